@@ -1,0 +1,174 @@
+#include "engine/content/Content.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/store/Files.h"
+
+namespace eng {
+
+namespace {
+std::string kindOf(const Json& j) {
+    switch (j.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::object: return "an object";
+        case Json::value_t::array: return "an array";
+        case Json::value_t::string: return "a string";
+        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::number_float: return "a fractional number";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned: return "a whole number";
+        default: return "something else";
+    }
+}
+std::string escapePointer(const std::string& key) {
+    std::string out;
+    for (char c : key) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out += c;
+    }
+    return out;
+}
+}  // namespace
+
+ContentError::ContentError(const std::string& file, const std::string& path, const std::string& problem)
+    : std::runtime_error(file + (path.empty() ? "" : " at " + path) + ": " + problem),
+      file_(file), path_(path), problem_(problem) {}
+
+const std::string& ContentNode::rootPath() {
+    static const std::string root = "/";
+    return root;
+}
+
+void ContentNode::fail(const std::string& problem) const { throw ContentError(file_, path(), problem); }
+
+void ContentNode::expectObject() const {
+    if (!node_->is_object()) fail("expected an object, found " + kindOf(*node_));
+}
+
+ContentNode ContentNode::operator[](const std::string& key) const {
+    expectObject();
+    auto it = node_->find(key);
+    if (it == node_->end()) fail("missing member \"" + key + "\"");
+    return ContentNode(*it, file_, path_ + "/" + escapePointer(key));
+}
+
+ContentNode ContentNode::operator[](size_t index) const {
+    const size_t n = size();
+    if (index >= n) fail("needs an element " + std::to_string(index) + ", has " + std::to_string(n));
+    return ContentNode((*node_)[index], file_, path_ + "/" + std::to_string(index));
+}
+
+size_t ContentNode::size() const {
+    if (!node_->is_array()) fail("expected an array, found " + kindOf(*node_));
+    return node_->size();
+}
+
+std::vector<ContentNode> ContentNode::elements() const {
+    std::vector<ContentNode> out;
+    const size_t n = size();
+    for (size_t i = 0; i < n; ++i) out.push_back((*this)[i]);
+    return out;
+}
+
+std::vector<std::string> ContentNode::keys() const {
+    expectObject();
+    std::vector<std::string> out;
+    for (auto it = node_->begin(); it != node_->end(); ++it) out.push_back(it.key());
+    return out;
+}
+
+int ContentNode::asInt() const {
+    if (node_->is_number_integer() || node_->is_number_unsigned()) {
+        const auto v = node_->get<int64_t>();
+        if (v < INT32_MIN || v > INT32_MAX) fail("number out of range");
+        return static_cast<int>(v);
+    }
+    if (node_->is_number_float()) {
+        const double d = node_->get<double>();
+        if (std::floor(d) == d && std::fabs(d) < 2e9) return static_cast<int>(d);
+    }
+    fail("expected a whole number, found " + kindOf(*node_));
+}
+
+double ContentNode::asDouble() const {
+    if (!node_->is_number()) fail("expected a number, found " + kindOf(*node_));
+    return node_->get<double>();
+}
+
+float ContentNode::asFloat() const { return static_cast<float>(asDouble()); }
+
+bool ContentNode::asBool() const {
+    if (!node_->is_boolean()) fail("expected true or false, found " + kindOf(*node_));
+    return node_->get<bool>();
+}
+
+std::string ContentNode::asString() const {
+    if (!node_->is_string()) fail("expected a string, found " + kindOf(*node_));
+    return node_->get<std::string>();
+}
+
+std::vector<int> ContentNode::intList(const std::string& key) const {
+    std::vector<int> out;
+    for (const auto& e : (*this)[key].elements()) out.push_back(e.asInt());
+    return out;
+}
+
+std::vector<float> ContentNode::floatList(const std::string& key) const {
+    std::vector<float> out;
+    for (const auto& e : (*this)[key].elements()) out.push_back(e.asFloat());
+    return out;
+}
+
+int ContentNode::index(const std::string& key, size_t size) const {
+    const ContentNode n = (*this)[key];
+    const int v = n.asInt();
+    if (v < 0 || static_cast<size_t>(v) >= size)
+        n.fail("index " + std::to_string(v) + " is outside the " + std::to_string(size) + " entries it selects from");
+    return v;
+}
+
+ContentNode Content::load(const std::string& relativePath) {
+    auto it = cache_.find(relativePath);
+    if (it == cache_.end()) {
+        const auto text = files::readText(root_ / relativePath);
+        if (!text) throw ContentError("content/" + relativePath, "", "file is missing");
+        auto json = std::make_shared<Json>();
+        try {
+            *json = Json::parse(*text);
+        } catch (const nlohmann::json::parse_error& e) {
+            std::string msg = e.what();
+            if (auto pos = msg.find("parse error"); pos != std::string::npos) msg = msg.substr(pos);
+            throw ContentError("content/" + relativePath, "", "not valid JSON: " + msg);
+        }
+        it = cache_.emplace(relativePath, std::move(json)).first;
+    }
+    return ContentNode(*it->second, "content/" + relativePath, "");
+}
+
+bool Content::exists(const std::string& relativePath) const {
+    return cache_.count(relativePath) != 0 || files::exists(root_ / relativePath);
+}
+
+void Content::replace(const std::string& relativePath, Json json) {
+    cache_[relativePath] = std::make_shared<Json>(std::move(json));
+}
+
+std::vector<std::string> Content::allFiles() const {
+    std::vector<std::string> out;
+    std::error_code ec;
+    if (std::filesystem::is_directory(root_, ec)) {
+        for (auto it = std::filesystem::recursive_directory_iterator(root_, ec);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            if (it->is_regular_file() && it->path().extension() == ".json")
+                out.push_back(std::filesystem::relative(it->path(), root_).generic_string());
+        }
+    }
+    for (const auto& [k, v] : cache_)
+        if (std::find(out.begin(), out.end(), k) == out.end()) out.push_back(k);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,168 @@
+#pragma once
+// The frame loop (game-loop pattern). Each step() is one frame:
+//   1 apply a queued scene load (build all, create all, then start all)
+//   2 deliver SDK messages and finished HTTP requests        (modules)
+//   3 fixed steps owed by scaled time: fixed update, then physics (modules)
+//   4 read input (modules); start what was created since; update
+//   5 delayed calls and game timers; routines               (modules)
+//   6 tweens                                                  (modules)
+//   7 late update; camera rig                                 (modules)
+//   8 present                                                 (modules)
+//   9 end-of-frame waits (modules); destroy what was marked
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/EngineModule.h"
+#include "engine/core/Rng.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Time.h"
+#include "engine/core/WallClock.h"
+
+namespace eng {
+
+class Prefs;
+
+struct EngineConfig {
+    bool headless = true;
+    double frameSeconds = 1.0 / 60.0;  // headless frame length
+    double maxFrameSeconds = 0.1;      // cap of a real frame in the window
+    uint64_t seed = 1;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine running on this thread, for the game's single instances that need one.
+    static Engine* current();
+
+    const EngineConfig& config() const { return config_; }
+    void step();                         // one frame of config().frameSeconds (headless)
+    void stepSeconds(double realSeconds);  // one frame of a measured length (window), capped
+    void run(int frames);
+    void runFor(double gameSeconds);     // frames until scaled time has advanced this much
+
+    const Time& time() const { return time_; }
+    void setTimeScale(double scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+    double timeScale() const { return time_.timeScale; }
+    int targetFrameRate = 60;
+
+    Rng& logicRng() { return logicRng_; }
+    Rng& presentationRng() { return presentationRng_; }
+
+    WallClock& clock() { return *clock_; }
+    void setClock(std::unique_ptr<WallClock> clock) { clock_ = std::move(clock); }
+
+    // Objects. Creating during a build (scene load or template) defers onCreate until the build ends.
+    SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
+    void destroy(SceneObject& object);              // at the end of this frame
+    void destroy(SceneObject& object, double seconds);  // after scaled seconds
+    void destroyNow(SceneObject& object);
+    void destroyComponent(Component& component);    // at the end of this frame
+    SceneObject* find(std::string_view name) const; // first active object of that name
+    SceneObject* findIncludingInactive(std::string_view name) const;
+    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+
+    template <class T>
+    T* findComponent(bool includeInactive = false) const {
+        for (auto& o : objects_) {
+            if (o->doomed_ || (!includeInactive && !o->activeInHierarchy())) continue;
+            if (T* t = o->getComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findComponents(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& o : objects_) {
+            if (o->doomed_ || (!includeInactive && !o->activeInHierarchy())) continue;
+            for (T* t : o->getComponents<T>()) out.push_back(t);
+        }
+        return out;
+    }
+    // Every live component in creation order (the scenario runner's view).
+    std::vector<Component*> allComponents() const;
+
+    // A build groups object creation: onCreate/onEnable run for all of it when the outermost build ends.
+    void beginBuild() { ++buildDepth_; }
+    void endBuild();
+
+    SceneManager& scenes() { return scenes_; }
+    Templates& templates() { return templates_; }
+    Scheduler& scheduler() { return scheduler_; }
+
+    template <class M>
+    M& module() {
+        auto it = modules_.find(typeid(M));
+        if (it != modules_.end()) return static_cast<M&>(*it->second);
+        auto m = std::make_unique<M>(*this);
+        M& ref = *m;
+        moduleOrder_.push_back(m.get());
+        modules_.emplace(typeid(M), std::move(m));
+        return ref;
+    }
+    template <class M>
+    M* findModule() const {
+        auto it = modules_.find(typeid(M));
+        return it == modules_.end() ? nullptr : static_cast<M*>(it->second.get());
+    }
+
+    // The preferences store, once the app or a test has opened one.
+    Prefs* prefs() const { return prefs_; }
+    void setPrefs(Prefs* prefs) { prefs_ = prefs; }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    void frame(double unscaledDelta);
+    void applySceneLoad();
+    void register_(Component& c);
+    void awaken(SceneObject& o);
+    void awakenComponent(Component& c);
+    void enableComponent(Component& c);
+    void disableComponent(Component& c);
+    void objectActivityChanged(SceneObject& o, bool nowActive);
+    void startQueued();
+    void mergeNewComponents();
+    void destroyMarked();
+    void destroyTree(SceneObject& o);
+    void forEachModule(void (EngineModule::*hook)());
+    void runStep(std::vector<Component*>& list, void (Component::*step)(), bool Component::*uses);
+
+    EngineConfig config_;
+    Time time_;
+    Rng logicRng_;
+    Rng presentationRng_;
+    std::unique_ptr<WallClock> clock_;
+    double fixedAccumulator_ = 0;
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    // Started components, by (order, creation), one list per step they take part in.
+    std::vector<Component*> updateList_, fixedList_, lateList_;
+    std::vector<Component*> fresh_;      // created since the last start pass
+    std::vector<Component*> awaitingCreate_;
+    std::vector<Component*> pendingRemoval_;
+    uint64_t sequence_ = 0;
+    int buildDepth_ = 0;
+    bool anyDoomed_ = false;
+
+    SceneManager scenes_;
+    Templates templates_;
+    Scheduler scheduler_;
+    std::unordered_map<std::type_index, std::unique_ptr<EngineModule>> modules_;
+    std::vector<EngineModule*> moduleOrder_;
+    Prefs* prefs_ = nullptr;
+};
+
+}  // namespace eng

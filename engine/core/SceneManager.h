@@ -1,0 +1,55 @@
+#pragma once
+// Scenes registered by build index and name, each with a builder that creates its objects.
+// A load is queued and applied at the start of the next frame.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Engine;
+
+struct SceneLoad {
+    bool isDone = false;
+    float progress = 0;
+    bool allowSceneActivation = true;  // held at 0.9 while false
+};
+
+class SceneManager {
+public:
+    using Builder = std::function<void(Engine&)>;
+
+    void add(int buildIndex, std::string name, Builder builder);
+    bool has(int buildIndex) const;
+    bool has(const std::string& name) const;
+
+    // False (and nothing queued) for an unknown scene.
+    bool load(int buildIndex);
+    bool load(const std::string& name);
+    std::shared_ptr<SceneLoad> loadAsync(int buildIndex);
+    std::shared_ptr<SceneLoad> loadAsync(const std::string& name);
+
+    int activeIndex() const { return active_; }
+    const std::string& activeName() const;
+    int loadCount() const { return loads_; }
+    bool loadPending() const { return queued_.has_value(); }
+
+private:
+    friend class Engine;
+    struct Entry {
+        int index;
+        std::string name;
+        Builder builder;
+    };
+    const Entry* byIndex(int index) const;
+    const Entry* byName(const std::string& name) const;
+    std::vector<Entry> entries_;
+    std::optional<int> queued_;
+    std::shared_ptr<SceneLoad> queuedAsync_;
+    int active_ = -1;
+    int loads_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,38 @@
+#include "engine/core/Templates.h"
+
+#include <spdlog/spdlog.h>
+
+#include "engine/core/Engine.h"
+
+namespace eng {
+
+SceneObject* Templates::instantiate(Engine& engine, const std::string& name, SceneObject* parent) {
+    auto it = builders_.find(name);
+    if (it == builders_.end()) {
+        spdlog::error("no template named '{}'", name);
+        return nullptr;
+    }
+    engine.beginBuild();
+    SceneObject* o = it->second(engine, parent);
+    engine.endBuild();
+    return o;
+}
+
+SceneObject* Templates::instantiate(Engine& engine, const std::string& name, const Vec3& position,
+                                    const Quat& rotation, SceneObject* parent) {
+    auto it = builders_.find(name);
+    if (it == builders_.end()) {
+        spdlog::error("no template named '{}'", name);
+        return nullptr;
+    }
+    engine.beginBuild();
+    SceneObject* o = it->second(engine, parent);
+    if (o) {
+        o->transform().setPosition(position);
+        o->transform().setRotation(rotation);
+    }
+    engine.endBuild();
+    return o;
+}
+
+}  // namespace eng

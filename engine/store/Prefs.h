@@ -1,0 +1,61 @@
+#pragma once
+// The preferences store: int, float and string values by key, on SQLite in WAL mode with
+// synchronous=NORMAL. Every set is its own transaction, so each completed write survives a
+// crash of the process and nothing can tear the store.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace eng {
+
+class Prefs {
+public:
+    enum class Type { Int = 1, Float = 2, String = 3 };
+
+    // Opens (or creates) the store file; throws std::runtime_error when it cannot.
+    explicit Prefs(const std::filesystem::path& file);
+    ~Prefs();
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
+
+    // A read of a missing key, or of a key holding another type, gives the default.
+    int getInt(const std::string& key, int defaultValue = 0) const;
+    float getFloat(const std::string& key, float defaultValue = 0) const;
+    std::string getString(const std::string& key, const std::string& defaultValue = "") const;
+    void setInt(const std::string& key, int value);
+    void setFloat(const std::string& key, float value);
+    void setString(const std::string& key, const std::string& value);
+    bool hasKey(const std::string& key) const;
+    std::optional<Type> typeOf(const std::string& key) const;
+    void deleteKey(const std::string& key);
+    void deleteAll();
+    // Writes are already durable; this checkpoints the log into the main file.
+    void save();
+
+    std::vector<std::string> keys() const;
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    struct Row {
+        Type type = Type::Int;
+        int64_t i = 0;
+        double f = 0;
+        std::string s;
+    };
+    std::optional<Row> read(const std::string& key) const;
+    void write(const std::string& key, Type type, int64_t i, double f, const std::string& s);
+    void exec(const char* sql);
+
+    std::filesystem::path file_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* select_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+};
+
+}  // namespace eng
