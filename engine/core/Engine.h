@@ -25,10 +25,12 @@
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
+#include "engine/store/Files.h"
 
 namespace eng {
 
 class Prefs;
+class Content;
 
 struct EngineConfig {
     bool headless = true;
@@ -118,9 +120,14 @@ public:
         return it == modules_.end() ? nullptr : static_cast<M*>(it->second.get());
     }
 
-    // The preferences store, once the app or a test has opened one.
+    // The preferences store, the content and the folders, once the app or a test has set them.
+    // The engine does not own them.
     Prefs* prefs() const { return prefs_; }
     void setPrefs(Prefs* prefs) { prefs_ = prefs; }
+    Content* content() const { return content_; }
+    void setContent(Content* content) { content_ = content; }
+    const Folders& folders() const { return folders_; }
+    void setFolders(Folders folders) { folders_ = std::move(folders); }
 
 private:
     friend class SceneObject;
@@ -163,6 +170,8 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<EngineModule>> modules_;
     std::vector<EngineModule*> moduleOrder_;
     Prefs* prefs_ = nullptr;
+    Content* content_ = nullptr;
+    Folders folders_;
 };
 
 }  // namespace eng
