@@ -1,26 +1,138 @@
-// skyswarm-sim: the headless runner.
+// skyswarm-sim: plays levels with the autopilot or replays a scenario, headless and deterministic.
 #include <CLI/CLI.hpp>
-#include <cstdio>
+#include <spdlog/sinks/stdout_sinks.h>
+#include <spdlog/spdlog.h>
 
-#include "engine/content/Content.h"
-#include "engine/store/Files.h"
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "app/sim/Scenario.h"
+#include "app/sim/Session.h"
+#include "engine/present/LogCapture.h"
+#include "scenes/Registry.h"
+
+namespace {
+
+constexpr int kFailed = 1;      // a step failed; the state was still printed
+constexpr int kBadInput = 2;    // bad arguments, a broken scenario or broken content
+
+void setUpLogging(const std::string& level) {
+    auto sink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
+    sink->set_level(spdlog::level::from_str(level));
+    auto logger = std::make_shared<spdlog::logger>("skyswarm", sink);
+    logger->set_level(spdlog::level::info);
+    logger->set_pattern("%l: %v");
+    spdlog::set_default_logger(logger);
+    eng::LogCapture::install();
+}
+
+bool writeState(const eng::Json& state, const std::string& file) {
+    const std::string text = state.dump(2) + "\n";
+    if (file.empty()) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return true;
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+int runScenario(const std::string& file, const sim::SessionOptions& options, const std::string& statePath) {
+    std::string error;
+    auto scenario = sim::Scenario::load(file, error);
+    if (!scenario) {
+        std::fprintf(stderr, "skyswarm-sim: scenario %s: %s\n", file.c_str(), error.c_str());
+        return kBadInput;
+    }
+    sim::Session session(options);
+    if (!session.setUp(*scenario, error)) {
+        std::fprintf(stderr, "skyswarm-sim: scenario %s: %s\n", file.c_str(), error.c_str());
+        return kBadInput;
+    }
+    std::string failure;
+    const bool ok = session.run(*scenario, failure);
+    if (!writeState(session.finalState(), statePath)) {
+        std::fprintf(stderr, "skyswarm-sim: cannot write the state to %s\n", statePath.c_str());
+        return kBadInput;
+    }
+    if (!ok) {
+        std::fprintf(stderr, "skyswarm-sim: scenario %s failed at %s\n", file.c_str(), failure.c_str());
+        return kFailed;
+    }
+    return 0;
+}
+
+int checkContent(const sim::SessionOptions& options) {
+    eng::Content content(eng::Folders::findContentFolder(options.contentDir, options.argv0));
+    try {
+        scenes::checkContent(content);
+    } catch (const eng::ContentError& e) {
+        std::fprintf(stderr, "skyswarm-sim: broken content: %s\n", e.what());
+        return kBadInput;
+    }
+    std::printf("content ok: %zu files in %s\n", content.allFiles().size(), content.root().filename().c_str());
+    return 0;
+}
+
+int playLevels(int levels, const sim::SessionOptions& options) {
+    sim::Session session(options);
+    if (!session.engine().scenes().has(1)) {
+        std::fprintf(stderr, "skyswarm-sim: play: the run level is not built yet; try 'scenario' or 'check-content'\n");
+        return kBadInput;
+    }
+    (void)levels;
+    std::fprintf(stderr, "skyswarm-sim: play: the autopilot is not built yet\n");
+    return kBadInput;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Skyswarm headless runner"};
-    std::string contentDir;
-    app.add_option("--content", contentDir, "content folder");
-    auto* check = app.add_subcommand("check-content", "load and check every content file");
+    CLI::App app{"Skyswarm headless runner: replays scenarios, plays levels with the autopilot, checks content"};
+    sim::SessionOptions options;
+    options.argv0 = argv[0];
+    std::string statePath, logLevel = "warn";
+    app.add_option("--seed", options.seed, "seed of the random streams (default 1, or the scenario's)");
+    app.add_option("--data-dir", options.dataDir, "a folder for the store and the saves (default: a fresh temporary one)");
+    app.add_option("--content", options.contentDir, "another content folder");
+    app.add_option("--trace", options.tracePath, "write every recorded presentation event to FILE as JSON lines");
+    app.add_option("--log-level", logLevel, "what the log prints on stderr: trace, debug, info, warn, error, off")
+        ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
     app.require_subcommand(1);
-    CLI11_PARSE(app, argc, argv);
-    eng::Content content(eng::Folders::findContentFolder(contentDir, argv[0]));
-    if (check->parsed()) {
-        try {
-            for (const auto& f : content.allFiles()) content.load(f);
-        } catch (const eng::ContentError& e) {
-            std::fprintf(stderr, "skyswarm-sim: broken content: %s\n", e.what());
-            return 1;
+
+    auto* scenario = app.add_subcommand("scenario", "replay a scenario file and print the final state as JSON");
+    std::string scenarioFile;
+    scenario->add_option("FILE", scenarioFile, "the scenario (JSON)")->required();
+    scenario->add_option("--state", statePath, "write the final state to FILE instead of printing it");
+    scenario->fallthrough();
+
+    auto* play = app.add_subcommand("play", "play levels with the autopilot and print a table per level");
+    int levels = 1;
+    play->add_option("--levels", levels, "how many levels")->check(CLI::PositiveNumber);
+    play->fallthrough();
+
+    auto* check = app.add_subcommand("check-content", "load and check every content file");
+    check->fallthrough();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);
+        return code == 0 ? 0 : kBadInput;
+    }
+    options.seedGiven = app.count("--seed") > 0;
+    setUpLogging(logLevel);
+    try {
+        if (scenario->parsed()) return runScenario(scenarioFile, options, statePath);
+        if (play->parsed()) {
+            options.record = false;
+            return playLevels(levels, options);
         }
-        std::printf("content ok\n");
+        if (check->parsed()) return checkContent(options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "skyswarm-sim: %s\n", e.what());
+        return kBadInput;
     }
     return 0;
 }

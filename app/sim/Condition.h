@@ -1,0 +1,37 @@
+#pragma once
+// Conditions of scenario steps: `LEFT OP VALUE`, where LEFT is Class.field, scene, pref:KEY,
+// active:NAME or log (with OP contains), and VALUE a number, true/false or a "string".
+#include <optional>
+#include <string>
+
+#include "engine/content/Content.h"
+
+namespace eng {
+class Engine;
+}
+
+namespace sim {
+
+struct Condition {
+    enum class Op { Eq, Ne, Lt, Le, Gt, Ge, Contains };
+    std::string text;   // as written, for messages
+    std::string left;
+    Op op = Op::Eq;
+    eng::Json value;    // number, boolean or string
+
+    // Empty on success, else why the text is not a condition.
+    static std::optional<Condition> parse(const std::string& text, std::string& error);
+};
+
+struct Evaluation {
+    bool holds = false;
+    std::string actual;  // what LEFT read as, for failure messages
+    std::string error;   // LEFT could not be read (unknown class, field...)
+};
+
+Evaluation evaluate(const Condition& c, eng::Engine& engine);
+
+// The value of a LEFT term, as JSON (null when it cannot be read; `error` says why).
+eng::Json readLeft(const std::string& left, eng::Engine& engine, std::string& error);
+
+}  // namespace sim

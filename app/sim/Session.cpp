@@ -1,0 +1,217 @@
+#include "app/sim/Session.h"
+
+#include <random>
+
+#include <spdlog/spdlog.h>
+
+#include "app/sim/InputSteps.h"
+#include "app/sim/StateView.h"
+#include "app/sim/SdkSettings.h"
+#include "engine/present/Recorder.h"
+#include "engine/store/Files.h"
+#include "scenes/Registry.h"
+
+namespace sim {
+
+namespace fs = std::filesystem;
+
+namespace {
+// Headless runs never read the real clock, so the same scenario prints the same bytes.
+constexpr const char* kDefaultClock = "2026-01-01T09:00:00";
+
+fs::path freshTempFolder() {
+    std::random_device rd;
+    const fs::path p = fs::temp_directory_path() / ("skyswarm-sim-" + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(p);
+    return p;
+}
+}  // namespace
+
+Session::Session(const SessionOptions& options) : options_(options) {
+    if (options.dataDir.empty()) {
+        dataFolder_ = freshTempFolder();
+        ownsDataFolder_ = true;
+    } else {
+        dataFolder_ = fs::absolute(options.dataDir);
+        fs::create_directories(dataFolder_);
+    }
+    content_ = std::make_unique<eng::Content>(eng::Folders::findContentFolder(options.contentDir, options.argv0));
+    prefs_ = std::make_unique<eng::Prefs>(dataFolder_ / "prefs.db");
+    engine_ = std::make_unique<eng::Engine>(eng::EngineConfig{.seed = options.seed});
+    engine_->setPrefs(prefs_.get());
+    engine_->setContent(content_.get());
+    engine_->setFolders({dataFolder_, content_->root()});
+    int64_t start = 0;
+    eng::ticks::parse(kDefaultClock, start);
+    engine_->setClock(std::make_unique<eng::FakeClock>(start, &engine_->time().unscaledTime));
+
+    auto& recorder = engine_->module<eng::Recorder>();
+    recorder.setEnabled(options.record || !options.tracePath.empty());
+    if (!options.tracePath.empty()) {
+        trace_.open(options.tracePath, std::ios::binary | std::ios::trunc);
+        recorder.setListener([this](const eng::PresentationEvent& e) { trace_ << eng::Recorder::toJson(e).dump() << '\n'; });
+    }
+    scenes::registerAll(*engine_);
+}
+
+Session::~Session() {
+    engine_.reset();
+    prefs_.reset();
+    if (ownsDataFolder_) {
+        std::error_code ec;
+        fs::remove_all(dataFolder_, ec);
+    }
+}
+
+bool Session::setUp(const Scenario& scenario, std::string& error) {
+    if (scenario.seed && !options_.seedGiven) {
+        engine_->logicRng().reseed(*scenario.seed);
+        engine_->presentationRng().reseed(*scenario.seed ^ 0x5eed5eed5eed5eedULL);
+    }
+    for (auto it = scenario.prefs.begin(); it != scenario.prefs.end(); ++it) {
+        if (it->is_number_integer()) prefs_->setInt(it.key(), it->get<int>());
+        else if (it->is_number()) prefs_->setFloat(it.key(), it->get<float>());
+        else prefs_->setString(it.key(), it->get<std::string>());
+    }
+    for (const auto& [name, text] : scenario.files) {
+        if (!eng::files::isInside(dataFolder_, name)) {
+            error = "files: \"" + name + "\" lies outside the data folder";
+            return false;
+        }
+        if (!eng::files::writeAtomic(dataFolder_ / name, text)) {
+            error = "files: cannot write \"" + name + "\"";
+            return false;
+        }
+    }
+    for (const auto& [path, json] : scenario.content) content_->replace(path, json);
+    if (scenario.clock) {
+        int64_t t = 0;
+        eng::ticks::parse(*scenario.clock, t);
+        engine_->setClock(std::make_unique<eng::FakeClock>(t, &engine_->time().unscaledTime));
+    }
+    if (!applySdkSettings(*engine_, scenario.sdk, error)) return false;
+
+    try {
+        scenes::checkContent(*content_);
+    } catch (const eng::ContentError& e) {
+        error = std::string("broken content: ") + e.what();
+        return false;
+    }
+    bool queued = false;
+    if (scenario.scene.is_number_integer()) queued = engine_->scenes().load(scenario.scene.get<int>());
+    else if (scenario.scene.is_string()) queued = engine_->scenes().load(scenario.scene.get<std::string>());
+    else queued = engine_->scenes().load(scenes::firstScene(*engine_));
+    if (!queued) {
+        error = "scene: no scene " + (scenario.scene.is_null() ? std::string("to start in") : scenario.scene.dump());
+        return false;
+    }
+    try {
+        engine_->step();  // builds the first scene
+    } catch (const eng::ContentError& e) {
+        error = std::string("broken content: ") + e.what();
+        return false;
+    }
+    return true;
+}
+
+void Session::runGameSeconds(double seconds) {
+    // Scaled time; frames at time scale 0 count their real length, so a paused game cannot stall a run.
+    double passed = 0;
+    while (passed < seconds - eng::Time::kEpsilon) {
+        engine_->step();
+        const eng::Time& t = engine_->time();
+        passed += t.timeScale > 0 ? t.deltaTime : t.unscaledDeltaTime;
+    }
+}
+
+bool Session::step(const Step& s, std::string& failure) {
+    switch (s.kind) {
+        case Step::Kind::Wait:
+            runGameSeconds(s.seconds);
+            return true;
+        case Step::Kind::Call: {
+            const size_t dot = s.target.find('.');
+            const std::string cls = s.target.substr(0, dot);
+            const std::string op = s.target.substr(dot + 1);
+            eng::Component* target = nullptr;
+            for (bool inactiveToo : {false, true}) {
+                for (eng::Component* c : engine_->allComponents()) {
+                    if (cls != c->typeName() || (!inactiveToo && !c->object().activeInHierarchy())) continue;
+                    target = c;
+                    break;
+                }
+                if (target) break;
+            }
+            if (!target) {
+                failure = "no component " + cls + " in the scene";
+                return false;
+            }
+            if (!target->operations().has(op)) {
+                failure = cls + " has no operation " + op;
+                return false;
+            }
+            if (!target->callOperation(op, s.arg)) {
+                failure = cls + "." + op + " does not take that argument";
+                return false;
+            }
+            return true;
+        }
+        case Step::Kind::Click:
+        case Step::Kind::Tap:
+        case Step::Kind::Drag:
+        case Step::Kind::Hold:
+        case Step::Kind::Key:
+            return runInputStep(*engine_, s, failure);
+        case Step::Kind::Until: {
+            const double start = engine_->time().unscaledTime;
+            for (;;) {
+                const Evaluation ev = evaluate(s.condition, *engine_);
+                if (!ev.error.empty()) {
+                    failure = ev.error;
+                    return false;
+                }
+                if (ev.holds) return true;
+                if (engine_->time().unscaledTime - start >= s.seconds - eng::Time::kEpsilon) {
+                    failure = "timed out after " + std::to_string(s.seconds) + " s; " + s.condition.left + " is " +
+                              ev.actual;
+                    return false;
+                }
+                engine_->step();
+            }
+        }
+        case Step::Kind::Expect: {
+            const Evaluation ev = evaluate(s.condition, *engine_);
+            if (!ev.error.empty()) {
+                failure = ev.error;
+                return false;
+            }
+            if (!ev.holds) {
+                failure = s.condition.left + " is " + ev.actual;
+                return false;
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Session::run(const Scenario& scenario, std::string& failure) {
+    for (const Step& s : scenario.steps) {
+        std::string why;
+        bool ok = false;
+        try {
+            ok = step(s, why);
+        } catch (const eng::ContentError& e) {
+            why = std::string("broken content: ") + e.what();
+        }
+        if (!ok) {
+            failure = s.describe() + ": " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
+eng::Json Session::finalState() { return sim::finalState(*engine_, dataFolder_); }
+
+}  // namespace sim

@@ -1,0 +1,55 @@
+#pragma once
+// One headless run: a data folder, the preferences store, the content, an engine with every scene,
+// a fixed wall clock, and the recorder; a scenario's set-up and steps are applied to it.
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/sim/Scenario.h"
+#include "engine/content/Content.h"
+#include "engine/core/Engine.h"
+#include "engine/store/Prefs.h"
+
+namespace sim {
+
+struct SessionOptions {
+    uint64_t seed = 1;
+    bool seedGiven = false;
+    std::string dataDir;     // empty: a temporary folder, removed afterwards
+    std::string contentDir;  // empty: the shipped content
+    std::string tracePath;   // every recorded event as JSON lines
+    bool record = true;      // keep the recorder on (play turns it off unless tracing)
+    std::string argv0;
+};
+
+class Session {
+public:
+    explicit Session(const SessionOptions& options);
+    ~Session();
+
+    // Applies a scenario's set-up and loads its first scene; false with `error` when it cannot.
+    bool setUp(const Scenario& scenario, std::string& error);
+    // Runs the steps in order; false with `failure` at the first failing step.
+    bool run(const Scenario& scenario, std::string& failure);
+
+    eng::Engine& engine() { return *engine_; }
+    eng::Content& content() { return *content_; }
+    const std::filesystem::path& dataFolder() const { return dataFolder_; }
+    eng::Json finalState();
+
+private:
+    bool step(const Step& s, std::string& failure);
+    void runGameSeconds(double seconds);
+
+    SessionOptions options_;
+    std::filesystem::path dataFolder_;
+    bool ownsDataFolder_ = false;
+    std::unique_ptr<eng::Content> content_;
+    std::unique_ptr<eng::Prefs> prefs_;
+    std::unique_ptr<eng::Engine> engine_;
+    std::ofstream trace_;
+};
+
+}  // namespace sim
