@@ -16,6 +16,13 @@ struct Color {
     bool operator==(const Color&) const = default;
 };
 
+// A half-line: camera rays, physics ray casts. `direction` is kept unit length by whoever makes one.
+struct Ray {
+    Vec3 origin{0, 0, 0};
+    Vec3 direction{0, 0, 1};
+    Vec3 point(float distance) const { return origin + direction * distance; }
+};
+
 namespace math {
 constexpr float kPi = 3.14159265358979323846f;
 constexpr Vec3 kForward{0, 0, 1};
