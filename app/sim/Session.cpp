@@ -97,10 +97,15 @@ bool Session::setUp(const Scenario& scenario, std::string& error) {
         error = std::string("broken content: ") + e.what();
         return false;
     }
+    auto& scenes = engine_->scenes();
     bool queued = false;
-    if (scenario.scene.is_number_integer()) queued = engine_->scenes().load(scenario.scene.get<int>());
-    else if (scenario.scene.is_string()) queued = engine_->scenes().load(scenario.scene.get<std::string>());
-    else queued = engine_->scenes().load(scenes::firstScene(*engine_));
+    if (scenario.scene.is_number_integer()) {
+        queued = scenes.has(scenario.scene.get<int>()) && scenes.load(scenario.scene.get<int>());
+    } else if (scenario.scene.is_string()) {
+        queued = scenes.has(scenario.scene.get<std::string>()) && scenes.load(scenario.scene.get<std::string>());
+    } else {
+        queued = scenes.load(scenes::firstScene(*engine_));
+    }
     if (!queued) {
         error = "scene: no scene " + (scenario.scene.is_null() ? std::string("to start in") : scenario.scene.dump());
         return false;

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "common/TempDir.h"
+#include "engine/store/Files.h"
+
+using testing_support::TempDir;
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+RunResult runSim(const std::string& args, const TempDir& dir) {
+    const std::string errFile = (dir / "stderr.txt").string();
+    const std::string cmd = std::string(SKYSWARM_SIM_BINARY) + " " + args + " 2>" + errFile;
+    RunResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int raw = pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.err = eng::files::readText(errFile).value_or("");
+    return r;
+}
+
+RunResult runScenario(const std::string& json, const TempDir& dir, const std::string& extra = "") {
+    const auto file = dir / "scenario.json";
+    std::ofstream(file) << json;
+    std::filesystem::remove_all(dir / "data");
+    return runSim("scenario " + file.string() + " --data-dir " + (dir / "data").string() + " " + extra, dir);
+}
+
+const char* kEveryStep = R"({
+  "seed": 5,
+  "prefs": {"sandboxCount": 2},
+  "files": {"PlayerData.json": "{\"x\":1}"},
+  "scene": "Sandbox",
+  "clock": "2026-03-01T09:00:00",
+  "steps": [
+    {"wait": 0.25},
+    {"call": "SandboxCounter.AddMany", "arg": 3},
+    {"expect": "SandboxCounter.count == 5"},
+    {"call": "SandboxCounter.AddLater", "arg": 0.5},
+    {"until": "SandboxCounter.count > 5", "timeout": 2},
+    {"call": "SandboxCounter.Say", "arg": "起飞"},
+    {"expect": "log contains \"sandbox says 起飞\""},
+    {"call": "SandboxCounter.Save"},
+    {"expect": "pref:sandboxCount == 6"},
+    {"expect": "active:Panel == false"},
+    {"expect": "scene == 100"},
+    {"call": "SandboxCounter.SetTimeScale", "arg": 0},
+    {"wait": 0.5},
+    {"expect": "SandboxCounter.said == \"起飞\""}
+  ]
+})";
+
+TEST(ScenarioRunner, RunsTheStepsAndPrintsTheFinalState) {
+    TempDir dir;
+    const RunResult r = runScenario(kEveryStep, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto state = nlohmann::ordered_json::parse(r.out);
+    EXPECT_EQ(state["scene"], 100);
+    EXPECT_EQ(state["prefs"]["sandboxCount"], 6);
+    EXPECT_EQ(state["files"]["PlayerData.json"], "{\"x\":1}");
+    EXPECT_EQ(state["state"]["SandboxCounter"]["count"], 6);
+    EXPECT_EQ(state["log"].back(), "sandbox says 起飞");
+    // the paused half second still ran its frames, and scaled time stood still
+    const double timeBefore = state["time"].get<double>();
+    EXPECT_GT(state["frame"].get<int>(), 30 + 15 + 30);
+    EXPECT_LT(timeBefore, 1.0);
+}
+
+TEST(ScenarioRunner, TheSameScenarioPrintsTheSameBytes) {
+    TempDir dir;
+    const RunResult a = runScenario(kEveryStep, dir);
+    const RunResult b = runScenario(kEveryStep, dir);
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+}
+
+TEST(ScenarioRunner, AFailedExpectationStillPrintsTheStateAndExitsOne) {
+    TempDir dir;
+    const RunResult r = runScenario(R"({"scene": 100, "steps": [{"call": "SandboxCounter.Add"},
+        {"expect": "SandboxCounter.count == 7"}]})", dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(nlohmann::ordered_json::parse(r.out)["state"]["SandboxCounter"]["count"], 1);
+    EXPECT_NE(r.err.find("step 2 (expect \"SandboxCounter.count == 7\"): SandboxCounter.count is 1"), std::string::npos)
+        << r.err;
+    const RunResult timeout = runScenario(R"({"steps": [{"until": "SandboxCounter.count == 1", "timeout": 0.5}]})", dir);
+    EXPECT_EQ(timeout.status, 1);
+    EXPECT_NE(timeout.err.find("timed out"), std::string::npos) << timeout.err;
+}
+
+TEST(ScenarioRunner, ABrokenScenarioFailsWithOneClearLine) {
+    struct Case {
+        const char* json;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"steps": [{"jump": 1}]})", "steps[0]: unknown step \"jump\""},
+        {R"({"steps": [{"expect": "SandboxCounter.count ~ 1"}]})", "no operator"},
+        {R"({"steps": [{"wait": -1}]})", "steps[0].wait: seconds must be a number of 0 or more"},
+        {R"({"steps": [{"tap": {"x": 2, "y": 0.5}}]})", "fractions of the screen"},
+        {R"({"files": {"../outside.json": "{}"}})", "must be a relative path inside its folder"},
+        {R"({"clock": "yesterday"})", "clock: must be a local time"},
+        {R"({"scene": 42})", "scene: no scene 42"},
+        {R"({"colour": 1})", "unknown member \"colour\""},
+        {R"({"steps": [)", "not valid JSON"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        const RunResult r = runScenario(c.json, dir);
+        EXPECT_EQ(r.status, 2) << c.json;
+        EXPECT_TRUE(r.out.empty()) << c.json;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.json << " gave: " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    const RunResult missingOp = runScenario(R"({"steps": [{"call": "SandboxCounter.Fly"}]})", dir);
+    EXPECT_EQ(missingOp.status, 1);
+    EXPECT_NE(missingOp.err.find("SandboxCounter has no operation Fly"), std::string::npos) << missingOp.err;
+}
+
+TEST(ScenarioRunner, BrokenContentAndBadArgumentsExitWithOneLine) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "content");
+    std::ofstream(dir / "content/manifest.json") << "{}";
+    std::ofstream(dir / "content/level.json") << "{\"bgNo\": ";
+    const RunResult broken = runSim("check-content --content " + (dir / "content").string(), dir);
+    EXPECT_EQ(broken.status, 2);
+    EXPECT_NE(broken.err.find("broken content: content/level.json: not valid JSON"), std::string::npos) << broken.err;
+    const RunResult shipped = runSim("check-content", dir);
+    EXPECT_EQ(shipped.status, 0) << shipped.err;
+    const RunResult bad = runSim("scenario", dir);
+    EXPECT_EQ(bad.status, 2);
+    const RunResult unknown = runSim("fly", dir);
+    EXPECT_EQ(unknown.status, 2);
+}
+
+}  // namespace
