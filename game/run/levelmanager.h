@@ -1,0 +1,74 @@
+#pragma once
+// One level layout: reward thresholds, background, where the plane drops the swarm, and the gate
+// groups of the track in order. Authored as JSON under content/run/levels/.
+#include <string>
+#include <vector>
+
+#include "engine/content/Content.h"
+#include "engine/core/Math.h"
+
+struct ringvalues {
+    enum class ActionKind { add = 0, sub = 1, multiply = 2, divide = 3 };
+    enum class Func { Levels = 0, Count = 1, FireRate = 2, FireRange = 3 };
+    enum class AddOn { wood = 0, gate = 1 };
+
+    ActionKind Action = ActionKind::add;
+    Func variations = Func::Levels;
+    int Value = 0;
+    float DeciVal = 0;
+    float SingleRingPos = 0;
+    bool isAddon = false;
+    AddOn addOns = AddOn::wood;
+    int addonHealth = 3;
+};
+
+struct smallObsValues {
+    int obsNo = 0;
+    int obsCount = 1;
+    float obsPos = 0;
+    float radius = 1;
+    float vertDis = 0;
+};
+
+struct ringsaction {
+    std::string name = "Rings";
+    int spawnDistance = 60;
+    int yDistance = 0;
+    bool isAnim = false;
+    bool isRev = false;
+    bool isRotate = false;
+    bool upRing = false;
+    std::vector<ringvalues> count;
+    bool isObs = false;
+    smallObsValues smallObs;
+    bool isRocket = false;
+    float rocketPos = 0;
+    bool isDrones = false;
+    float dronePos = 0;
+    bool isArmed = false;
+    bool isMultiplier = false;
+    eng::Vec2 MultiplierPos{0, 0};
+};
+
+struct levelmanager {
+    std::string id;        // the file it came from, for messages
+    float minPower = 0;
+    float maxPower = 0;
+    int bgNo = 0;
+    int BombDropNo = 0;
+    bool StartRocket = false;
+    int startDistance = 100;
+    std::vector<ringsaction> rings;
+
+    // Reads one layout; `backgrounds` is how many backgrounds the scene has, so bgNo is checked here.
+    static levelmanager load(const eng::ContentNode& node, size_t backgrounds);
+};
+
+// The layouts of missile runs and of attack levels, in the order the level counters index them.
+struct LevelLayouts {
+    std::vector<levelmanager> levels;
+    std::vector<levelmanager> attacklevels;
+
+    static constexpr const char* kIndexFile = "run/levels.json";
+    static LevelLayouts load(eng::Content& content, size_t backgrounds);
+};

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "engine/store/Files.h"
+#include "game/run/RocketAbs.h"
+#include "game/run/levelmanager.h"
+
+namespace {
+
+eng::Content shipped() { return eng::Content(eng::Folders::findContentFolder("", "")); }
+
+TEST(LevelLayouts, TheShippedLayoutsLoadAndRepeatFromIndexSixteen) {
+    eng::Content content = shipped();
+    const LevelLayouts layouts = LevelLayouts::load(content, 3);
+    EXPECT_GT(layouts.levels.size(), 16u);  // the repeat cycle restarts at index 16
+    EXPECT_FALSE(layouts.attacklevels.empty());
+    for (const levelmanager& l : layouts.levels) {
+        EXPECT_LT(l.bgNo, 3) << l.id;
+        if (!l.StartRocket) {
+            EXPECT_GE(l.BombDropNo, 1) << l.id;
+            EXPECT_LE(l.BombDropNo, static_cast<int>(l.rings.size())) << l.id;
+        }
+    }
+    const RocketAbs speeds = RocketAbs::load(content.load(RocketAbs::kFile));
+    EXPECT_GE(speeds.moveSpeeds.size(), 2u);
+}
+
+TEST(LevelLayouts, BadAuthoredValuesAreRejectedWithTheirPath) {
+    struct Case {
+        const char* json;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"minPower": 1, "maxPower": 10, "bgNo": 3, "BombDropNo": 1, "rings": [{}]})",
+         "at /bgNo: index 3 is outside the 3 entries"},
+        {R"({"minPower": 1, "maxPower": 10, "bgNo": 0, "BombDropNo": 2, "rings": [{}]})",
+         "at /BombDropNo: must name one of the 1 gate groups"},
+        {R"({"minPower": 1, "maxPower": 0, "bgNo": 0, "StartRocket": true, "rings": []})", "at /maxPower: must be more than 0"},
+        {R"({"minPower": 1, "maxPower": 10, "bgNo": 0, "StartRocket": true,
+             "rings": [{"count": [{"Action": "power", "variations": "Count", "Value": 1}]}]})",
+         "at /rings/0/count/0/Action: \"power\" is not one of add, sub, multiply, divide"},
+        {R"({"minPower": 1, "maxPower": 10, "bgNo": 0, "StartRocket": true,
+             "rings": [{"count": [{"Action": 2, "variations": 7, "Value": 1}]}]})",
+         "at /rings/0/count/0/variations: must be 0 to 3"},
+    };
+    for (const Case& c : cases) {
+        eng::Content content = shipped();
+        content.replace("run/levels/bad.json", eng::Json::parse(c.json));
+        try {
+            levelmanager::load(content.load("run/levels/bad.json"), 3);
+            ADD_FAILURE() << "accepted " << c.json;
+        } catch (const eng::ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(LevelLayouts, GatesReadNamesOrNumbersAndDefaults) {
+    eng::Content content = shipped();
+    content.replace("run/levels/x.json", eng::Json::parse(R"({"minPower": 1, "maxPower": 10, "bgNo": 1, "BombDropNo": 1,
+        "rings": [{"isAnim": true, "count": [{"Action": "multiply", "variations": "Count", "Value": 2, "DeciVal": 0.5},
+                                              {"Action": 3, "variations": 0, "Value": 2, "isAddon": true, "addOns": "gate"}]}]})"));
+    const levelmanager l = levelmanager::load(content.load("run/levels/x.json"), 3);
+    ASSERT_EQ(l.rings.size(), 1u);
+    const ringsaction& g = l.rings[0];
+    EXPECT_EQ(g.spawnDistance, 60);
+    EXPECT_EQ(g.name, "Rings");
+    EXPECT_TRUE(g.isAnim);
+    ASSERT_EQ(g.count.size(), 2u);
+    EXPECT_EQ(g.count[0].Action, ringvalues::ActionKind::multiply);
+    EXPECT_FLOAT_EQ(g.count[0].DeciVal, 0.5f);
+    EXPECT_EQ(g.count[1].Action, ringvalues::ActionKind::divide);
+    EXPECT_EQ(g.count[1].variations, ringvalues::Func::Levels);
+    EXPECT_EQ(g.count[1].addOns, ringvalues::AddOn::gate);
+    EXPECT_EQ(g.count[1].addonHealth, 3);
+    EXPECT_EQ(l.startDistance, 100);
+}
+
+}  // namespace
