@@ -21,6 +21,8 @@ class Engine;
 class SceneObject;
 class Transform;
 struct Time;
+class Routine;
+struct RoutineHandle;
 
 class Component : public Referable {
 public:
@@ -54,6 +56,12 @@ public:
     void cancelCalls(const std::string& operation);
     void cancelAllCalls();
     bool isCallPending(const std::string& operation) const;
+
+    // Routines (engine/core/Routine.h, where these are defined): timed sequences that die when
+    // the object is deactivated or destroyed. Starting one on an inactive object gives an empty handle.
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(RoutineHandle handle);
+    void stopAllRoutines();
 
 protected:
     virtual void onCreate() {}
