@@ -1,0 +1,80 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <algorithm>
+
+#include <spdlog/spdlog.h>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/content/Content.h"
+#include "engine/core/Engine.h"
+#include "engine/present/Recorder.h"
+#include "engine/store/Files.h"
+
+namespace eng {
+
+namespace {
+constexpr const char* kExtensions[] = {".wav", ".ogg", ".mp3"};
+}
+
+void AudioSystem::loadTable() {
+    tableLoaded_ = true;
+    Content* content = engine().content();
+    if (!content || !content->exists(kClipTable)) return;
+    const ContentNode clips = content->load(kClipTable)["clips"];
+    for (const std::string& path : clips.keys()) {
+        const float length = clips[path]["length"].asFloat();
+        if (length <= 0) clips[path]["length"].fail("a clip's length must be above 0");
+        table_[path] = length;
+    }
+}
+
+const AudioClip* AudioSystem::clip(const std::string& path) {
+    if (path.empty()) return nullptr;
+    if (auto it = clips_.find(path); it != clips_.end()) return it->second.get();
+    if (!tableLoaded_) loadTable();
+
+    auto clip = std::make_unique<AudioClip>();
+    clip->path = path;
+    if (Content* content = engine().content()) {
+        const std::filesystem::path base = content->root() / path;
+        // Only files inside the content folder are resources.
+        if (files::isInside(content->root(), base)) {
+            for (const char* ext : kExtensions) {
+                std::filesystem::path candidate = base;
+                candidate += ext;
+                if (files::exists(candidate)) {
+                    clip->file = candidate;
+                    break;
+                }
+            }
+        }
+    }
+    if (auto it = table_.find(path); it != table_.end()) {
+        clip->length = it->second;
+    } else if (!clip->file.empty()) {
+        clip->length = soundFileLength(clip->file).value_or(0);
+    }
+    clip->playable = clip->length > 0;
+    if (clip->file.empty() && !clip->playable)
+        spdlog::warn("sound {} not found; it plays silently", path);
+    else if (!clip->playable)
+        spdlog::warn("sound {}: length unknown (add it to {}); it plays silently", path, kClipTable);
+    return clips_.emplace(path, std::move(clip)).first->second.get();
+}
+
+void AudioSystem::setListenerVolume(float volume) {
+    volume = std::clamp(volume, 0.0f, 1.0f);
+    if (volume == listenerVolume_) return;
+    listenerVolume_ = volume;
+    record(engine(), "listener.volume", "", {{"volume", volume}});
+}
+
+void AudioSystem::remove(AudioSource* s) { std::erase(sources_, s); }
+
+void AudioSystem::present() {
+    const Time& t = engine().time();
+    for (size_t i = 0; i < sources_.size(); ++i)
+        if (sources_[i]->isActiveAndEnabled()) sources_[i]->advance(t.unscaledDeltaTime, t.deltaTime);
+}
+
+}  // namespace eng

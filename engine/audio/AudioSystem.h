@@ -1,0 +1,63 @@
+#pragma once
+// Audio for the frame loop: the clips by resource path, the one listener's global volume, and the
+// sources, whose playback time it advances on unscaled time in the present step (sound is not
+// slowed by the time scale; fades are). There is no sound output here: a window plugs one in with
+// setOutput and hears what the sources do.
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/EngineModule.h"
+
+namespace eng {
+
+class AudioSource;
+
+struct AudioEvent {
+    enum class Kind { Play, OneShot, Stop, Pause, Resume };
+    Kind kind = Kind::Play;
+    const AudioSource* source = nullptr;
+    const AudioClip* clip = nullptr;
+    float volume = 1;  // of a one-shot: its own scale
+};
+
+class AudioSystem : public EngineModule {
+public:
+    static constexpr const char* kClipTable = "audio.json";
+
+    explicit AudioSystem(Engine& engine) : EngineModule(engine) {}
+
+    // The clip at a resource path; never null for a non-empty path. A clip that cannot play is
+    // logged once. Throws ContentError when the clip table is malformed.
+    const AudioClip* clip(const std::string& path);
+
+    float listenerVolume() const { return listenerVolume_; }
+    void setListenerVolume(float volume);  // 0..1
+
+    void setOutput(std::function<void(const AudioEvent&)> output) { output_ = std::move(output); }
+    void emit(const AudioEvent& e) const {
+        if (output_) output_(e);
+    }
+
+    const std::vector<AudioSource*>& sources() const { return sources_; }
+    void add(AudioSource* s) { sources_.push_back(s); }
+    void remove(AudioSource* s);
+
+    void present() override;
+
+private:
+    void loadTable();
+
+    bool tableLoaded_ = false;
+    std::map<std::string, double> table_;
+    std::map<std::string, std::unique_ptr<AudioClip>> clips_;
+    float listenerVolume_ = 1;
+    std::function<void(const AudioEvent&)> output_;
+    std::vector<AudioSource*> sources_;
+};
+
+}  // namespace eng
