@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/content/Content.h"
+#include "engine/input/Input.h"
 #include "engine/store/Prefs.h"
 
 namespace scenes {
@@ -51,11 +52,38 @@ protected:
     void update() override { ++frames; }
 };
 
+// Reads the player's input as a steering component would.
+class SandboxTouch : public eng::Component {
+    ENG_COMPONENT(SandboxTouch)
+public:
+    bool writeState(eng::Json& out) const override {
+        out["dragX"] = dragX;
+        out["presses"] = presses;
+        out["heldFrames"] = heldFrames;
+        out["keysN"] = keysN;
+        return true;
+    }
+    float dragX = 0;
+    int presses = 0;
+    int heldFrames = 0;
+    int keysN = 0;
+
+protected:
+    void update() override {
+        const eng::Input& input = engine().module<eng::Input>();
+        if (input.touchCount() > 0 && input.touch(0).phase == eng::TouchPhase::Moved) dragX += input.touch(0).deltaPosition.x;
+        if (input.pointerPressed()) ++presses;
+        if (input.pointerHeld()) ++heldFrames;
+        if (input.keyDown("N")) ++keysN;
+    }
+};
+
 }  // namespace
 
 void registerSandbox(eng::Engine& engine) {
     engine.scenes().add(kSandboxIndex, kSandboxName, [](eng::Engine& e) {
         e.createObject("Counter")->addComponent<SandboxCounter>();
+        e.createObject("Touch")->addComponent<SandboxTouch>();
         eng::SceneObject* panel = e.createObject("Panel");
         panel->setActive(false);
     });

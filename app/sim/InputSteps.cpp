@@ -1,10 +1,33 @@
 #include "app/sim/InputSteps.h"
 
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+
 namespace sim {
 
-bool runInputStep(eng::Engine&, const Step&, std::string& failure) {
-    failure = "input steps need the input module, which is not part of this build yet";
-    return false;
+namespace {
+// Runs frames until the scripted source has fed everything it was given.
+void drain(eng::Engine& engine, eng::Input& input) {
+    while (!input.script().idle()) engine.step();
+}
+}  // namespace
+
+bool runInputStep(eng::Engine& engine, const Step& step, std::string& failure) {
+    eng::Input& input = engine.module<eng::Input>();
+    const eng::Vec2 at{static_cast<float>(step.x), static_cast<float>(step.y)};
+    switch (step.kind) {
+        case Step::Kind::Tap: input.script().tap(at); break;
+        case Step::Kind::Hold: input.script().hold(at, step.seconds); break;
+        case Step::Kind::Drag:
+            input.script().drag({static_cast<float>(step.dx), static_cast<float>(step.dy)}, step.seconds);
+            break;
+        case Step::Kind::Key: input.script().key(step.target); break;
+        default:
+            failure = "click needs the UI module, which is not part of this build yet";
+            return false;
+    }
+    drain(engine, input);
+    return true;
 }
 
 }  // namespace sim

@@ -132,8 +132,6 @@ bool parseStep(const Json& j, size_t index, Step& step, std::string& error) {
             if (!number(v, "dx", step.dx, error, at, false) || !number(v, "dy", step.dy, error, at, false)) return false;
             step.seconds = 0.5;
             if (!number(v, "seconds", step.seconds, error, at, false)) return false;
-            if (v.contains("x") && !number(v, "x", step.x, error, at)) return false;
-            if (v.contains("y") && !number(v, "y", step.y, error, at)) return false;
             if (step.seconds <= 0) {
                 error = at + ": seconds must be more than 0";
                 return false;

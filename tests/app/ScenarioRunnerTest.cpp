@@ -81,6 +81,24 @@ TEST(ScenarioRunner, RunsTheStepsAndPrintsTheFinalState) {
     EXPECT_LT(timeBefore, 1.0);
 }
 
+TEST(ScenarioRunner, InputStepsActAsAPlayerWould) {
+    TempDir dir;
+    const RunResult r = runScenario(R"({"scene": "Sandbox", "steps": [
+        {"tap": {"x": 0.5, "y": 0.8}},
+        {"expect": "SandboxTouch.presses == 1"},
+        {"drag": {"dx": 120, "seconds": 0.5}},
+        {"expect": "SandboxTouch.dragX == 120"},
+        {"drag": {"dx": -45, "seconds": 0.25}},
+        {"expect": "SandboxTouch.dragX == 75"},
+        {"hold": {"x": 0.2, "y": 0.2, "seconds": 1}},
+        {"expect": "SandboxTouch.heldFrames >= 60"},
+        {"key": "N"},
+        {"key": "N"},
+        {"expect": "SandboxTouch.keysN == 2"}
+    ]})", dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
 TEST(ScenarioRunner, TheSameScenarioPrintsTheSameBytes) {
     TempDir dir;
     const RunResult a = runScenario(kEveryStep, dir);
