@@ -55,4 +55,9 @@ void record(Engine& engine, std::string_view kind, std::string_view object, Json
     if (r && r->enabled()) r->record(kind, object, std::move(args));
 }
 
+bool isRecording(const Engine& engine) {
+    const Recorder* r = engine.findModule<Recorder>();
+    return r && r->enabled();
+}
+
 }  // namespace eng

@@ -54,5 +54,7 @@ private:
 
 // Records through the engine's recorder when there is one and it is on; costs nothing otherwise.
 void record(Engine& engine, std::string_view kind, std::string_view object, Json args = Json::object());
+// Whether a record() would be kept, so callers can skip building costly arguments.
+bool isRecording(const Engine& engine);
 
 }  // namespace eng
