@@ -1,0 +1,414 @@
+#include "game/armory/ArmoryDataSaver.h"
+
+#include <cmath>
+
+#include <spdlog/spdlog.h>
+
+#include "engine/core/Engine.h"
+#include "engine/store/Files.h"
+#include "game/armory/ArmoryItem.h"
+#include "game/combat/planegunmanager.h"
+#include "game/run/newrocketContrlr.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+template <class List>
+bool inRange(const List& list, int index) {
+    return index >= 0 && static_cast<size_t>(index) < list.size();
+}
+template <class List>
+auto& at(List& list, int index) {
+    return list[static_cast<size_t>(index)];
+}
+}  // namespace
+
+ArmoryDataSaver::ArmoryDataSaver(const ArmoryAssets& assets)
+    : rocket(assets.initial.rocket),
+      plane(assets.initial.plane),
+      gun(assets.initial.gun),
+      skin(assets.initial.skin),
+      card(assets.initial.card),
+      loot(assets.initial.loot),
+      indicator(assets.initial.indicator),
+      armoryData(assets.armoryData),
+      saveData(assets.saveData),
+      lootBoxData(assets.lootBoxData) {
+    auto& ops = operations();
+    ops.add("SetCurrentRocket", this, &ArmoryDataSaver::SetCurrentRocket);
+    ops.add("SetCurrentPlane", this, &ArmoryDataSaver::SetCurrentPlane);
+    ops.add("SetCurrentGun", this, &ArmoryDataSaver::SetCurrentGun);
+    ops.add("SetLootboxLevel", this, &ArmoryDataSaver::SetLootboxLevel);
+    ops.add("DeleteData", this, &ArmoryDataSaver::DeleteData);
+    ops.set("CheckBaseLevel", std::function<void(int)>([this](int level) { CheckBaseLevel(level); }));
+    ops.set("AddStarsCount", std::function<void(int)>([this](int stars) { AddStarsCount(stars); }));
+    ops.add("SaveRocketData", this, &ArmoryDataSaver::SaveRocketData);
+    ops.add("SavePlaneData", this, &ArmoryDataSaver::SavePlaneData);
+    ops.add("SaveGunData", this, &ArmoryDataSaver::SaveGunData);
+    ops.add("SaveSkinData", this, &ArmoryDataSaver::SaveSkinData);
+    ops.add("SaveCardData", this, &ArmoryDataSaver::SaveCardData);
+    ops.add("SaveLootData", this, &ArmoryDataSaver::SaveLootData);
+    ops.add("SaveIndicatorData", this, &ArmoryDataSaver::SaveIndicatorData);
+    ops.add("LoadAllData", this, &ArmoryDataSaver::LoadAllData);
+}
+
+void ArmoryDataSaver::onCreate() {
+    LoadAllData();
+    if (isPlaneRocketLevel) {
+        if (planegM) planegM->gunNo = gun.currentGunNo;
+        if (rC) rC->ChangeRocket(rocket.currentRocketNo);
+    }
+    computeAbilities();
+    setNextBaseLevels();
+    loot.NextStarsCount = lootBoxData->starsNeeded(loot.StarsLevel);
+    totalItemsUnlocked += rocket.totalUnlocked + plane.totalUnlocked + gun.totalUnlocked;
+}
+
+std::optional<ArmoryDataSaver::Category> ArmoryDataSaver::category(int itemCategory) {
+    switch (itemCategory) {
+        case ArmoryItem::Bomb:
+            return Category{&rocket.currentRocketNo, &rocket.totalUnlocked, &rocket.nextBaseLevel, &rocket.upgrades,
+                            &card.currentRocketCards, &ArmoryDataSaver::SaveRocketData};
+        case ArmoryItem::Plane:
+            return Category{&plane.currentPlaneNo, &plane.totalUnlocked, &plane.nextBaseLevel, &plane.upgrades,
+                            &card.currentPlaneCards, &ArmoryDataSaver::SavePlaneData};
+        case ArmoryItem::Gun:
+            return Category{&gun.currentGunNo, &gun.totalUnlocked, &gun.nextBaseLevel, &gun.upgrades,
+                            &card.currentGunCards, &ArmoryDataSaver::SaveGunData};
+        default: return std::nullopt;
+    }
+}
+
+// --- levels, cards, prices -------------------------------------------------------------------
+
+int ArmoryDataSaver::GetArmoryItemLevel(int itemCategory, int itemNo) const {
+    const auto c = category(itemCategory);
+    if (!c || !inRange(*c->upgrades, itemNo)) return 0;
+    return at(*c->upgrades, itemNo);
+}
+
+void ArmoryDataSaver::SetArmoryItemLevel(int itemCategory, int itemNo, int currentLevel) {
+    const auto c = category(itemCategory);
+    if (!c || !inRange(*c->upgrades, itemNo) || static_cast<size_t>(itemNo) >= armoryData->itemCount(itemCategory)) {
+        spdlog::error("SetArmoryItemLevel: there is no item {} in category {}", itemNo, itemCategory);
+        return;
+    }
+    at(*c->upgrades, itemNo) = currentLevel;
+    switch (itemCategory) {
+        case ArmoryItem::Bomb: AddRocketAbilites(itemNo); break;
+        case ArmoryItem::Plane: at(planeAbilities, itemNo) = planeAbilitiesAt(itemNo, currentLevel); break;
+        case ArmoryItem::Gun: at(gunAbilities, itemNo) = gunAbilitiesAt(itemNo, currentLevel); break;
+    }
+    (this->*c->save)();
+}
+
+void ArmoryDataSaver::SetCurrentRocket(int no) {
+    rocket.currentRocketNo = no;
+    SaveRocketData();
+}
+
+void ArmoryDataSaver::SetCurrentPlane(int no) {
+    plane.currentPlaneNo = no;
+    SavePlaneData();
+}
+
+void ArmoryDataSaver::SetCurrentGun(int no) {
+    gun.currentGunNo = no;
+    SaveGunData();
+}
+
+int ArmoryDataSaver::GetItemCurrentCards(int categories, int ItemIndex) const {
+    const auto c = category(categories);
+    if (!c || !inRange(*c->cards, ItemIndex)) return 0;
+    return at(*c->cards, ItemIndex);
+}
+
+void ArmoryDataSaver::SetItemCards(int categories, int ItemIndex, int cardVal) {
+    if (const auto c = category(categories); c && inRange(*c->cards, ItemIndex)) at(*c->cards, ItemIndex) = cardVal;
+    SaveCardData();
+}
+
+int ArmoryDataSaver::GetItemTotalCards(int currentLevel) const { return armoryData->cardsNeededFrom(currentLevel); }
+
+int ArmoryDataSaver::GetItemsCashData(int categories, int itemIndex, int currentLevel) const {
+    auto price = [&](const auto& items) {
+        if (!inRange(items, itemIndex)) return 0;
+        const auto& item = at(items, itemIndex);
+        return ArmoryDataStorage::cashPriceFrom(item.cashAmount, item.AddCashAmount, currentLevel);
+    };
+    switch (categories) {
+        case ArmoryItem::Bomb: return price(armoryData->rockets);
+        case ArmoryItem::Plane: return price(armoryData->planes);
+        case ArmoryItem::Gun: return price(armoryData->guns);
+        default: return 0;
+    }
+}
+
+// --- abilities -------------------------------------------------------------------------------
+
+ArmoryDataSaver::RocketAbilities ArmoryDataSaver::GetRocketAbilities(int itemNo) const {
+    return inRange(rocketAbilities, itemNo) ? at(rocketAbilities, itemNo) : RocketAbilities{};
+}
+
+ArmoryDataSaver::PlaneAbilities ArmoryDataSaver::GetPlaneAbilities(int itemNo) const {
+    return inRange(planeAbilities, itemNo) ? at(planeAbilities, itemNo) : PlaneAbilities{};
+}
+
+ArmoryDataSaver::GunAbilities ArmoryDataSaver::GetGunAbilities(int itemNo) const {
+    return inRange(gunAbilities, itemNo) ? at(gunAbilities, itemNo) : GunAbilities{};
+}
+
+// Missile values grow by one step per upgrade rather than being recomputed.
+void ArmoryDataSaver::AddRocketAbilites(int itemNo) {
+    if (!inRange(rocketAbilities, itemNo)) return;
+    auto& a = at(rocketAbilities, itemNo);
+    a.power = ArmoryDataStorage::GetNextDefaultUpgradeVal(a.power, armoryData->powerUpgrade);
+    a.startCount = ArmoryDataStorage::GetNextDefaultUpgradeVal(a.startCount, armoryData->countUpgrade);
+}
+
+ArmoryDataSaver::PlaneAbilities ArmoryDataSaver::planeAbilitiesAt(int itemNo, int level) const {
+    const ArmoryDataStorage& d = *armoryData;
+    const auto& p = at(d.planes, itemNo);
+    const int n = level < 0 ? 0 : level;
+    return {std::trunc(ArmoryDataStorage::percentUpgradedVal(static_cast<float>(p.abilities.hp), d.HealthUpgrade, n)),
+            ArmoryDataStorage::percentUpgradedVal(p.GetDuralibilty(), d.DurabilityUpgrade, n),
+            static_cast<float>(p.abilities.maxCapacity + n * d.capacityUpgrade)};
+}
+
+ArmoryDataSaver::GunAbilities ArmoryDataSaver::gunAbilitiesAt(int itemNo, int level) const {
+    const ArmoryDataStorage& d = *armoryData;
+    const auto& g = at(d.guns, itemNo);
+    const int n = level < 0 ? 0 : level;
+    const float damage = ArmoryDataStorage::percentUpgradedVal(static_cast<float>(g.abilities.damage), d.damageUpgrade, n);
+    const float range =
+        std::trunc(ArmoryDataStorage::percentUpgradedVal(static_cast<float>(g.abilities.fireRange), d.rangeUpgrade, n));
+    return {std::trunc(g.GetDPS(damage)), damage, range};
+}
+
+void ArmoryDataSaver::computeAbilities() {
+    const ArmoryDataStorage& d = *armoryData;
+    rocketAbilities.assign(d.rockets.size(), {});
+    for (size_t i = 0; i < d.rockets.size(); ++i) {
+        const int no = static_cast<int>(i);
+        rocketAbilities[i] = {static_cast<float>(d.rockets[i].abilities.power),
+                              static_cast<float>(d.rockets[i].abilities.startCount)};
+        for (int l = GetArmoryItemLevel(ArmoryItem::Bomb, no); l > 0; --l) AddRocketAbilites(no);
+    }
+    planeAbilities.assign(d.planes.size(), {});
+    for (size_t i = 0; i < d.planes.size(); ++i) {
+        const int no = static_cast<int>(i);
+        planeAbilities[i] = planeAbilitiesAt(no, GetArmoryItemLevel(ArmoryItem::Plane, no));
+    }
+    gunAbilities.assign(d.guns.size(), {});
+    for (size_t i = 0; i < d.guns.size(); ++i) {
+        const int no = static_cast<int>(i);
+        gunAbilities[i] = gunAbilitiesAt(no, GetArmoryItemLevel(ArmoryItem::Gun, no));
+    }
+}
+
+// --- skins -----------------------------------------------------------------------------------
+
+bool ArmoryDataSaver::CheckSkinUnlock(bool isEpic, int indexNo) const {
+    const auto& flags = isEpic ? skin.epicSkinsUnlock : skin.rareSkinsUnlock;
+    return inRange(flags, indexNo) && at(flags, indexNo) == 1;
+}
+
+void ArmoryDataSaver::SetSkinUnlock(bool isEpic, int indexNo) {
+    auto& flags = isEpic ? skin.epicSkinsUnlock : skin.rareSkinsUnlock;
+    if (!inRange(flags, indexNo)) {
+        spdlog::error("SetSkinUnlock: there is no {} skin {}", isEpic ? "epic" : "common", indexNo);
+        return;
+    }
+    at(flags, indexNo) = 1;
+    SaveSkinData();
+}
+
+bool ArmoryDataSaver::CheckCurrentSkinSelected(bool itemVar, int SI) const {
+    return skin.isEpicSkin == itemVar && skin.selectedSkinNo == SI;
+}
+
+void ArmoryDataSaver::SetCurrentSkinSlected(bool isEpicSkin, int selectedNo, bool canSave) {
+    skin.isEpicSkin = isEpicSkin;
+    skin.selectedSkinNo = selectedNo;
+    if (canSave) SaveSkinData();
+}
+
+// --- unlocking and stars ---------------------------------------------------------------------
+
+void ArmoryDataSaver::setNextBaseLevels() {
+    rocket.nextBaseLevel = armoryData->GetRocketUnlockBaseNo(rocket.totalUnlocked);
+    plane.nextBaseLevel = armoryData->GetPlaneUnlockBaseNo(plane.totalUnlocked);
+    gun.nextBaseLevel = armoryData->GetGunUnlockBaseNo(gun.totalUnlocked);
+}
+
+bool ArmoryDataSaver::CheckUnlockItem(int currentBaseLevel) const {
+    return currentBaseLevel >= rocket.nextBaseLevel || currentBaseLevel >= plane.nextBaseLevel ||
+           currentBaseLevel >= gun.nextBaseLevel;
+}
+
+bool ArmoryDataSaver::CheckBaseLevel(int currentBaseLevel) {
+    bool unlocked = false;
+    for (int cat = 0; cat < ArmoryItem::kCategoryCount; ++cat) {
+        const auto c = category(cat);
+        if (currentBaseLevel < *c->nextBaseLevel) continue;
+        // Past the last item there is nothing to unlock, however high the base.
+        if (*c->totalUnlocked >= static_cast<int>(armoryData->itemCount(cat))) continue;
+        *c->totalUnlocked += 1;
+        (this->*c->save)();
+        unlocked = true;
+    }
+    if (!unlocked) return false;
+    setNextBaseLevels();
+    if (!indicator.isNewItem) {
+        indicator.isNewItem = true;
+        SaveIndicatorData();
+    }
+    return true;
+}
+
+bool ArmoryDataSaver::AddStarsCount(int Val) {
+    loot.currentStars += Val;
+    if (loot.currentStars < loot.NextStarsCount) return false;
+    loot.StarsLevel += 1;
+    loot.currentStars -= loot.NextStarsCount;
+    spdlog::info("CurrentStarVal is {}", loot.currentStars);
+    return true;
+}
+
+void ArmoryDataSaver::SetLootboxLevel() { loot.StarsLevel += 1; }
+
+std::optional<std::string> ArmoryDataSaver::GetLevelUnLockImg(int level) const {
+    auto find = [level](const auto& items) -> std::optional<std::string> {
+        for (const auto& item : items)
+            if (item.unlockNo == level) return item.Img;
+        return std::nullopt;
+    };
+    if (auto img = find(armoryData->rockets)) return img;
+    if (auto img = find(armoryData->planes)) return img;
+    return find(armoryData->guns);
+}
+
+// --- files -----------------------------------------------------------------------------------
+
+fs::path ArmoryDataSaver::savePath(const std::string& name) const {
+    return engine().folders().persistentData / (name + ".json");
+}
+
+void ArmoryDataSaver::DeleteData(std::string Name) {
+    if (!saveData->isSaveName(Name)) {
+        spdlog::error("DeleteData refused \"{}\": it is not one of the armory save files", Name);
+        return;
+    }
+    const fs::path file = savePath(Name);
+    if (eng::files::exists(file)) eng::files::remove(file);
+}
+
+template <class R>
+void ArmoryDataSaver::save(const R& record, const std::string& name) {
+    const fs::path file = savePath(name);
+    if (eng::files::writeAtomic(file, recordText(record))) spdlog::info("Saved armory data to {}", file.string());
+}
+
+// A file that cannot be used is kept under another name for inspection, never overwritten.
+void ArmoryDataSaver::moveAside(const fs::path& file, const std::string& problem) {
+    fs::path target = file;
+    target += ".broken";
+    for (int n = 2; eng::files::exists(target); ++n) {
+        target = file;
+        target += ".broken" + std::to_string(n);
+    }
+    std::error_code ec;
+    fs::rename(file, target, ec);
+    if (ec) {
+        spdlog::error("{} is broken ({}) and could not be moved aside ({}); using the initial record",
+                      file.filename().string(), problem, ec.message());
+        return;
+    }
+    spdlog::error("{} is broken ({}); moved aside as {}, using the initial record", file.filename().string(), problem,
+                  target.filename().string());
+}
+
+template <class R>
+void ArmoryDataSaver::load(R& record, const std::string& name, const char* loadedLine, const char* missingLine) {
+    const fs::path file = savePath(name);
+    if (!eng::files::exists(file)) {
+        spdlog::info("{}", missingLine);
+        return;
+    }
+    const auto text = eng::files::readText(file);
+    if (!text) {
+        moveAside(file, "it cannot be read");
+        return;
+    }
+    const eng::Json json = eng::Json::parse(*text, nullptr, false);
+    if (json.is_discarded()) {
+        moveAside(file, "not valid JSON");
+        return;
+    }
+    R read = record;
+    if (const auto problem = readRecord(json, read, false)) {
+        moveAside(file, *problem);
+        return;
+    }
+    // Saves made before items were added to the catalogue hold shorter lists.
+    padLists(read, record);
+    record = std::move(read);
+    spdlog::info("{}", loadedLine);
+}
+
+void ArmoryDataSaver::SaveRocketData() { save(rocket, saveData->RocketSaveName); }
+void ArmoryDataSaver::SavePlaneData() { save(plane, saveData->PlaneSaveName); }
+void ArmoryDataSaver::SaveGunData() { save(gun, saveData->GunSaveName); }
+void ArmoryDataSaver::SaveSkinData() { save(skin, saveData->skinSaveName); }
+void ArmoryDataSaver::SaveCardData() { save(card, saveData->cardSaveName); }
+void ArmoryDataSaver::SaveLootData() { save(loot, saveData->lootSaveName); }
+void ArmoryDataSaver::SaveIndicatorData() { save(indicator, saveData->indicatorSaveName); }
+
+void ArmoryDataSaver::LoadRocketData() {
+    load(rocket, saveData->RocketSaveName, "Loaded ROcketData", "There is no Rocketfiles to load!");
+}
+void ArmoryDataSaver::LoadPlaneData() {
+    load(plane, saveData->PlaneSaveName, "Loaded PlaneData", "There is no Planefiles to load!");
+}
+void ArmoryDataSaver::LoadGunData() { load(gun, saveData->GunSaveName, "Loaded GunData", "There is no Gunfiles to load!"); }
+void ArmoryDataSaver::LoadSkinData() {
+    load(skin, saveData->skinSaveName, "Loaded SkinData", "There is no Skinfiles to load!");
+}
+void ArmoryDataSaver::LoadCardData() {
+    load(card, saveData->cardSaveName, "Loaded CardData", "There is no Cardfiles to load!");
+}
+void ArmoryDataSaver::LoadLootData() {
+    load(loot, saveData->lootSaveName, "Loaded LootData", "There is no Lootfiles to load!");
+}
+void ArmoryDataSaver::LoadIndicatorData() {
+    load(indicator, saveData->indicatorSaveName, "Loaded IndiactorData", "There is no Indicatorfiles to load!");
+}
+
+void ArmoryDataSaver::LoadAllData() {
+    LoadRocketData();
+    LoadPlaneData();
+    LoadGunData();
+    LoadSkinData();
+    LoadCardData();
+    LoadLootData();
+    LoadIndicatorData();
+}
+
+bool ArmoryDataSaver::writeState(nlohmann::ordered_json& out) const {
+    out["rocket"] = recordJson(rocket);
+    out["plane"] = recordJson(plane);
+    out["gun"] = recordJson(gun);
+    out["skin"] = recordJson(skin);
+    out["card"] = recordJson(card);
+    out["loot"] = recordJson(loot);
+    out["indicator"] = recordJson(indicator);
+    out["totalItemsUnlocked"] = totalItemsUnlocked;
+    auto& rockets = out["rocketAbilities"] = eng::Json::array();
+    for (const auto& a : rocketAbilities) rockets.push_back({{"power", a.power}, {"startCount", a.startCount}});
+    auto& planes = out["planeAbilities"] = eng::Json::array();
+    for (const auto& a : planeAbilities)
+        planes.push_back({{"Hp", a.Hp}, {"durablity", a.durablity}, {"maxCapacity", a.maxCapacity}});
+    auto& guns = out["gunAbilities"] = eng::Json::array();
+    for (const auto& a : gunAbilities) guns.push_back({{"Dps", a.Dps}, {"Damage", a.Damage}, {"Range", a.Range}});
+    return true;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The armory screen. So far it takes the equipped items from the save and pushes their abilities
+// into the plane, the swarm and the forward gun at scene start; the push operations are called
+// again whenever an item is equipped or upgraded.
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/armory/ArmoryDataStorage.h"
+
+class ArmoryDataSaver;
+class newrocketContrlr;
+class planeCntrlr;
+class planegunmanager;
+
+class ArmoryUI : public eng::Component {
+    ENG_COMPONENT(ArmoryUI)
+public:
+    ArmoryUI();
+
+    int currentRocketNo = 0;
+    int unlockedRockets = 0;
+    int currentPlaneNo = 0;
+    int unlockedPlanes = 0;
+    int currentGunNo = 0;
+    int unlockedGuns = 0;
+
+    eng::Ref<planeCntrlr> Pc;
+    eng::Ref<newrocketContrlr> rC;
+    eng::Ref<planegunmanager> planeGunM;
+    eng::Ref<ArmoryDataSaver> armorySave;
+    std::shared_ptr<const ArmoryDataStorage> armoryData;  // the save's catalogue when not set
+
+    void GetPlaneAbilities();
+    void GetGunAbilities();
+    void GetRocketAbilities();
+
+    bool writeState(nlohmann::ordered_json& out) const override;
+
+protected:
+    // Scene start rather than creation: the save has read its files by then, and the swarm,
+    // plane and gun all exist.
+    void start() override;
+
+private:
+    const ArmoryDataStorage* catalogue() const;
+};
