@@ -65,6 +65,10 @@ public:
     void readInput() override;
 
 private:
+    friend class ScriptedInput;
+    // Where the pointer is once the events fed so far are taken in.
+    Vec2 fedPosition() const { return pointerQueue_.empty() ? position_ : pointerQueue_.back().position; }
+
     struct PointerEvent {
         PointerAction action;
         Vec2 position;

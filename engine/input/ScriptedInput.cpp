@@ -60,7 +60,7 @@ void ScriptedInput::feedFrame(Input& input) {
     const int last = length(a) - 1;
     const int f = a.frame++;
     if (f == 0) {
-        a.start = a.kind == Kind::Drag ? wholePixels(input.pointerPosition())
+        a.start = a.kind == Kind::Drag ? wholePixels(input.fedPosition())
                                        : wholePixels(input.screen().fromFraction(a.fraction));
     }
     switch (a.kind) {
