@@ -1,0 +1,98 @@
+#include "engine/render/Model.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "engine/content/Content.h"
+
+namespace eng {
+
+namespace {
+
+constexpr std::array<std::pair<Shape, const char*>, 6> kShapes{{{Shape::Box, "box"},
+                                                               {Shape::Cylinder, "cylinder"},
+                                                               {Shape::Cone, "cone"},
+                                                               {Shape::Sphere, "sphere"},
+                                                               {Shape::Quad, "quad"},
+                                                               {Shape::Capsule, "capsule"}}};
+
+Vec3 vec3(const ContentNode& parent, const std::string& key, const Vec3& fallback) {
+    if (!parent.has(key)) return fallback;
+    const ContentNode node = parent[key];
+    if (node.json().is_number()) return Vec3(node.asFloat());
+    if (!node.json().is_array() || node.size() != 3) node.fail("expected [x, y, z]");
+    return {node[0].asFloat(), node[1].asFloat(), node[2].asFloat()};
+}
+
+Color color(const ContentNode& parent, const std::string& key, const Color& fallback) {
+    if (!parent.has(key)) return fallback;
+    const ContentNode node = parent[key];
+    if (!node.json().is_array() || (node.size() != 3 && node.size() != 4)) node.fail("expected [r, g, b] or [r, g, b, a]");
+    float c[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i < node.size(); ++i) {
+        c[i] = node[i].asFloat();
+        if (c[i] < 0 || c[i] > 1) node[i].fail("a colour component must lie in 0..1");
+    }
+    return {c[0], c[1], c[2], c[3]};
+}
+
+ModelPart readPart(const ContentNode& node, const Color& modelColor) {
+    ModelPart part;
+    const ContentNode shape = node["shape"];
+    const auto s = shapeFromName(shape.asString());
+    if (!s) shape.fail("unknown shape \"" + shape.asString() + "\" (box, cylinder, cone, sphere, quad, capsule)");
+    part.shape = *s;
+    part.position = vec3(node, "position", part.position);
+    part.rotation = vec3(node, "rotation", part.rotation);
+    part.size = vec3(node, "size", part.size);
+    if (part.size.x < 0 || part.size.y < 0 || part.size.z < 0) node["size"].fail("sizes must not be negative");
+    part.color = color(node, "color", modelColor);
+    return part;
+}
+
+}  // namespace
+
+const char* shapeName(Shape shape) {
+    for (const auto& [s, name] : kShapes)
+        if (s == shape) return name;
+    return "box";
+}
+
+std::optional<Shape> shapeFromName(std::string_view name) {
+    for (const auto& [s, n] : kShapes)
+        if (name == n) return s;
+    return std::nullopt;
+}
+
+Model Model::fromContent(const ContentNode& node, std::string name) {
+    Model model;
+    model.name = std::move(name);
+    if (!node.json().is_object()) node.fail("a model is an object with a \"shape\" or \"parts\"");
+    const Color modelColor = color(node, "color", Color{});
+    if (node.has("parts")) {
+        const ContentNode parts = node["parts"];
+        if (!parts.json().is_array() || parts.size() == 0) parts.fail("expected a non-empty list of parts");
+        for (const ContentNode& p : parts.elements()) model.parts.push_back(readPart(p, modelColor));
+    } else {
+        model.parts.push_back(readPart(node, modelColor));  // a single shape
+    }
+    return model;
+}
+
+ModelBounds Model::bounds() const {
+    if (parts.empty()) return {};
+    ModelBounds b{Vec3(std::numeric_limits<float>::max()), Vec3(std::numeric_limits<float>::lowest())};
+    for (const ModelPart& p : parts) {
+        const Quat r = math::fromEuler(p.rotation);
+        const Vec3 half = p.size * 0.5f * Vec3(1, 1, p.shape == Shape::Quad ? 0 : 1);
+        for (int i = 0; i < 8; ++i) {
+            const Vec3 corner = p.position + r * Vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
+            b.min = glm::min(b.min, corner);
+            b.max = glm::max(b.max, corner);
+        }
+    }
+    return b;
+}
+
+}  // namespace eng
