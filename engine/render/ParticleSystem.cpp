@@ -78,7 +78,7 @@ void ParticleSystem::setParticles(std::vector<Particle> particles) {
 
 Vec3 ParticleSystem::worldPosition(const Particle& p) const {
     if (simulationSpace == SimulationSpace::World) return p.position;
-    return transform().position() + transform().rotation() * p.position;  // scale plays no part
+    return transform().transformPoint(p.position);  // a scaled-up effect spreads wider
 }
 
 void ParticleSystem::spawn(int count) {

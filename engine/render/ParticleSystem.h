@@ -85,6 +85,7 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
     // Replaces the live particles (at most maxParticles of them).
     void setParticles(std::vector<Particle> particles);
+    // In local space the object's whole pose applies, scale included.
     Vec3 worldPosition(const Particle& p) const;
 
     void simulate(double deltaTime);  // the render system's frame step, on scaled time unless asked

@@ -79,6 +79,9 @@ TEST(RenderParticlesTest, LiveParticlesCanBeReadAndMovedInOrder) {
         // local space: the system's own position comes on top
         EXPECT_EQ(ps->worldPosition(ps->particles()[i]), (Vec3{static_cast<float>(i) + 1, 12, 3}));
     }
+    ps->transform().setLocalScale(Vec3(3));  // a bigger explosion spreads wider
+    EXPECT_EQ(ps->worldPosition(ps->particles()[1]), (Vec3{1 + 3, 2 + 30, 3}));
+    ps->transform().setLocalScale(Vec3(1));
 
     // those that die leave the others in their order
     engine.runFor(1.0);
