@@ -17,6 +17,7 @@ constexpr const char* kExtensions[] = {".wav", ".ogg", ".mp3"};
 }
 
 void AudioSystem::loadTable() {
+    if (tableLoaded_) return;
     tableLoaded_ = true;
     Content* content = engine().content();
     if (!content || !content->exists(kClipTable)) return;
@@ -31,7 +32,7 @@ void AudioSystem::loadTable() {
 const AudioClip* AudioSystem::clip(const std::string& path) {
     if (path.empty()) return nullptr;
     if (auto it = clips_.find(path); it != clips_.end()) return it->second.get();
-    if (!tableLoaded_) loadTable();
+    loadTable();
 
     auto clip = std::make_unique<AudioClip>();
     clip->path = path;

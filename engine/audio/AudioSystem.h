@@ -34,6 +34,8 @@ public:
     // The clip at a resource path; never null for a non-empty path. A clip that cannot play is
     // logged once. Throws ContentError when the clip table is malformed.
     const AudioClip* clip(const std::string& path);
+    // Reads the clip table now (the content check); throws ContentError when it is malformed.
+    void loadTable();
 
     float listenerVolume() const { return listenerVolume_; }
     void setListenerVolume(float volume);  // 0..1
@@ -50,8 +52,6 @@ public:
     void present() override;
 
 private:
-    void loadTable();
-
     bool tableLoaded_ = false;
     std::map<std::string, double> table_;
     std::map<std::string, std::unique_ptr<AudioClip>> clips_;
