@@ -31,6 +31,7 @@ LogCapture& LogCapture::install(size_t capacity) {
     static LogCapture* instance = new LogCapture(capacity);  // lives for the process; sinks may outlive scopes
     g_capture = instance;
     g_capture->capacity_ = capacity;
+    g_capture->clear();  // a new capture does not show what an earlier one kept
     g_sink = std::make_shared<CaptureSink>(*g_capture);
     spdlog::default_logger()->sinks().push_back(g_sink);
     return *g_capture;

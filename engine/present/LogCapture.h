@@ -12,6 +12,7 @@ namespace eng {
 class LogCapture {
 public:
     // Installs the capture on the default logger (keeping its other sinks); one per process.
+    // While installed, further calls return it as it is; after uninstall it starts empty.
     static LogCapture& install(size_t capacity = 2000);
     static LogCapture* installed();
     void uninstall();
