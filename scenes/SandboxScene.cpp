@@ -6,6 +6,9 @@
 #include "engine/core/Engine.h"
 #include "engine/content/Content.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/store/Prefs.h"
 
 namespace scenes {
@@ -82,7 +85,14 @@ protected:
 
 void registerSandbox(eng::Engine& engine) {
     engine.scenes().add(kSandboxIndex, kSandboxName, [](eng::Engine& e) {
-        e.createObject("Counter")->addComponent<SandboxCounter>();
+        auto* counter = e.createObject("Counter")->addComponent<SandboxCounter>();
+        eng::SceneObject* canvas = e.createObject("Canvas");
+        canvas->addComponent<eng::Canvas>();
+        canvas->addComponent<eng::RectTransform>();
+        eng::SceneObject* button = e.createObject("AddButton", canvas);
+        auto* rect = button->addComponent<eng::RectTransform>();
+        rect->sizeDelta = {300, 120};
+        button->addComponent<eng::Button>()->onClick.addOperation(counter, "Add");
         e.createObject("Touch")->addComponent<SandboxTouch>();
         eng::SceneObject* panel = e.createObject("Panel");
         panel->setActive(false);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/ui/ClickDriver.h"
 
 namespace sim {
 
@@ -22,8 +23,16 @@ bool runInputStep(eng::Engine& engine, const Step& step, std::string& failure) {
             input.script().drag({static_cast<float>(step.dx), static_cast<float>(step.dy)}, step.seconds);
             break;
         case Step::Kind::Key: input.script().key(step.target); break;
+        case Step::Kind::Click: {
+            const eng::ClickResult r = eng::click(engine, step.target);
+            if (r != eng::ClickResult::Clicked) {
+                failure = std::string("cannot click ") + step.target + ": " + eng::describe(r);
+                return false;
+            }
+            return true;
+        }
         default:
-            failure = "click needs the UI module, which is not part of this build yet";
+            failure = "not an input step";
             return false;
     }
     drain(engine, input);

@@ -2,6 +2,12 @@
 // The player's plane. So far it holds health, capacity and damage per hit, set from the
 // equipped plane's abilities.
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+
+class newrocketContrlr;
+class gamemanager;
+class planegunmanager;
 
 class planeCntrlr : public eng::Component {
     ENG_COMPONENT(planeCntrlr)
@@ -14,7 +20,22 @@ public:
     int maxCapacity = 0;
     float durablityDamage = 0;  // health lost per hit, a whole number
 
+    bool hasImmunity = false;
+    bool stopPlane = false;
+    float speed = -10;  // along its own forward axis; negative travels backwards
+    eng::Ref<eng::SceneObject> planeParent, epicExtras;
+    eng::Ref<newrocketContrlr> rC;
+    eng::Ref<gamemanager> gM;
+
+    planeCntrlr();
     void GetAbilities(float Hp, float Capacity, float durability);
+    void MovePlane(bool isStartRocket);
+    void FadeVol();
+    void ReduceHealth();
+    void ResetHealth();
 
     bool writeState(nlohmann::ordered_json& out) const override;
+
+protected:
+    void update() override;
 };

@@ -6,10 +6,19 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/present/Recorder.h"
 
 eng::Ref<planegunmanager> planegunmanager::Instance;
 
-planegunmanager::planegunmanager() { operations().add("AddFireRange", this, &planegunmanager::AddFireRange); }
+planegunmanager::planegunmanager() {
+    auto& ops = operations();
+    ops.add("AddFireRange", this, &planegunmanager::AddFireRange);
+    ops.add("AddFireRate", this, &planegunmanager::AddFireRate);
+    ops.add("ReduceFireRate", this, &planegunmanager::ReduceFireRate);
+    ops.add("ReduceFireRange", this, &planegunmanager::ReduceFireRange);
+    ops.add("StartShooting", this, &planegunmanager::StartShooting);
+    ops.add("StopShooting", this, &planegunmanager::StopShooting);
+}
 
 void planegunmanager::onCreate() { eng::claimInstance(Instance, this); }
 
@@ -37,6 +46,39 @@ void planegunmanager::AddFireRange(int val) {
     }
 }
 
+void planegunmanager::AddFireRate(int val) {
+    fireRateLevel += val;
+    fireRate = DefaultFireRate - AddRateVal * static_cast<float>(fireRateLevel);
+    if (fireRate < MaxFireRate) fireRate = MaxFireRate;
+}
+
+void planegunmanager::ReduceFireRate(int val) {
+    fireRateLevel -= val;
+    fireRate = DefaultFireRate - AddRateVal * static_cast<float>(fireRateLevel);
+    if (fireRate > DefaultFireRate) {
+        fireRate = DefaultFireRate;
+        fireRateLevel = 0;
+    }
+}
+
+void planegunmanager::ReduceFireRange(int val) {
+    fireRangeLevel -= val;
+    fireRange = DefaultFireRange + AddRangeVal * static_cast<float>(fireRangeLevel);
+    if (fireRange < DefaultFireRange) {
+        fireRange = DefaultFireRange;
+        fireRangeLevel = 0;
+    }
+    AddFireRange(0);  // places the range blocker
+}
+
+void planegunmanager::StartShooting() { canShoot = true; }
+
+void planegunmanager::StopShooting() { canShoot = false; }
+
+void planegunmanager::PlayBulletHit(eng::Vec3 position) {
+    eng::record(engine(), "particles.play", "bulletHit", {{"x", position.x}, {"y", position.y}, {"z", position.z}});
+}
+
 bool planegunmanager::writeState(nlohmann::ordered_json& out) const {
     out["gunNo"] = gunNo;
     out["DefaultFireRate"] = DefaultFireRate;
@@ -48,5 +90,6 @@ bool planegunmanager::writeState(nlohmann::ordered_json& out) const {
     out["bulletAccuracy"] = bulletAccuracy;
     out["bulletDamage"] = bulletDamage;
     out["bulletCriticalHit"] = bulletCriticalHit;
+    out["canShoot"] = canShoot;
     return true;
 }

@@ -2,6 +2,7 @@
 // The plane's forward gun. So far it holds the firing values, set from the equipped gun's
 // abilities, and keeps the gate levels collected during the run on top of them.
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 namespace eng {
@@ -33,6 +34,14 @@ public:
     // fireRate in shots per second and Accuracy as a fraction, as the armory gives them.
     void GetAbilities(float fireRate, float fireRange, float damage, float criticalHit, float Accuracy);
     void AddFireRange(int val);
+    void AddFireRate(int val);
+    void ReduceFireRate(int val);
+    void ReduceFireRange(int val);
+    bool canShoot = false;
+    // Firing itself (bullets, the firing animation) comes with the guns; so far these switch canShoot.
+    void StartShooting();
+    void StopShooting();
+    void PlayBulletHit(eng::Vec3 position);
 
     bool writeState(nlohmann::ordered_json& out) const override;
 

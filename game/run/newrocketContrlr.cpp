@@ -85,3 +85,10 @@ bool newrocketContrlr::writeState(nlohmann::ordered_json& out) const {
     out["reachedMaxCapacity"] = reachedMaxCapacity;
     return true;
 }
+
+void newrocketContrlr::StartRocket() { stopMovement = false; }
+
+void newrocketContrlr::Dead() {
+    isDead = true;
+    stopMovement = true;
+}

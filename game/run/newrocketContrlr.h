@@ -38,6 +38,9 @@ public:
     void SetPower();
     void SetMaxCapacity(bool on);
     void ChangeRocket(int rocketNo);
+    bool stopMovement = true;
+    void StartRocket();
+    void Dead();
 
     bool writeState(nlohmann::ordered_json& out) const override;
 };

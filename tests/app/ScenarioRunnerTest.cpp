@@ -94,9 +94,18 @@ TEST(ScenarioRunner, InputStepsActAsAPlayerWould) {
         {"expect": "SandboxTouch.heldFrames >= 60"},
         {"key": "N"},
         {"key": "N"},
-        {"expect": "SandboxTouch.keysN == 2"}
+        {"expect": "SandboxTouch.keysN == 2"},
+        {"click": "AddButton"},
+        {"expect": "SandboxCounter.count == 1"},
+        {"tap": {"x": 0.5, "y": 0.5}},
+        {"expect": "SandboxCounter.count == 2"}
     ]})", dir);
     EXPECT_EQ(r.status, 0) << r.err;
+    const RunResult hidden = runScenario(R"({"steps": [{"click": "Panel"}]})", dir);
+    EXPECT_EQ(hidden.status, 1);
+    EXPECT_NE(hidden.err.find("cannot click Panel"), std::string::npos) << hidden.err;
+    const RunResult missing = runScenario(R"({"steps": [{"click": "Nothing"}]})", dir);
+    EXPECT_EQ(missing.status, 1);
 }
 
 TEST(ScenarioRunner, TheSameScenarioPrintsTheSameBytes) {

@@ -1,0 +1,67 @@
+#pragma once
+// The in-run HUD: level label, the start control, the star value, and the latched result of the run
+// (only the first of win / fail counts until a revive). So far it shows the result panels; their
+// rewards, offers and the next scene's load come with the results screen.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+
+class gamemanager;
+class newrocketContrlr;
+
+namespace eng {
+class Text;
+}
+
+class IngameUI : public eng::Component {
+    ENG_COMPONENT(IngameUI)
+public:
+    IngameUI();
+    static eng::Ref<IngameUI> Instance;
+
+    int starVal = 0;
+    int levelNoPref = 0;
+    int cashPref = 0;
+    bool isLevelWin = false;
+    bool isLevelFail = false;
+
+    eng::Ref<gamemanager> gM;
+    eng::Ref<newrocketContrlr> rC;
+    eng::Ref<eng::Text> LevelText;
+    eng::Ref<eng::Text> cashText;
+    eng::Ref<eng::Text> failpaneltext;
+    eng::Ref<eng::Text> RocketUpgradeText;
+    eng::Ref<eng::SceneObject> menuPanel, gameplayPanel, RocketPanel, healthContainer;
+    eng::Ref<eng::SceneObject> winPanel, failPanel, PlanefailPanel, commonPanel;
+
+    void StartGame();
+    void Win(float Delay);
+    void Fail(float Delay, bool isPlaneDestroy);
+    void NoRocketsFail(float Delay);
+    void CalculatePercentage();
+    void Rocket(bool on);
+    void RocketUpgraded(bool isReduce);
+    void TurnOffHealthContainer();
+
+    void WinMethod();
+    void FailMethod();
+    void PlaneFailMethod();
+    void NORocketFailMethod();
+
+    bool isEnd() const { return isEnd_; }
+    // The result panel on show ("" while running), for scenarios and tests.
+    const std::string& shownPanel() const { return shownPanel_; }
+    bool writeState(nlohmann::ordered_json& out) const override;
+
+protected:
+    void onCreate() override;
+    void start() override;
+    void update() override;
+
+private:
+    void show(eng::Ref<eng::SceneObject>& panel, const char* name);
+    bool isEnd_ = false;
+    std::string shownPanel_;
+};

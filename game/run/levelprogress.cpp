@@ -1,0 +1,41 @@
+#include "game/run/levelprogress.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/store/Prefs.h"
+
+levelprogress::levelprogress() {
+    operations().add("SetLevel", this, &levelprogress::SetLevel);
+    operations().add("SaveLevel", this, &levelprogress::SaveLevel);
+}
+
+void levelprogress::onCreate() {
+    if (eng::Prefs* prefs = engine().prefs()) Currentlevel = prefs->getInt("levelprogressNo", 0);
+    SetLevel();
+}
+
+void levelprogress::SetLevel() {
+    if (!levelParent) return;
+    eng::Transform& steps = levelParent->transform();
+    for (int i = 0; i < steps.childCount(); ++i) {
+        eng::SceneObject& step = steps.child(i)->object();
+        if (i == Currentlevel) {
+            if (eng::SceneObject* current = step.childObject(0)) current->setActive(true);
+            if (static_cast<size_t>(i) < anims.size() && anims[static_cast<size_t>(i)]) anims[static_cast<size_t>(i)]->setEnabled(true);
+        } else if (i < Currentlevel) {
+            if (eng::SceneObject* done = step.childObject(1)) done->setActive(true);
+        }
+    }
+}
+
+void levelprogress::SaveLevel() {
+    Currentlevel = Currentlevel == 4 ? 0 : Currentlevel + 1;
+    if (eng::Prefs* prefs = engine().prefs()) prefs->setInt("levelprogressNo", Currentlevel);
+}
+
+bool levelprogress::writeState(nlohmann::ordered_json& out) const {
+    out["Currentlevel"] = Currentlevel;
+    return true;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The five-step level progress strip of the menu and its persisted counter "levelprogressNo"
+// (every fifth level is the boss stage).
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+
+namespace eng {
+class Animator;
+}
+
+class levelprogress : public eng::Component {
+    ENG_COMPONENT(levelprogress)
+public:
+    levelprogress();
+    eng::Ref<eng::SceneObject> levelParent;  // five steps; each: child 0 "current", child 1 "done"
+    int Currentlevel = 0;
+    std::vector<eng::Ref<eng::Animator>> anims;
+
+    void SetLevel();
+    void SaveLevel();
+    bool writeState(nlohmann::ordered_json& out) const override;
+
+protected:
+    void onCreate() override;
+};

@@ -1,0 +1,9 @@
+#pragma once
+// The publisher's game statistics. So far the events are logged and recorded; they reach the
+// native analytics once that layer exists.
+#include <string>
+
+class MyGameTj {
+public:
+    static void HomeShow();
+};
