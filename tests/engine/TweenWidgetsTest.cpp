@@ -5,7 +5,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/present/Recorder.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/tween/AudioTweens.h"
+#include "engine/tween/RenderTweens.h"
 #include "engine/tween/UiTweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -24,6 +27,7 @@ TEST(TweenWidgets, EachWidgetTweenLandsOnItsEndAndIsRecordedByKind) {
     auto* rect = bar->addComponent<RectTransform>();
     auto* label = engine.createObject("CountText")->addComponent<Text>();
     auto* jet = engine.createObject("Jet")->addComponent<AudioSource>();
+    auto* hull = engine.createObject("Hull")->addComponent<Renderer>();
     image->setFillAmount(1);
 
     tween::fill(*image, 0.25f, 0.25);
@@ -32,6 +36,7 @@ TEST(TweenWidgets, EachWidgetTweenLandsOnItsEndAndIsRecordedByKind) {
     tween::anchoredPosition(*rect, {0, -200}, 0.3);
     tween::anchoredPositionAxis(*rect, Axis::Y, 30, 0.1, {.delay = 0.3});
     tween::volume(*jet, 0.1f, 1);
+    tween::color(*hull, Color{0.5f, 0.5f, 1, 1}, 0.5);
     engine.run(60);
 
     EXPECT_EQ(image->fillAmount(), 0.25f);
@@ -39,12 +44,14 @@ TEST(TweenWidgets, EachWidgetTweenLandsOnItsEndAndIsRecordedByKind) {
     EXPECT_EQ(label->color, (Color{0, 1, 0, 1}));
     EXPECT_EQ(rect->anchoredPosition, Vec2(0, 30));
     EXPECT_EQ(jet->volume(), 0.1f);
+    EXPECT_EQ(hull->material().color(), (Color{0.5f, 0.5f, 1, 1}));
     std::vector<std::string> kinds;
     for (const auto& e : recorder.ofKind("tween.start")) kinds.push_back(e.object + " " + e.args["kind"].get<std::string>());
     const std::vector<std::string> expected{"HealthBar fill", "HealthBar color", "CountText color",
-                                            "HealthBar anchoredPosition", "HealthBar anchoredPositionY", "Jet volume"};
+                                            "HealthBar anchoredPosition", "HealthBar anchoredPositionY", "Jet volume",
+                                            "Hull materialColor"};
     EXPECT_EQ(kinds, expected);
-    EXPECT_EQ(recorder.count("tween.complete"), 6u);
+    EXPECT_EQ(recorder.count("tween.complete"), 7u);
 }
 
 TEST(TweenWidgets, ASliderTweenTellsItsListenersEveryStep) {
