@@ -57,7 +57,7 @@ public:
     void cancelAllCalls();
     bool isCallPending(const std::string& operation) const;
 
-    // Routines (engine/core/Routine.h, where these are defined): timed sequences that die when
+    // Routines (engine/core/Routine.h; defined in RoutineRunner.cpp): timed sequences that die when
     // the object is deactivated or destroyed. Starting one on an inactive object gives an empty handle.
     RoutineHandle startRoutine(Routine routine);
     void stopRoutine(RoutineHandle handle);
