@@ -13,6 +13,6 @@ void registerAll(eng::Engine& engine);
 // Loads and checks every content file the scenes read; throws eng::ContentError on the first problem.
 void checkContent(eng::Content& content);
 // The scene a program starts in when nothing else is asked for.
-int firstScene(const eng::Engine& engine);
+int firstScene(eng::Engine& engine);
 
 }  // namespace scenes

@@ -1,0 +1,284 @@
+#include "scenes/RunLevelScene.h"
+
+#include <spdlog/spdlog.h>
+
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/ImpulseSource.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/content/Content.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/armory/ArmoryAssets.h"
+#include "game/armory/ArmoryDataSaver.h"
+#include "game/armory/ArmoryUI.h"
+#include "game/combat/AudioManager.h"
+#include "game/combat/planeCntrlr.h"
+#include "game/combat/planegunmanager.h"
+#include "game/economy/pluginScript.h"
+#include "game/run/IngameUI.h"
+#include "game/run/LockCameraX.h"
+#include "game/run/VibrationManager.h"
+#include "game/run/gamemanager.h"
+#include "game/run/levelmanager.h"
+#include "game/run/levelprogress.h"
+#include "game/run/newrocketContrlr.h"
+#include "game/run/ringmanager.h"
+
+namespace scenes {
+
+namespace {
+
+using eng::ContentNode;
+using eng::Engine;
+using eng::SceneObject;
+
+eng::Color colour(const ContentNode& n) {
+    const size_t size = n.size();
+    if (size != 3 && size != 4) n.fail("a colour is [r, g, b] or [r, g, b, a]");
+    return {n[0].asFloat(), n[1].asFloat(), n[2].asFloat(), size == 4 ? n[3].asFloat() : 1.0f};
+}
+
+eng::Vec3 vec3(const ContentNode& n) {
+    if (n.size() != 3) n.fail("a position is [x, y, z]");
+    return {n[0].asFloat(), n[1].asFloat(), n[2].asFloat()};
+}
+
+struct Background {
+    std::string name;
+    eng::Color sky, fog, fogEnd;
+};
+
+struct CameraPose {
+    std::string name;
+    eng::Vec3 offset;
+    float fieldOfView = 60;
+    bool lockX = false;
+    float lockXAt = 0;
+};
+
+// Everything the scene reads from run/scene.json, checked.
+struct RunSceneContent {
+    std::vector<Background> backgrounds;
+    float fogStart = 60, fogEnd = 320;
+    std::vector<CameraPose> cameras;
+    float blendTime = 1;
+    eng::Vec3 planePosition{0, 0, 0};
+    float planeSpeed = -10;
+    eng::Vec3 endZonePosition{0, -30, 600};
+
+    static RunSceneContent load(eng::Content& content) {
+        const ContentNode n = content.load(kRunSceneFile);
+        RunSceneContent s;
+        for (const auto& b : n["backgrounds"].elements())
+            s.backgrounds.push_back({b["name"].asString(), colour(b["sky"]), colour(b["fog"]), colour(b["fogEnd"])});
+        if (s.backgrounds.empty()) n["backgrounds"].fail("needs at least one background");
+        if (n.has("fog")) {
+            s.fogStart = n["fog"].getFloat("start", 60);
+            s.fogEnd = n["fog"].getFloat("end", 320);
+        }
+        for (const auto& c : n["cameras"].elements()) {
+            CameraPose p{c["name"].asString(), vec3(c["offset"]), c.getFloat("fieldOfView", 60)};
+            if (c.has("lockX")) {
+                p.lockX = true;
+                p.lockXAt = c["lockX"].asFloat();
+            }
+            s.cameras.push_back(p);
+        }
+        // The run switches through five cameras: menu, plane, drop, fall, end zone.
+        if (s.cameras.size() != 5) n["cameras"].fail("needs the five run cameras, has " + std::to_string(s.cameras.size()));
+        s.blendTime = n.getFloat("blendTime", 1);
+        if (n.has("plane")) {
+            const auto p = n["plane"];
+            if (p.has("position")) s.planePosition = vec3(p["position"]);
+            s.planeSpeed = p.getFloat("speed", -10);
+        }
+        if (n.has("endZone") && n["endZone"].has("position")) s.endZonePosition = vec3(n["endZone"]["position"]);
+        return s;
+    }
+};
+
+SceneObject* panel(Engine& e, SceneObject* parent, const char* name, bool active) {
+    SceneObject* o = e.createObject(name, parent);
+    auto* rect = o->addComponent<eng::RectTransform>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 1};
+    rect->sizeDelta = {0, 0};
+    o->setActive(active);
+    return o;
+}
+
+eng::Text* label(Engine& e, SceneObject* parent, const char* name, eng::Vec2 at, std::string text = {}) {
+    SceneObject* o = e.createObject(name, parent);
+    auto* rect = o->addComponent<eng::RectTransform>();
+    rect->anchoredPosition = at;
+    rect->sizeDelta = {600, 120};
+    return o->addComponent<eng::Text>(std::move(text));
+}
+
+// Managers that outlive the scene are made by the first scene that needs them.
+template <class T>
+T* keptManager(Engine& e, eng::Ref<T>& slot, const char* name) {
+    if (T* existing = slot.get()) return existing;
+    SceneObject* o = e.createObject(name);
+    o->keepAcrossLoads();
+    return o->addComponent<T>();
+}
+
+void buildRunLevel(Engine& e) {
+    eng::Content& content = *e.content();
+    const RunSceneContent scene = RunSceneContent::load(content);
+    const LevelLayouts layouts = LevelLayouts::load(content, scene.backgrounds.size());
+    const ArmoryAssets armory = loadArmoryAssets(content);
+
+    keptManager(e, AudioManager::instance, "AudioManager");
+    keptManager(e, pluginScript::Instance, "pluginScript");
+
+    // Run manager and layout.
+    SceneObject* managers = e.createObject("Managers");
+    auto* gM = e.createObject("gamemanager", managers)->addComponent<gamemanager>();
+    auto* rM = e.createObject("ringmanager", managers)->addComponent<ringmanager>();
+    rM->levels = layouts.levels;
+    rM->attacklevels = layouts.attacklevels;
+    e.createObject("VibrationManager", managers)->addComponent<VibrationManager>();
+    for (const Background& b : scene.backgrounds) {
+        auto sky = eng::Material::create(e, "Sky_" + b.name, "Skybox");
+        sky->setColor(b.sky);
+        gM->skies.push_back(sky);
+        gM->fogColor.push_back(b.fog);
+        gM->fogEndColor.push_back(b.fogEnd);
+    }
+    auto& render = e.module<eng::RenderSettings>();
+    render.setFog({true, scene.backgrounds[0].fog, scene.fogStart, scene.fogEnd});
+
+    // The controllers root: what full-screen menus hide.
+    SceneObject* controllers = e.createObject("Controllers");
+    gM->disableObjs.push_back(controllers);
+    SceneObject* swarmObj = e.createObject("newrocketContrlr", controllers);
+    swarmObj->setTag("Player");
+    auto* rC = swarmObj->addComponent<newrocketContrlr>();
+    SceneObject* planeObj = e.createObject("planeCntrlr", swarmObj);
+    planeObj->transform().setLocalPosition(scene.planePosition);
+    auto* pC = planeObj->addComponent<planeCntrlr>();
+    pC->isPlaneRunner = true;
+    pC->speed = scene.planeSpeed;
+    pC->planeParent = e.createObject("planeParent", planeObj);
+    pC->epicExtras = e.createObject("epicExtras", planeObj);
+    SceneObject* gunObj = e.createObject("gunObj", planeObj);
+    auto* gun = gunObj->addComponent<planegunmanager>();
+    gun->MaxFireRate = 0.05f;
+    gun->MaxFireRange = 40;
+
+    SceneObject* endPart = e.createObject("EndPart", controllers);
+    endPart->transform().setPosition(scene.endZonePosition);
+    endPart->setActive(false);
+
+    // Cameras: the brain on the main camera shows whichever of the five run cameras is live.
+    SceneObject* mainCamera = e.createObject("Main Camera");
+    mainCamera->setTag(eng::Camera::kMainTag);
+    mainCamera->addComponent<eng::Camera>();
+    auto* brain = mainCamera->addComponent<eng::CameraBrain>();
+    brain->defaultBlendTime = scene.blendTime;
+    SceneObject* gameplayCam = e.createObject("mainCam");
+    gameplayCam->setActive(false);
+    for (size_t i = 0; i < scene.cameras.size(); ++i) {
+        const CameraPose& pose = scene.cameras[i];
+        SceneObject* cam = e.createObject("cameras" + std::to_string(i));
+        auto* v = cam->addComponent<eng::VirtualCamera>();
+        v->follow = swarmObj;
+        v->followOffset = pose.offset;
+        v->lookAt = swarmObj;
+        v->fieldOfView = pose.fieldOfView;
+        if (pose.lockX) cam->addComponent<LockCameraX>()->m_ZPosition = pose.lockXAt;
+        cam->setActive(i == 0);
+        gM->cameras.push_back(cam);
+    }
+    gM->cI = e.createObject("cI")->addComponent<eng::ImpulseSource>();
+    gM->bulletcI = e.createObject("bulletcI")->addComponent<eng::ImpulseSource>();
+    SceneObject* light = e.createObject("DirectionLight");
+    light->addComponent<eng::Light>();
+    light->transform().setEulerAngles({50, -30, 0});
+
+    // HUD.
+    SceneObject* canvas = e.createObject("Canvas");
+    canvas->addComponent<eng::Canvas>();
+    canvas->addComponent<eng::RectTransform>();
+    auto* UI = canvas->addComponent<IngameUI>();
+    SceneObject* menu = panel(e, canvas, "menuPanel", true);
+    SceneObject* start = panel(e, menu, "StartButton", true);
+    start->addComponent<eng::Button>()->onClick.addOperation(UI, "StartGame");
+    SceneObject* strip = e.createObject("levelParent", menu);
+    for (int i = 0; i < 5; ++i) {
+        SceneObject* step = e.createObject("step" + std::to_string(i), strip);
+        e.createObject("current", step)->setActive(false);
+        e.createObject("done", step)->setActive(false);
+    }
+    auto* progress = menu->addComponent<levelprogress>();
+    progress->levelParent = strip;
+    UI->menuPanel = menu;
+    UI->gameplayPanel = panel(e, canvas, "gameplayPanel", true);
+    UI->commonPanel = panel(e, canvas, "commonPanel", true);
+    UI->LevelText = label(e, UI->commonPanel.get(), "LevelText", {0, 820});
+    UI->cashText = label(e, UI->commonPanel.get(), "cashText", {380, 880});
+    UI->RocketPanel = panel(e, canvas, "RocketPanel", false);
+    UI->healthContainer = panel(e, UI->gameplayPanel.get(), "healthContainer", true);
+    UI->RocketUpgradeText = label(e, canvas, "RocketUpgradeText", {0, 300});
+    UI->RocketUpgradeText->object().setActive(false);
+    UI->winPanel = panel(e, canvas, "winPanel", false);
+    UI->failPanel = panel(e, canvas, "failPanel", false);
+    UI->PlanefailPanel = panel(e, canvas, "PlanefailPanel", false);
+    UI->failpaneltext = label(e, UI->PlanefailPanel.get(), "failpaneltext", {0, 400});
+
+    // The armory pushes the equipped items into the swarm, the plane and the gun at scene start.
+    SceneObject* armoryObj = e.createObject("ArmoryDataSaver", managers);
+    auto* saver = armoryObj->addComponent<ArmoryDataSaver>(armory);
+    saver->isPlaneRocketLevel = true;
+    saver->planegM = gun;
+    saver->rC = rC;
+    auto* armoryUI = e.createObject("ArmoryUI", managers)->addComponent<ArmoryUI>();
+    armoryUI->Pc = pC;
+    armoryUI->rC = rC;
+    armoryUI->planeGunM = gun;
+    armoryUI->armorySave = saver;
+
+    // References between the run's parts.
+    gM->rC = rC;
+    gM->rM = rM;
+    gM->pC = pC;
+    gM->UI = UI;
+    gM->mainCam = gameplayCam;
+    gM->cB = brain;
+    gM->gameplayPanel = UI->gameplayPanel;
+    gM->gunObj = gunObj;
+    gM->DirectionLight = light;
+    gM->armoryData = saver;
+    rM->rC = rC;
+    rM->gM = gM;
+    rM->UI = UI;
+    rM->EndPart = endPart;
+    UI->gM = gM;
+    UI->rC = rC;
+    rC->pC = pC;
+    pC->rC = rC;
+    pC->gM = gM;
+}
+
+}  // namespace
+
+void registerRunLevel(Engine& engine) {
+    engine.scenes().add(kRunLevelIndex, kRunLevelName, buildRunLevel);
+}
+
+void checkRunLevelContent(eng::Content& content) {
+    const RunSceneContent scene = RunSceneContent::load(content);
+    LevelLayouts::load(content, scene.backgrounds.size());
+    loadArmoryAssets(content);
+}
+
+}  // namespace scenes
