@@ -6,40 +6,16 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "common/TempDir.h"
+#include "common/SimRun.h"
 #include "engine/store/Files.h"
 
 using testing_support::TempDir;
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-RunResult runSim(const std::string& args, const TempDir& dir) {
-    const std::string errFile = (dir / "stderr.txt").string();
-    const std::string cmd = std::string(SKYSWARM_SIM_BINARY) + " " + args + " 2>" + errFile;
-    RunResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.err = eng::files::readText(errFile).value_or("");
-    return r;
-}
-
-RunResult runScenario(const std::string& json, const TempDir& dir, const std::string& extra = "") {
-    const auto file = dir / "scenario.json";
-    std::ofstream(file) << json;
-    std::filesystem::remove_all(dir / "data");
-    return runSim("scenario " + file.string() + " --data-dir " + (dir / "data").string() + " " + extra, dir);
-}
+using RunResult = testing_support::SimResult;
+using testing_support::runScenario;
+using testing_support::runSim;
 
 const char* kEveryStep = R"({
   "seed": 5,
@@ -101,7 +77,7 @@ TEST(ScenarioRunner, InputStepsActAsAPlayerWould) {
         {"expect": "SandboxCounter.count == 2"}
     ]})", dir);
     EXPECT_EQ(r.status, 0) << r.err;
-    const RunResult hidden = runScenario(R"({"steps": [{"click": "Panel"}]})", dir);
+    const RunResult hidden = runScenario(R"({"scene": 100, "steps": [{"click": "Panel"}]})", dir);
     EXPECT_EQ(hidden.status, 1);
     EXPECT_NE(hidden.err.find("cannot click Panel"), std::string::npos) << hidden.err;
     const RunResult missing = runScenario(R"({"steps": [{"click": "Nothing"}]})", dir);
@@ -124,7 +100,7 @@ TEST(ScenarioRunner, AFailedExpectationStillPrintsTheStateAndExitsOne) {
     EXPECT_EQ(nlohmann::ordered_json::parse(r.out)["state"]["SandboxCounter"]["count"], 1);
     EXPECT_NE(r.err.find("step 2 (expect \"SandboxCounter.count == 7\"): SandboxCounter.count is 1"), std::string::npos)
         << r.err;
-    const RunResult timeout = runScenario(R"({"steps": [{"until": "SandboxCounter.count == 1", "timeout": 0.5}]})", dir);
+    const RunResult timeout = runScenario(R"({"scene": 100, "steps": [{"until": "SandboxCounter.count == 1", "timeout": 0.5}]})", dir);
     EXPECT_EQ(timeout.status, 1);
     EXPECT_NE(timeout.err.find("timed out"), std::string::npos) << timeout.err;
 }
@@ -153,7 +129,7 @@ TEST(ScenarioRunner, ABrokenScenarioFailsWithOneClearLine) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.json << " gave: " << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
-    const RunResult missingOp = runScenario(R"({"steps": [{"call": "SandboxCounter.Fly"}]})", dir);
+    const RunResult missingOp = runScenario(R"({"scene": 100, "steps": [{"call": "SandboxCounter.Fly"}]})", dir);
     EXPECT_EQ(missingOp.status, 1);
     EXPECT_NE(missingOp.err.find("SandboxCounter has no operation Fly"), std::string::npos) << missingOp.err;
 }
