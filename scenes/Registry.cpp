@@ -1,6 +1,8 @@
 #include "scenes/Registry.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/render/ModelLibrary.h"
 #include "scenes/RunLevelScene.h"
 #include "scenes/SandboxScene.h"
 
@@ -13,6 +15,11 @@ void registerAll(eng::Engine& engine) {
 
 void checkContent(eng::Content& content) {
     for (const auto& file : content.allFiles()) content.load(file);
+    // The engine's own content (models, the clip table) is read through its modules.
+    eng::Engine engine;
+    engine.setContent(&content);
+    engine.module<eng::ModelLibrary>().load();
+    engine.module<eng::AudioSystem>().loadTable();
     checkRunLevelContent(content);
 }
 
