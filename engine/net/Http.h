@@ -1,0 +1,41 @@
+#pragma once
+// Plain data of one HTTP exchange.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+struct HttpHeader {
+    std::string name, value;
+};
+
+struct HttpRequest {
+    enum class Method { Get, Head, Post };
+    Method method = Method::Get;
+    std::string url;
+    std::vector<HttpHeader> headers;
+    std::string body;              // sent with Post, as it stands
+    std::filesystem::path saveTo;  // Get: the body goes to this file, which appears only when complete
+    bool streamBody = false;       // keep the body for HttpCall::takeReceived() instead of collecting it
+    double connectTimeout = 10;    // seconds
+    double stallTimeout = 30;      // seconds with no progress before the transfer is given up; 0 = never
+};
+
+struct HttpResponse {
+    int status = 0;                   // 0 until a status line arrived
+    std::vector<HttpHeader> headers;  // of the final response, after redirects
+    std::string body;                 // unless streamed or saved to a file
+    std::string error;                // transport failure or cancellation; empty when the server answered
+
+    bool answered() const { return error.empty() && status != 0; }
+    // First header of that name, ignoring case; "" when there is none.
+    std::string header(std::string_view name) const;
+    bool hasHeader(std::string_view name) const;
+};
+
+// The address without its query and fragment, for logs: keys travel in queries.
+std::string urlForLog(std::string_view url);
+
+}  // namespace eng

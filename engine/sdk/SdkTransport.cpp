@@ -1,0 +1,53 @@
+#include "engine/sdk/SdkTransport.h"
+
+#include <spdlog/spdlog.h>
+
+#include "engine/core/Engine.h"
+
+namespace eng {
+
+SdkTransport::~SdkTransport() {
+    if (native_) native_->connect(nullptr);
+}
+
+void SdkTransport::install(std::shared_ptr<NativeSdk> native) {
+    if (native_) native_->connect(nullptr);
+    native_ = std::move(native);
+    if (native_) native_->connect(this);
+}
+
+SdkValue SdkTransport::call(SdkTarget target, const std::string& method, const SdkArgs& args) {
+    if (!native_) return {};
+    return native_->call(target, method, args);
+}
+
+void SdkTransport::post(std::string receiver, std::string operation, std::string text) {
+    queue_.push_back({std::move(receiver), std::move(operation), std::move(text)});
+}
+
+void SdkTransport::deliverMessages() {
+    if (native_) native_->advance(engine().time().unscaledTime);
+    // Messages sent while these are delivered wait for the next frame.
+    std::deque<Message> now;
+    now.swap(queue_);
+    for (const Message& m : now) deliver(m);
+}
+
+bool SdkTransport::deliver(const Message& m) {
+    SceneObject* target = engine().find(m.receiver);
+    if (!target) {
+        spdlog::warn("sdk: no receiver object {} for {}; message dropped", m.receiver, m.operation);
+        return false;
+    }
+    for (const auto& c : target->components()) {
+        if (c->isDestroyed() || !c->operations().has(m.operation)) continue;
+        spdlog::debug("sdk: {}.{}({})", m.receiver, m.operation, m.text);
+        c->callOperation(m.operation, m.text);
+        ++delivered_;
+        return true;
+    }
+    spdlog::warn("sdk: {} has no operation {}; message dropped", m.receiver, m.operation);
+    return false;
+}
+
+}  // namespace eng
