@@ -1,0 +1,400 @@
+#include "desktop_sdk/DesktopSdk.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+#include "desktop_sdk/Protocol.h"
+#include "engine/store/Files.h"
+
+namespace desktop {
+
+namespace {
+
+constexpr size_t kRecentCalls = 500;
+constexpr size_t kRecentEvents = 1000;
+
+eng::Json argJson(const eng::SdkArg& arg) {
+    if (auto* s = std::get_if<std::string>(&arg)) return *s;
+    if (auto* i = std::get_if<int32_t>(&arg)) return *i;
+    if (auto* b = std::get_if<bool>(&arg)) return *b;
+    if (auto* l = std::get_if<int64_t>(&arg)) return *l;
+    if (auto* d = std::get_if<double>(&arg)) return *d;
+    eng::Json map = eng::Json::object();
+    for (const auto& [k, v] : std::get<eng::SdkStringMap>(arg)) map[k] = v;
+    return map;
+}
+
+bool readStringMap(const eng::Json& json, const char* name, std::map<std::string, std::string>& out,
+                   std::string& error) {
+    if (!json.is_object()) {
+        error = std::string(name) + ": expected an object of texts";
+        return false;
+    }
+    for (const auto& [k, v] : json.items()) {
+        if (!v.is_string()) {
+            error = std::string(name) + "." + k + ": expected a text";
+            return false;
+        }
+        out[k] = v.get<std::string>();
+    }
+    return true;
+}
+
+}  // namespace
+
+DesktopSdk::DesktopSdk(DesktopSdkSettings settings) : settings_(std::move(settings)) { addHandlers(); }
+
+void DesktopSdk::addHandlers() {
+    using eng::SdkArgs;
+    using eng::SdkValue;
+    auto text = [](const SdkArgs& a, size_t i) { return eng::sdkArgText(a, i); };
+
+    // Ads.
+    on("isAdReady", [this, text](const SdkArgs& a) -> SdkValue { return isAdReady(text(a, 0)); });
+    on("openAd", [this, text](const SdkArgs& a) -> SdkValue { openAd(text(a, 0)); return {}; });
+    on("closeAd", [this, text](const SdkArgs& a) -> SdkValue { closeAd(text(a, 0)); return {}; });
+    on("openYsAd", [this, text](const SdkArgs& a) -> SdkValue {
+        nativeAds_[text(a, 0)] = text(a, 1);
+        return {};
+    });
+
+    // Configuration and device facts.
+    on("initGameConfig", [this](const SdkArgs&) -> SdkValue {
+        later(0, protocol::kCoreManager, protocol::kGameConfig, "0");
+        return {};
+    });
+    auto remote = [this, text](const SdkArgs& a) -> SdkValue {
+        auto it = remote_.find(text(a, 0));
+        return it == remote_.end() ? std::string() : it->second;
+    };
+    on("getConfigValue", remote);
+    on("getConfigLumoraValue", remote);
+    on("getCustomSwitch", [this, text](const SdkArgs& a) -> SdkValue {
+        auto it = switches_.find(text(a, 0));
+        return it == switches_.end() ? std::string() : it->second;
+    });
+    on("getChannel", [this](const SdkArgs&) -> SdkValue { return channel_; });
+    on("getPrjid", [this](const SdkArgs&) -> SdkValue { return projectId_; });
+    on("getAppName", [](const SdkArgs&) -> SdkValue { return std::string("Skyswarm"); });
+    on("getVerName", [](const SdkArgs&) -> SdkValue { return std::string("1.0.0"); });
+    on("getHostUrl", [this, text](const SdkArgs& a) -> SdkValue {
+        auto it = hosts_.find(text(a, 0));
+        return it == hosts_.end() ? std::string() : it->second;
+    });
+    on("getAssetsFileData", [this, text](const SdkArgs& a) -> SdkValue {
+        const std::string name = text(a, 0);
+        if (settings_.assetsFolder.empty() || name.empty()) return std::string();
+        const auto file = settings_.assetsFolder / name;
+        if (!eng::files::isInside(settings_.assetsFolder, file)) return std::string();
+        return eng::files::readText(file).value_or("");
+    });
+    on("grantedPermission", [](const SdkArgs&) -> SdkValue { return true; });
+
+    // Login and cloud save: a guest account kept in the data folder; no social login here.
+    auto account = [this](const char* action, bool ok, bool withLogin) {
+        return [this, action, ok, withLogin](const SdkArgs&) -> SdkValue {
+            if (withLogin) ensureAccount();
+            const std::string json = withLogin ? loginAnswer() : std::string("{}");
+            later(0, protocol::kCoreManager, protocol::kReportUserData,
+                  std::string(action) + "#" + (ok ? "true" : "false") + "#" + json);
+            return {};
+        };
+    };
+    on("gameSystemLogin", account("login", true, true));
+    on("gameSystemQuery", account("login", true, true));
+    on("gameSystemReport", account("report", true, false));
+    on("gameSystemBind", account("bind", false, false));
+    on("reportUserData", account("update", true, false));
+    on("getReportUserData", account("getinfo", true, false));
+    on("getUserInfo", [this](const SdkArgs&) -> SdkValue {
+        later(0, protocol::kSocialManager, protocol::kUserInfo, "#fail");
+        return {};
+    });
+
+    // Payments: a free channel, so results need no order query.
+    on("orderPay", [this](const SdkArgs& a) -> SdkValue { orderPay(a); return {}; });
+    on("orderPayWithType", [this](const SdkArgs& a) -> SdkValue { orderPay(a); return {}; });
+    on("getDefaultPayType", [](const SdkArgs&) -> SdkValue { return int32_t{-1}; });
+    on("isPayReady", [](const SdkArgs&) -> SdkValue { return true; });
+    on("isSupportExit", [](const SdkArgs&) -> SdkValue { return false; });
+    on("isMoreGameBtn", [](const SdkArgs&) -> SdkValue { return false; });
+    on("checkOrderId", [this, text](const SdkArgs& a) -> SdkValue {
+        later(0, protocol::kPayManager, protocol::kPayCheck, "#Payfail##" + text(a, 0));
+        return {};
+    });
+    on("getUnshippedOrderListInThread", [this](const SdkArgs&) -> SdkValue {
+        later(0, protocol::kPayManager, protocol::kOrderCheck, "1#shipped#[]");
+        return {};
+    });
+
+    // Analytics: appended to a JSON-lines file in the data folder.
+    for (const char* m : {"TJCustomEvent", "TJEventValue", "startLevel", "finishLevel", "failLevel", "TJPay",
+                          "TJPayAndBuy", "onPageStart", "onPageEnd", "TJChargeResult", "TJPayCharge",
+                          "setTjParameter", "setTrackArtifact", "setCommonParameter", "setALiYunUpData"}) {
+        const std::string method = m;
+        on(method, [this, method](const SdkArgs& a) -> SdkValue {
+            logAnalytics(method, a);
+            return {};
+        });
+    }
+
+    // Tools.
+    on("showToast", [this, text](const SdkArgs& a) -> SdkValue {
+        toasts_.push_back(text(a, 0));
+        if (toasts_.size() > kRecentEvents) toasts_.erase(toasts_.begin());
+        spdlog::info("toast: {}", text(a, 0));
+        return {};
+    });
+    on("applicationExit", [this](const SdkArgs&) -> SdkValue {
+        exitRequested_ = true;
+        return {};
+    });
+    on("d", [text](const SdkArgs& a) -> SdkValue {
+        spdlog::info("[{}] {}", text(a, 0), text(a, 1));
+        return {};
+    });
+    for (const char* m : {"setAccountId", "setGameSystemUrl", "shockPhone", "shockPhoneTime", "setKeyEnable",
+                          "replenishmentPayOrder", "openMoreGame", "openExitGame", "openMarket", "openAppraise",
+                          "openPrivacyPolicy", "openUserAgreementByWeb", "openUrl", "setSceneName"})
+        on(m, [](const SdkArgs&) -> SdkValue { return {}; });
+}
+
+eng::SdkValue DesktopSdk::call(eng::SdkTarget, const std::string& method, const eng::SdkArgs& args) {
+    SdkCall record{method, {}};
+    for (const auto& a : args) record.args.push_back(eng::sdkArgText(a));
+    calls_.push_back(std::move(record));
+    if (calls_.size() > kRecentCalls) calls_.pop_front();
+    ++callCounts_[method];
+
+    auto it = handlers_.find(method);
+    if (it == handlers_.end()) {
+        if (!warnedUnknown_[method]) {
+            warnedUnknown_[method] = true;
+            spdlog::debug("desktop sdk: {} has no desktop answer; the caller gets its default", method);
+        }
+        return {};
+    }
+    return it->second(args);
+}
+
+int DesktopSdk::callCount(const std::string& method) const {
+    auto it = callCounts_.find(method);
+    return it == callCounts_.end() ? 0 : it->second;
+}
+
+void DesktopSdk::later(double seconds, std::string receiver, std::string operation, std::string text) {
+    due_.push_back({now_ + std::max(0.0, seconds), std::move(receiver), std::move(operation), std::move(text)});
+}
+
+void DesktopSdk::advance(double unscaledTime) {
+    now_ = unscaledTime;
+    if (!start_) start_ = unscaledTime;
+    std::vector<Due> ready;
+    auto split = std::stable_partition(due_.begin(), due_.end(), [&](const Due& d) { return d.at > now_ + 1e-9; });
+    ready.assign(std::make_move_iterator(split), std::make_move_iterator(due_.end()));
+    due_.erase(split, due_.end());
+    for (Due& d : ready) send(std::move(d.receiver), std::move(d.operation), std::move(d.text));
+}
+
+// ---- ads ----
+
+DesktopSdk::AdKind DesktopSdk::kindOf(const std::string& placement) {
+    if (placement == "banner") return AdKind::Banner;
+    if (placement == "mini_video" || placement == "load_msg") return AdKind::Native;
+    if (placement.ends_with("_mfzs")) return AdKind::Video;
+    return AdKind::Interstitial;
+}
+
+bool DesktopSdk::isAdReady(const std::string& placement) const {
+    if (placement.empty()) return false;
+    if (ads_.answerFor(placement).outcome == AdOutcome::NotReady) return false;
+    const AdKind kind = kindOf(placement);
+    if (kind == AdKind::Banner || kind == AdKind::Native) return true;
+    if (pendingVideo_) return false;  // one video screen at a time
+    auto it = readyAt_.find(placement);
+    const double at = it != readyAt_.end() ? it->second : start_.value_or(0) + settings_.loadSeconds;
+    return now_ >= at - 1e-9;
+}
+
+void DesktopSdk::openAd(const std::string& placement) {
+    const AdAnswer answer = ads_.answerFor(placement);
+    if (!isAdReady(placement)) {
+        answerAd(placement, AdOutcome::NotReady, answer);
+        return;
+    }
+    switch (kindOf(placement)) {
+        case AdKind::Banner: bannerShown_ = true; answerAd(placement, AdOutcome::Success, {AdOutcome::Success, 0, false}); return;
+        case AdKind::Native: nativeAds_[placement] = ""; answerAd(placement, AdOutcome::Success, {AdOutcome::Success, 0, false}); return;
+        case AdKind::Video:
+            if (settings_.videoScreen) {
+                pendingVideo_ = PendingVideo{placement, now_};
+                return;
+            }
+            break;
+        case AdKind::Interstitial: break;
+    }
+    readyAt_[placement] = now_ + settings_.loadSeconds;
+    answerAd(placement, answer.outcome, answer);
+}
+
+void DesktopSdk::endPendingVideo(bool watchedToEnd) {
+    if (!pendingVideo_) return;
+    const std::string placement = pendingVideo_->placement;
+    pendingVideo_.reset();
+    readyAt_[placement] = now_ + settings_.loadSeconds;
+    answerAd(placement, watchedToEnd ? AdOutcome::Success : AdOutcome::Failure, ads_.answerFor(placement));
+}
+
+void DesktopSdk::closeAd(const std::string& placement) {
+    if (placement == "banner") bannerShown_ = false;
+    nativeAds_.erase(placement);
+}
+
+void DesktopSdk::answerAd(const std::string& placement, AdOutcome outcome, const AdAnswer& answer) {
+    const int result = outcome == AdOutcome::Success ? 0 : outcome == AdOutcome::Failure ? 1 : -1;
+    const bool success = outcome == AdOutcome::Success;
+    const char* type = "plaque";
+    switch (kindOf(placement)) {
+        case AdKind::Banner: type = "banner"; break;
+        case AdKind::Native: type = "native"; break;
+        case AdKind::Video: type = "video"; break;
+        case AdKind::Interstitial: break;
+    }
+    eng::Json param = {{"palatformName", "desktop"},
+                       {"msg", success ? "" : outcomeName(outcome)},
+                       {"adName", placement},
+                       {"adPos", placement},
+                       {"adType", type},
+                       {"adSourceType", "desktop"},
+                       {"adResult", result},
+                       {"code", result},
+                       {"ecpm", success ? answer.ecpm : 0},
+                       {"isPlayAgain", success && answer.playAgain ? 0 : 1},
+                       {"rewardStatus", 0},
+                       {"tradeId", ""},
+                       {"sid", ""},
+                       {"openType", ""},
+                       {"status", 0}};
+    const double delay = outcome == AdOutcome::NotReady ? 0 : settings_.answerSeconds;
+    later(delay, protocol::kAdManager, protocol::kAdResult,
+          placement + "#" + std::to_string(result) + "#" + param.dump());
+}
+
+// ---- accounts, payments, analytics ----
+
+void DesktopSdk::ensureAccount() {
+    if (!accountId_.empty()) return;
+    const auto file = settings_.dataFolder / "desktop_account.json";
+    if (!settings_.dataFolder.empty()) {
+        if (auto saved = eng::files::readText(file)) {
+            const eng::Json j = eng::Json::parse(*saved, nullptr, false);
+            if (j.is_object() && j.contains("loginId") && j["loginId"].is_string())
+                accountId_ = j["loginId"].get<std::string>();
+        }
+    }
+    if (!accountId_.empty()) return;
+    accountId_ = "desktop-guest-1";
+    if (!settings_.dataFolder.empty()) eng::files::writeAtomic(file, eng::Json{{"loginId", accountId_}}.dump());
+}
+
+std::string DesktopSdk::loginAnswer() const {
+    const eng::Json answer = {{"body", {{"player", {{"loginId", accountId_}, {"itemList", eng::Json::object()}}},
+                                        {"notice", ""}}}};
+    return answer.dump();
+}
+
+void DesktopSdk::orderPay(const eng::SdkArgs& args) {
+    std::string payId = eng::sdkArgText(args, 0);
+    std::string userData;
+    if (!args.empty()) {
+        if (auto* map = std::get_if<eng::SdkStringMap>(&args[0])) {
+            payId.clear();
+            for (const auto& [k, v] : *map) {
+                if (k == "id") payId = v;
+                if (k == "userdata") userData = v;
+            }
+        } else if (args.size() >= 9) {
+            userData = eng::sdkArgText(args, 7);
+        } else if (args.size() >= 2 && std::holds_alternative<std::string>(args.back())) {
+            userData = eng::sdkArgText(args.back());
+        }
+    }
+    char trade[32];
+    std::snprintf(trade, sizeof trade, "DESK%012d", ++trades_);
+    later(settings_.answerSeconds, protocol::kPayManager, protocol::kPayCheck,
+          payId + "#" + payResult_ + "#" + userData + "#" + trade);
+}
+
+void DesktopSdk::logAnalytics(const std::string& method, const eng::SdkArgs& args) {
+    eng::Json event = {{"method", method}, {"args", eng::Json::array()}};
+    for (const auto& a : args) event["args"].push_back(argJson(a));
+    if (!settings_.dataFolder.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(settings_.dataFolder, ec);
+        std::ofstream out(settings_.dataFolder / "analytics.jsonl", std::ios::app | std::ios::binary);
+        out << event.dump() << '\n';
+    }
+    analytics_.push_back(std::move(event));
+    if (analytics_.size() > kRecentEvents) analytics_.pop_front();
+}
+
+// ---- settings ----
+
+bool DesktopSdk::configure(const eng::Json& s, std::string& error) {
+    if (!s.is_object()) {
+        error = "expected an object";
+        return false;
+    }
+    AdOutcomes ads = ads_;
+    auto remote = remote_, switches = switches_, hosts = hosts_;
+    DesktopSdkSettings settings = settings_;
+    std::string channel = channel_, projectId = projectId_, pay = payResult_;
+    for (const auto& [key, v] : s.items()) {
+        bool ok = true;
+        if (key == "ads") ok = ads.read(v, error);
+        else if (key == "remote") ok = readStringMap(v, "remote", remote, error);
+        else if (key == "switches") ok = readStringMap(v, "switches", switches, error);
+        else if (key == "hosts") ok = readStringMap(v, "hosts", hosts, error);
+        else if ((key == "loadSeconds" || key == "answerSeconds") && v.is_number() && v.get<double>() >= 0)
+            (key == "loadSeconds" ? settings.loadSeconds : settings.answerSeconds) = v.get<double>();
+        else if ((key == "channel" || key == "projectId" || key == "pay") && v.is_string())
+            (key == "channel" ? channel : key == "projectId" ? projectId : pay) = v.get<std::string>();
+        else {
+            error = key + ": unknown or of the wrong type";
+            ok = false;
+        }
+        if (!ok) return false;
+    }
+    ads_ = std::move(ads);
+    remote_ = std::move(remote);
+    switches_ = std::move(switches);
+    hosts_ = std::move(hosts);
+    settings_ = std::move(settings);
+    channel_ = std::move(channel);
+    projectId_ = std::move(projectId);
+    payResult_ = std::move(pay);
+    return true;
+}
+
+bool DesktopSdk::configureFromFile(const std::filesystem::path& file, std::string& error) {
+    auto text = eng::files::readText(file);
+    if (!text) {
+        error = file.string() + ": cannot read";
+        return false;
+    }
+    const eng::Json j = eng::Json::parse(*text, nullptr, false);
+    if (j.is_discarded()) {
+        error = file.string() + ": not valid JSON";
+        return false;
+    }
+    if (!configure(j, error)) {
+        error = file.string() + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace desktop

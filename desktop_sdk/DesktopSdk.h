@@ -1,0 +1,131 @@
+#pragma once
+// Our stand-in for the publisher's native SDK on a desktop. It answers the native method names
+// the bridge calls (ads, configuration, analytics, login, payments, tools) and sends the slow
+// results as text to the receivers the SDK protocol names; it knows nothing of the game's classes.
+//
+// Ads become ready a short load after start and after each show. Headless, the outcome of each
+// placement is set by the code that drives the run (setAdOutcome, configure); in the window a
+// rewarded video waits as the pending video until the window ends it.
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "desktop_sdk/AdOutcomes.h"
+#include "engine/content/Content.h"
+#include "engine/sdk/NativeSdk.h"
+
+namespace desktop {
+
+struct DesktopSdkSettings {
+    std::filesystem::path dataFolder;   // analytics log and the guest account live here
+    std::filesystem::path assetsFolder; // files the SDK hands out by name ("getAssetsFileData")
+    double loadSeconds = 0.5;           // until an ad is ready, from start and after each show
+    double answerSeconds = 0;           // from "openAd" to its result, when no screen shows it
+    bool videoScreen = false;           // the window shows rewarded videos (see pendingVideo)
+};
+
+struct PendingVideo {
+    std::string placement;
+    double since = 0;  // unscaled seconds
+};
+
+struct SdkCall {
+    std::string method;
+    std::vector<std::string> args;  // as text
+};
+
+class DesktopSdk : public eng::NativeSdk {
+public:
+    explicit DesktopSdk(DesktopSdkSettings settings = {});
+
+    // --- what it answers (headless runs, scenarios, command-line options) ---
+    void setAdOutcome(const std::string& placementOrStar, AdAnswer answer) { ads_.set(placementOrStar, answer); }
+    void setLoadSeconds(double seconds) { settings_.loadSeconds = seconds; }
+    void setRemoteValue(const std::string& key, const std::string& value) { remote_[key] = value; }
+    void setCustomSwitch(const std::string& key, const std::string& value) { switches_[key] = value; }
+    void setHostUrl(const std::string& service, const std::string& url) { hosts_[service] = url; }
+    void setChannel(std::string channel) { channel_ = std::move(channel); }
+    void setProjectId(std::string id) { projectId_ = std::move(id); }
+    void setPayResult(std::string word) { payResult_ = std::move(word); }
+    // The scenario's `sdk` section or a settings file; see docs/engine-sdk-net.md. Nothing changes
+    // on an error, which names the member at fault.
+    bool configure(const eng::Json& settings, std::string& error);
+    bool configureFromFile(const std::filesystem::path& file, std::string& error);
+
+    // --- the window's video screen ---
+    const std::optional<PendingVideo>& pendingVideo() const { return pendingVideo_; }
+    // Watched to the end: success with the placement's eCPM; closed early: failure.
+    void endPendingVideo(bool watchedToEnd);
+
+    // --- what was asked, for tests and the window ---
+    const std::deque<SdkCall>& recentCalls() const { return calls_; }
+    int callCount(const std::string& method) const;
+    bool bannerShown() const { return bannerShown_; }
+    // Native ads drawn in a screen rectangle, by placement.
+    const std::map<std::string, std::string>& nativeAds() const { return nativeAds_; }
+    const std::vector<std::string>& toasts() const { return toasts_; }
+    bool exitRequested() const { return exitRequested_; }
+    const std::deque<eng::Json>& analyticsEvents() const { return analytics_; }
+    const std::string& guestAccountId() const { return accountId_; }
+
+    // --- the native side ---
+    eng::SdkValue call(eng::SdkTarget target, const std::string& method, const eng::SdkArgs& args) override;
+    void advance(double unscaledTime) override;
+
+private:
+    using Handler = std::function<eng::SdkValue(const eng::SdkArgs&)>;
+    void addHandlers();
+    void on(const std::string& method, Handler h) { handlers_[method] = std::move(h); }
+    void later(double seconds, std::string receiver, std::string operation, std::string text);
+
+    // ads
+    enum class AdKind { Banner, Native, Video, Interstitial };
+    static AdKind kindOf(const std::string& placement);
+    bool isAdReady(const std::string& placement) const;
+    void openAd(const std::string& placement);
+    void closeAd(const std::string& placement);
+    void answerAd(const std::string& placement, AdOutcome outcome, const AdAnswer& answer);
+
+    // accounts, payments, analytics
+    void ensureAccount();
+    std::string loginAnswer() const;
+    void orderPay(const eng::SdkArgs& args);
+    void logAnalytics(const std::string& method, const eng::SdkArgs& args);
+
+    struct Due {
+        double at = 0;
+        std::string receiver, operation, text;
+    };
+
+    DesktopSdkSettings settings_;
+    std::unordered_map<std::string, Handler> handlers_;
+    AdOutcomes ads_;
+    std::map<std::string, std::string> remote_, switches_, hosts_;
+    std::string channel_ = "desktop";
+    std::string projectId_ = "0";
+    std::string payResult_ = "Paysuccess";
+
+    double now_ = 0;
+    std::optional<double> start_;
+    std::map<std::string, double> readyAt_;  // after a show; before that, start + load
+    std::vector<Due> due_;
+    std::optional<PendingVideo> pendingVideo_;
+    bool bannerShown_ = false;
+    std::map<std::string, std::string> nativeAds_;
+
+    std::deque<SdkCall> calls_;
+    std::unordered_map<std::string, int> callCounts_;
+    std::unordered_map<std::string, bool> warnedUnknown_;
+    std::vector<std::string> toasts_;
+    std::deque<eng::Json> analytics_;
+    bool exitRequested_ = false;
+    std::string accountId_;
+    int trades_ = 0;
+};
+
+}  // namespace desktop
