@@ -31,7 +31,11 @@ public:
         if (!e) return nullptr;
         SceneObject* o = e->createObject(T::kTypeName);
         o->keepAcrossLoads();
-        return o->addComponent<T>();
+        T* t = o->addComponent<T>();
+        // Inside a build its creation waits for the build's end; a second inst() meanwhile must
+        // find this one rather than make another.
+        if (!slot()) slot() = t;
+        return t;
     }
 
 protected:

@@ -1,0 +1,46 @@
+#pragma once
+// Class-wide test and channel switches. They are plain settings: the test switches start off,
+// and the start-up code turns them on from the channel configuration.
+#include <string>
+
+namespace eng {
+class SceneObject;
+}
+
+class GameTest {
+public:
+    static inline bool isEnabled = false;  // test mode
+    static inline bool isSkipVideoAd = false;
+    static inline bool isSkipPlaqueAd = false;
+    static inline bool skipBanner = false;
+    static inline bool skipLoadmsg = false;
+    static inline bool isOppoChanel = false;
+    static inline bool isXiaomiChanel = false;
+    static inline bool OpenHutui = true;
+    static inline bool MoreGame = false;
+    static inline bool useAdDebug = false;
+    static inline bool debugAdReady = false;
+    static inline bool debugNoAd = false;
+    static inline bool debugPlayAgain = false;
+
+    // The remote video-icon switch.
+    static inline bool GetSucc = false;
+    static inline bool OppoVideoIconShow = true;
+    static inline std::string vlogo = "vlogo";
+    static inline int RequestTimes = 5;
+    static inline int CurRequsetTimes = 0;
+    static constexpr double kRetrySeconds = 3;
+
+    // The switch as known now; the first call starts fetching it from the SDK, retrying every
+    // 3 s on an answer that is neither "0" nor "1", at most RequestTimes + 1 fetches in all.
+    static bool IsVideoIconShow();
+    // Shows or hides an object only when its state differs; a missing one is logged.
+    static void MySetActive(eng::SceneObject* object, bool visible);
+
+    // Every switch back to its starting value (tests, and a fresh session of the runner).
+    static void Reset();
+
+private:
+    static void FetchVideoIconSwitch();
+    static inline bool fetchStarted_ = false;
+};
