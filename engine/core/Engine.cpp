@@ -22,6 +22,7 @@ Engine::Engine(EngineConfig config)
       presentationRng_(config.seed ^ 0x5eed5eed5eed5eedULL),
       clock_(std::make_unique<SystemClock>()),
       scheduler_(time_) {
+    previous_ = g_current;
     g_current = this;
 }
 
@@ -31,7 +32,8 @@ Engine::~Engine() {
     destroyMarked();
     moduleOrder_.clear();
     modules_.clear();
-    if (g_current == this) g_current = nullptr;
+    // A short-lived engine (a content check inside a run) hands `current` back.
+    if (g_current == this) g_current = previous_;
 }
 
 Engine* Engine::current() { return g_current; }

@@ -171,6 +171,7 @@ private:
     std::vector<EngineModule*> moduleOrder_;
     Prefs* prefs_ = nullptr;
     Content* content_ = nullptr;
+    Engine* previous_ = nullptr;
     Folders folders_;
 };
 
