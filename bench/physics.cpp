@@ -1,0 +1,174 @@
+// Trigger physics at scale.
+//   BM_TriggerDetection/N: one physics step of N colliders that keep moving (half of them triggers,
+//     spheres and turned boxes, spread at a constant density), against the all-pairs reference on
+//     the same scene in the same run ("all_pairs_us", "speedup"; skipped at 20,000).
+//   BM_FallingBodiesThroughTriggers/N: N falling bodies through 200 shelf triggers, 600 steps of
+//     1/60 s an iteration; "us_per_step" is the figure to watch. An unoptimised (sanitizer) build
+//     only checks that it runs, with 10 steps an iteration: 600 would take minutes at 20,000.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double microsSince(Clock::time_point t0) {
+    return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+}
+
+struct Drifter {
+    eng::Transform* transform;
+    eng::Vec3 velocity;
+};
+
+// Colliders of size about 1 at one per 20 cubic units, bouncing inside a cube.
+struct DriftingScene {
+    explicit DriftingScene(int n) : half(0.5f * std::cbrt(20.0f * static_cast<float>(n))) {
+        eng::Rng& rng = engine.logicRng();
+        auto vec = [&](float r) { return eng::Vec3{rng.range(-r, r), rng.range(-r, r), rng.range(-r, r)}; };
+        for (int i = 0; i < n; ++i) {
+            eng::SceneObject* o = engine.createObject("c");
+            o->transform().setPosition(vec(half));
+            o->transform().setEulerAngles(vec(180));
+            const bool trigger = i % 2 == 0;
+            if (i % 3 == 0) o->addComponent<eng::BoxCollider>(eng::Vec3{1.2f, 0.4f, 1.2f}, trigger);
+            else o->addComponent<eng::SphereCollider>(0.5f, trigger);
+            drifters.push_back({&o->transform(), vec(5)});
+        }
+    }
+    void move(float dt) {
+        for (Drifter& d : drifters) {
+            eng::Vec3 p = d.transform->localPosition() + d.velocity * dt;
+            for (int a = 0; a < 3; ++a)
+                if (std::fabs(p[a]) > half) d.velocity[a] = -d.velocity[a];
+            d.transform->setLocalPosition(p);
+        }
+    }
+    // The same moves and detection, timed, for up to `steps` steps or a time budget.
+    double microsPerStep(int64_t steps) {
+        double total = 0;
+        int64_t done = 0;
+        const auto start = Clock::now();
+        while (done < std::max<int64_t>(steps, 1) && (done == 0 || microsSince(start) < 300'000)) {
+            move(kStep);
+            const auto t0 = Clock::now();
+            world.simulate(kStep);
+            total += microsSince(t0);
+            ++done;
+        }
+        return total / static_cast<double>(done);
+    }
+
+    static constexpr float kStep = 0.02f;
+    eng::Engine engine;
+    eng::PhysicsWorld& world = engine.module<eng::PhysicsWorld>();
+    std::vector<Drifter> drifters;
+    float half;
+};
+
+void BM_TriggerDetection(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    DriftingScene scene(n);
+    scene.world.simulate(DriftingScene::kStep);
+    double contacts = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.move(DriftingScene::kStep);
+        state.ResumeTiming();
+        scene.world.simulate(DriftingScene::kStep);
+        contacts += static_cast<double>(scene.world.stats().contacts);
+    }
+    const auto iterations = static_cast<int64_t>(state.iterations());
+    state.counters["contacts"] = contacts / static_cast<double>(std::max<int64_t>(iterations, 1));
+    state.counters["pairs_tested"] = static_cast<double>(scene.world.stats().candidatePairs);
+    const double grid = scene.microsPerStep(iterations);
+    state.counters["grid_us"] = grid;
+    state.counters["ns_per_collider"] = 1000 * grid / n;
+    if (n <= 2000) {
+        scene.world.broadPhase = eng::BroadPhaseKind::AllPairs;
+        const double allPairs = scene.microsPerStep(iterations);
+        state.counters["all_pairs_us"] = allPairs;
+        state.counters["speedup"] = grid > 0 ? allPairs / grid : 0;  // aim: 10 or more at 2,000
+    }
+}
+BENCHMARK(BM_TriggerDetection)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+class EnterCounter : public eng::Component {
+    ENG_COMPONENT(EnterCounter)
+public:
+    int64_t enters = 0;
+    void onTriggerEnter(eng::SceneObject&) override { ++enters; }
+};
+
+struct Faller {
+    eng::RigidBody* body;
+    eng::Collider* collider;
+    eng::Vec3 start;
+};
+
+#ifdef __OPTIMIZE__
+constexpr int kFallingSteps = 600;
+#else
+constexpr int kFallingSteps = 10;
+#endif
+
+void BM_FallingBodiesThroughTriggers(benchmark::State& state) {
+    constexpr int kSteps = kFallingSteps;
+    constexpr double kStep = 1.0 / 60.0;
+    const int n = static_cast<int>(state.range(0));
+    eng::Engine engine;
+    eng::PhysicsWorld& world = engine.module<eng::PhysicsWorld>();
+    world.groundEnabled = false;  // the shelves go down to y = -90
+    std::vector<EnterCounter*> counters;
+    for (int i = 0; i < 200; ++i) {
+        eng::SceneObject* shelf = engine.createObject("shelf");
+        shelf->transform().setPosition({static_cast<float>(i % 20) * 5, -static_cast<float>(i / 20) * 10, 0});
+        shelf->addComponent<eng::BoxCollider>(eng::Vec3{4, 0.4f, 4}, true)->isStatic = true;
+        counters.push_back(shelf->addComponent<EnterCounter>());
+    }
+    eng::Rng& rng = engine.logicRng();
+    std::vector<Faller> fallers;
+    for (int i = 0; i < n; ++i) {
+        eng::SceneObject* o = engine.createObject("body");
+        const eng::Vec3 start{rng.range(0.0f, 100.0f), rng.range(5.0f, 25.0f), rng.range(-2.0f, 2.0f)};
+        auto* collider = o->addComponent<eng::SphereCollider>(0.3f);
+        fallers.push_back({o->addComponent<eng::RigidBody>(), collider, start});
+    }
+
+    double micros = 0;
+    int64_t enters = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (Faller& f : fallers) {
+            f.body->transform().setPosition(f.start);
+            f.body->zeroVelocity();
+            f.collider->resetSweep();
+        }
+        for (EnterCounter* c : counters) c->enters = 0;
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        for (int s = 0; s < kSteps; ++s) world.simulate(kStep);
+        micros += microsSince(t0);
+        state.PauseTiming();
+        enters = 0;
+        for (EnterCounter* c : counters) enters += c->enters;
+        state.ResumeTiming();
+    }
+    const double iterations = static_cast<double>(std::max<int64_t>(static_cast<int64_t>(state.iterations()), 1));
+    state.counters["us_per_step"] = micros / (iterations * kSteps);  // aim: under 800 at 2,000
+    state.counters["enters"] = static_cast<double>(enters);
+}
+BENCHMARK(BM_FallingBodiesThroughTriggers)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,137 @@
+#pragma once
+// The physics of a scene: rigid bodies, trigger contacts and queries. Get it with
+// engine.module<PhysicsWorld>(); it runs once per fixed step, after fixed update.
+//
+// Each step, in this order:
+//   1 bodies move (gravity, forces, drag, the ground plane)
+//   2 every collider is swept from its pose at the step before to its pose now
+//   3 pairs that touch somewhere on the way are the step's contacts
+//   4 contacts that ended get onTriggerExit, then new ones get onTriggerEnter
+//
+// Contact rules:
+//   - a pair needs a trigger on at least one side; two static colliders never pair, nor do two
+//     colliders of one object; no rigid body is needed
+//   - a contact's enter and exit go to every running component of both objects, naming the other
+//     object; events are in object creation order (by the earlier object of each pair, then the
+//     later, then the colliders' creation order), and the earlier object hears first
+//   - a collider leaves the world when it is disabled, its object deactivated or destroyed; its
+//     contacts then end silently on both sides (no exit), and it enters again once it is back
+//   - a callback that removes a collider silences the rest of that collider's events this step
+//
+// Layers: an object's layer (0..31) is a bit in a mask; other layers match no mask.
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/core/EngineModule.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/BroadPhase.h"
+#include "engine/physics/Shapes.h"
+
+namespace eng {
+
+class Collider;
+class RigidBody;
+class SceneObject;
+
+constexpr uint32_t kAllLayers = 0xffffffffu;
+inline bool layerInMask(int layer, uint32_t mask) { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u); }
+
+enum class QueryTriggers { Include, Ignore };
+enum class BroadPhaseKind { Grid, AllPairs };
+
+struct RayHit {
+    Collider* collider = nullptr;
+    SceneObject* object = nullptr;
+    Vec3 point{0, 0, 0};
+    float distance = 0;
+    Vec3 normal{0, 0, 0};
+};
+
+struct PhysicsStats {
+    size_t colliders = 0;
+    size_t bodies = 0;
+    size_t candidatePairs = 0;  // from the broad phase
+    size_t contacts = 0;
+    size_t enters = 0;
+    size_t exits = 0;
+};
+
+class PhysicsWorld : public EngineModule {
+public:
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+
+    Vec3 gravity{0, -9.81f, 0};
+    bool groundEnabled = true;     // bodies rest on the plane y = groundHeight
+    float groundHeight = 0;
+    float groundFriction = 0.6f;   // horizontal speed on the ground falls by friction·|gravity| a second
+    float groundSpinDrag = 5;      // angular drag added while on the ground
+    BroadPhaseKind broadPhase = BroadPhaseKind::Grid;
+
+    void physicsStep() override;
+    // One step of `seconds`: bodies, contacts, callbacks.
+    void simulate(double seconds);
+
+    // Colliders touching the sphere now, in creation order.
+    std::vector<Collider*> overlapSphere(const Vec3& center, float radius, uint32_t layerMask = kAllLayers,
+                                         QueryTriggers triggers = QueryTriggers::Include) const;
+    // The nearest collider the ray enters within maxDistance (ties: the earlier created).
+    std::optional<RayHit> raycast(const Ray& ray, float maxDistance = std::numeric_limits<float>::infinity(),
+                                  uint32_t layerMask = kAllLayers,
+                                  QueryTriggers triggers = QueryTriggers::Include) const;
+
+    bool inContact(const Collider& a, const Collider& b) const;
+    const PhysicsStats& stats() const { return stats_; }
+
+private:
+    friend class Collider;
+    friend class RigidBody;
+    struct Proxy {
+        Collider* collider = nullptr;  // null once it left the world
+        WorldShape shape;
+        Vec3 previousCenter{0, 0, 0};
+        bool hasPrevious = false;
+    };
+    struct Contact {
+        // Creation sequences: of the objects (a's is the lower) and of the colliders.
+        uint64_t objectA = 0, objectB = 0, colliderA = 0, colliderB = 0;
+        Ref<Collider> a, b;
+        uint64_t registrationA = 0, registrationB = 0;
+        static Contact keyOf(const Collider& a, const Collider& b);  // without the references
+        static Contact between(Collider& a, Collider& b);
+        bool sameKey(const Contact& o) const {
+            return objectA == o.objectA && objectB == o.objectB && colliderA == o.colliderA && colliderB == o.colliderB;
+        }
+        bool operator<(const Contact& o) const;
+    };
+
+    void add(Collider& c);
+    void remove(Collider& c);
+    void add(RigidBody& b);
+    void remove(RigidBody& b);
+    void compact();
+    void moveBodies(float dt);
+    void findContacts();
+    void deliver(std::span<const Contact> events, bool enter);
+    bool stillInWorld(const Ref<Collider>& c, uint64_t registration) const;
+    bool contactValid(const Contact& c) const;
+
+    std::vector<Proxy> colliders_;
+    std::vector<RigidBody*> bodies_;
+    bool collidersHaveHoles_ = false;
+    bool bodiesHaveHoles_ = false;
+    uint64_t registrations_ = 0;
+
+    std::vector<BroadProxy> broad_;
+    std::vector<uint32_t> broadToSlot_;
+    std::vector<ProxyPair> pairs_;
+    GridBroadPhase grid_;
+    std::vector<Contact> contacts_, next_, enters_, exits_;
+    PhysicsStats stats_;
+};
+
+}  // namespace eng

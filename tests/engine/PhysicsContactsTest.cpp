@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+
+using namespace eng;
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// Writes "self+other" on enter and "self-other" on exit.
+class ContactLog : public Component {
+    ENG_COMPONENT(ContactLog)
+public:
+    explicit ContactLog(Log& log, std::string label = {}) : log_(log), label_(std::move(label)) {}
+    void onTriggerEnter(SceneObject& other) override { log_.push_back(name() + "+" + other.name()); }
+    void onTriggerExit(SceneObject& other) override { log_.push_back(name() + "-" + other.name()); }
+
+private:
+    std::string name() const { return object().name() + label_; }
+    Log& log_;
+    std::string label_;
+};
+
+// Moves its object in the fixed step, as bullets do.
+class Mover : public Component {
+    ENG_COMPONENT(Mover)
+public:
+    explicit Mover(Vec3 velocity) : velocity(velocity) {}
+    Vec3 velocity;
+
+protected:
+    void fixedUpdate() override { transform().translate(velocity * static_cast<float>(time().deltaTime), Space::World); }
+};
+
+class PhysicsContactsTest : public ::testing::Test {
+protected:
+    SceneObject* make(const std::string& name, Vec3 at, bool logs = true) {
+        SceneObject* o = engine.createObject(name);
+        o->transform().setPosition(at);
+        if (logs) o->addComponent<ContactLog>(log);
+        return o;
+    }
+    BoxCollider* box(SceneObject* o, Vec3 size, bool trigger) { return o->addComponent<BoxCollider>(size, trigger); }
+    SphereCollider* ball(SceneObject* o, float radius, bool trigger = false) {
+        return o->addComponent<SphereCollider>(radius, trigger);
+    }
+    Log take() { return std::exchange(log, {}); }
+    // Frames until the next physics step has run (not every frame has one).
+    void fixedStep() {
+        const double t = engine.time().fixedTime;
+        while (engine.time().fixedTime == t) engine.step();
+    }
+
+    Engine engine;
+    Log log;
+};
+
+TEST_F(PhysicsContactsTest, EnterAndExitArriveOnceToBothSidesInPairOrder) {
+    SceneObject* a = make("A", {0, 0, 2});
+    box(a, {4, 4, 1}, true)->isStatic = true;
+    SceneObject* b = make("B", {0, 0, 2});
+    box(b, {4, 4, 1}, true)->isStatic = true;
+    SceneObject* m = make("M", {0, 0, 0});
+    m->addComponent<ContactLog>(log, "#2");  // every component of the object hears it
+    ball(m, 0.25f);
+    m->addComponent<Mover>(Vec3{0, 0, 3});
+
+    engine.runFor(3.0);
+    const Log expected{"A+M", "M+A", "M#2+A", "B+M", "M+B", "M#2+B",
+                       "A-M", "M-A", "M#2-A", "B-M", "M-B", "M#2-B"};
+    EXPECT_EQ(take(), expected);
+}
+
+TEST_F(PhysicsContactsTest, ExitsOfAStepComeBeforeItsEnters) {
+    SceneObject* first = make("First", {0, 0, 0});
+    box(first, {1, 1, 1}, true);
+    SceneObject* second = make("Second", {10, 0, 0});
+    box(second, {1, 1, 1}, true);
+    SceneObject* m = make("M", {0, 0, 0});
+    SphereCollider* c = ball(m, 0.2f);
+    fixedStep();
+    EXPECT_EQ(take(), (Log{"First+M", "M+First"}));
+
+    m->transform().setPosition({10, 0, 0});
+    c->resetSweep();
+    fixedStep();
+    EXPECT_EQ(take(), (Log{"First-M", "M-First", "Second+M", "M+Second"}));
+}
+
+TEST_F(PhysicsContactsTest, AColliderThatLeavesEndsItsContactsSilentlyAndEntersAgainOnReturn) {
+    struct Way {
+        const char* name;
+        void (*leave)(SceneObject& gate, SceneObject& ball);
+        void (*back)(SceneObject& gate, SceneObject& ball);
+    };
+    const Way ways[] = {
+        {"ball collider disabled", [](SceneObject&, SceneObject& b) { b.getComponent<Collider>()->setEnabled(false); },
+         [](SceneObject&, SceneObject& b) { b.getComponent<Collider>()->setEnabled(true); }},
+        {"gate collider disabled", [](SceneObject& g, SceneObject&) { g.getComponent<Collider>()->setEnabled(false); },
+         [](SceneObject& g, SceneObject&) { g.getComponent<Collider>()->setEnabled(true); }},
+        {"ball deactivated", [](SceneObject&, SceneObject& b) { b.setActive(false); },
+         [](SceneObject&, SceneObject& b) { b.setActive(true); }},
+        {"gate's parent deactivated", [](SceneObject& g, SceneObject&) { g.parentObject()->setActive(false); },
+         [](SceneObject& g, SceneObject&) { g.parentObject()->setActive(true); }},
+        {"off and on within one frame", [](SceneObject&, SceneObject& b) {
+             b.setActive(false);
+             b.setActive(true);
+         }, [](SceneObject&, SceneObject&) {}},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        SceneObject* root = make("Root", {0, 0, 0}, false);
+        SceneObject* gate = make("Gate", {0, 0, 0});
+        gate->transform().setParent(&root->transform());
+        BoxCollider* gateCollider = box(gate, {2, 2, 2}, true);
+        SceneObject* b = make("Ball", {0, 0, 0});
+        SphereCollider* ballCollider = ball(b, 0.5f);
+        fixedStep();
+        EXPECT_EQ(take(), (Log{"Gate+Ball", "Ball+Gate"}));
+        EXPECT_TRUE(engine.module<PhysicsWorld>().inContact(*ballCollider, *gateCollider));
+
+        way.leave(*gate, *b);
+        EXPECT_FALSE(engine.module<PhysicsWorld>().inContact(*gateCollider, *ballCollider));
+        engine.run(3);
+        way.back(*gate, *b);
+        engine.run(3);
+        EXPECT_EQ(take(), (Log{"Gate+Ball", "Ball+Gate"}));
+        engine.destroy(*root);
+        engine.destroy(*b);
+        fixedStep();
+        EXPECT_EQ(take(), Log{}) << "destroyed colliders end their contacts without a word";
+    }
+}
+
+// Destroys what touches it, as a gate swallows a spent bullet.
+class Eater : public Component {
+    ENG_COMPONENT(Eater)
+public:
+    void onTriggerEnter(SceneObject& other) override { engine().destroyNow(other); }
+};
+
+TEST_F(PhysicsContactsTest, ACallbackThatRemovesAColliderSilencesItsRemainingEvents) {
+    SceneObject* gate = make("Gate", {0, 0, 0});
+    gate->addComponent<Eater>();
+    box(gate, {2, 2, 2}, true)->isStatic = true;
+    SceneObject* later = make("Later", {0, 0, 0});
+    box(later, {2, 2, 2}, true)->isStatic = true;
+    SceneObject* bullet = make("Bullet", {0, 0, 0});
+    ball(bullet, 0.1f);
+    SceneObject* bystander = make("Bystander", {5, 0, 0});
+    ball(bystander, 0.1f);
+    box(bystander, {1, 1, 1}, true);  // two colliders of one object never pair
+    engine.run(3);
+    EXPECT_EQ(take(), (Log{"Gate+Bullet"}));
+    EXPECT_EQ(engine.find("Bullet"), nullptr);
+}
+
+TEST_F(PhysicsContactsTest, PairsNeedATriggerAndAMovingSide) {
+    struct Case {
+        bool triggerA, staticA, triggerB, staticB, contact;
+    };
+    const Case cases[] = {
+        {false, false, false, false, false}, {true, false, false, false, true}, {true, false, true, false, true},
+        {true, true, false, false, true},    {true, true, false, true, false},  {true, true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.triggerA << c.staticA << c.triggerB << c.staticB);
+        SceneObject* a = make("A", {0, 0, 0});
+        box(a, {1, 1, 1}, c.triggerA)->isStatic = c.staticA;
+        SceneObject* b = make("B", {0.5f, 0, 0});
+        ball(b, 0.5f, c.triggerB)->isStatic = c.staticB;
+        fixedStep();
+        EXPECT_EQ(take().size(), c.contact ? 2u : 0u);
+        engine.destroyNow(*a);
+        engine.destroyNow(*b);
+    }
+}
+
+TEST_F(PhysicsContactsTest, AFastBulletNeverPassesThroughAThinGate) {
+    // 90 units a second is 1.8 a step: much more than the gate's depth or the bullet's size.
+    struct Case {
+        const char* name;
+        bool boxBullet;
+        bool sphereGate;
+        Vec3 gateEuler;
+        Vec3 gateScale;
+        Vec3 gateVelocity;
+        Vec3 offset;  // of the bullet's line from the gate centre
+        bool hits;
+    };
+    const Case cases[] = {
+        {"sphere through box", false, false, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {0, 0, 0}, true},
+        {"box through box", true, false, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {0, 0, 0}, true},
+        {"sphere through small sphere", false, true, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {0, 0, 0}, true},
+        {"box through turned, scaled gate", true, false, {0, 40, 10}, {2, 1, 0.5f}, {0, 0, 0}, {1, 0, 0}, true},
+        {"gate flying at the bullet", false, false, {0, 0, 0}, {1, 1, 1}, {0, 0, -90}, {0, 0, 0}, true},
+        {"sphere just past the edge", false, false, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {1.06f, 0, 0}, false},
+        {"box past a turned gate's corner", true, false, {0, 0, 45}, {1, 1, 1}, {0, 0, 0}, {0.9f, 0.9f, 0}, false},
+        {"sphere beside a small sphere", false, true, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {0.2f, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject* gate = make("Gate", {0, 0, 20.9f});
+        gate->transform().setEulerAngles(c.gateEuler);
+        gate->transform().setLocalScale(c.gateScale);
+        if (c.sphereGate) ball(gate, 0.1f, true);
+        else box(gate, {2, 2, 0.02f}, true);
+        gate->addComponent<Mover>(c.gateVelocity);
+        SceneObject* bullet = make("Bullet", c.offset);
+        if (c.boxBullet) box(bullet, {0.1f, 0.1f, 0.1f}, false);
+        else ball(bullet, 0.05f);
+        bullet->addComponent<Mover>(Vec3{0, 0, 90});
+
+        engine.runFor(1.0);
+        EXPECT_EQ(take(), c.hits ? (Log{"Gate+Bullet", "Bullet+Gate", "Gate-Bullet", "Bullet-Gate"}) : Log{});
+        engine.destroyNow(*gate);
+        engine.destroyNow(*bullet);
+    }
+}
+
+TEST_F(PhysicsContactsTest, AJumpAfterResetSweepDoesNotSweepThroughWhatIsOnTheWay) {
+    SceneObject* gate = make("Gate", {0, 0, 5});
+    box(gate, {2, 2, 0.1f}, true);
+    SceneObject* bullet = make("Bullet", {0, 0, 0});
+    SphereCollider* c = ball(bullet, 0.05f);
+    fixedStep();
+    bullet->transform().setPosition({0, 0, 10});
+    c->resetSweep();
+    fixedStep();
+    EXPECT_EQ(take(), Log{});
+
+    bullet->transform().setPosition({0, 0, 0});  // without the reset the jump counts
+    fixedStep();
+    EXPECT_EQ(take(), (Log{"Gate+Bullet", "Bullet+Gate"}));
+}
+
+TEST_F(PhysicsContactsTest, ABrokenPoseTakesNoPartUntilMended) {
+    SceneObject* gate = make("Gate", {0, 0, 0});
+    box(gate, {2, 2, 2}, true);
+    SceneObject* lost = make("Lost", {NAN, 0, 0});
+    ball(lost, 0.5f);
+    SceneObject* far = make("Far", {3e30f, -3e30f, 0});
+    box(far, {1e30f, 1, 1}, true);
+    engine.run(2);
+    EXPECT_EQ(take(), Log{});
+    lost->transform().setPosition({0, 0, 0});
+    fixedStep();
+    EXPECT_EQ(take(), (Log{"Gate+Lost", "Lost+Gate"}));
+}
+
+// The same scene under the grid and under the all-pairs reference gives the same events.
+class Wanderer : public Component {
+    ENG_COMPONENT(Wanderer)
+public:
+    Wanderer(Vec3 velocity, Vec3 spin) : velocity(velocity), spin(spin) {}
+    Vec3 velocity, spin;
+
+protected:
+    void fixedUpdate() override {
+        const float dt = static_cast<float>(time().deltaTime);
+        Vec3 p = transform().position() + velocity * dt;
+        for (int a = 0; a < 3; ++a)
+            if (std::abs(p[a]) > 20) velocity[a] = -velocity[a];
+        transform().setPosition(p);
+        transform().rotate(spin * dt);
+    }
+};
+
+Log runRandomScene(BroadPhaseKind kind) {
+    Engine engine(EngineConfig{.seed = 7});
+    engine.module<PhysicsWorld>().broadPhase = kind;
+    Log log;
+    Rng& rng = engine.logicRng();
+    auto vec = [&](float r) { return Vec3{rng.range(-r, r), rng.range(-r, r), rng.range(-r, r)}; };
+    for (int i = 0; i < 300; ++i) {
+        SceneObject* o = engine.createObject("o" + std::to_string(i));
+        o->transform().setPosition(vec(20));
+        o->transform().setEulerAngles(vec(180));
+        o->transform().setLocalScale(Vec3{rng.range(0.5f, 2.0f), rng.range(0.5f, 2.0f), rng.range(0.5f, 2.0f)});
+        o->addComponent<ContactLog>(log);
+        const bool trigger = rng.range(0, 2) == 0;
+        const float size = i % 50 == 0 ? 30.0f : rng.range(0.2f, 3.0f);  // a few huge ones
+        Collider* c = rng.range(0, 2) == 0 ? static_cast<Collider*>(o->addComponent<SphereCollider>(size / 2, trigger))
+                                           : o->addComponent<BoxCollider>(Vec3{size, rng.range(0.05f, 3.0f), size}, trigger);
+        c->isStatic = rng.range(0, 4) == 0;
+        if (!c->isStatic) o->addComponent<Wanderer>(vec(i % 7 == 0 ? 80.0f : 5.0f), vec(90));
+    }
+    engine.runFor(2.0);
+    return log;
+}
+
+TEST(PhysicsBroadPhaseTest, TheGridFindsExactlyWhatAllPairsFind) {
+    const Log grid = runRandomScene(BroadPhaseKind::Grid);
+    EXPECT_GT(grid.size(), 200u);
+    EXPECT_EQ(grid, runRandomScene(BroadPhaseKind::AllPairs));
+}
+
+}  // namespace
