@@ -21,6 +21,8 @@ public:
 
     void SetLevel();
     void SaveLevel();
+    // The level scene to load next: the boss stage (2) when the counter stands at 4, else the run (1).
+    static int NextLevelScene(int levelprogressNo) { return levelprogressNo == 4 ? 2 : 1; }
     bool writeState(nlohmann::ordered_json& out) const override;
 
 protected:
