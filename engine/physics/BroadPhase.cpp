@@ -32,9 +32,18 @@ void findPairsAllPairs(std::span<const BroadProxy> proxies, std::vector<ProxyPai
             if (mayPair(proxies[i], proxies[j]) && proxies[i].bounds.overlaps(proxies[j].bounds)) out.push_back({i, j});
 }
 
+// Stops counting past the limit: a box spanning the whole clamped range would overflow.
 uint64_t GridBroadPhase::Range::count() const {
-    return static_cast<uint64_t>(int64_t{hi.x} - lo.x + 1) * static_cast<uint64_t>(int64_t{hi.y} - lo.y + 1) *
-           static_cast<uint64_t>(int64_t{hi.z} - lo.z + 1);
+    const uint64_t widths[3] = {static_cast<uint64_t>(int64_t{hi.x} - lo.x + 1),
+                                static_cast<uint64_t>(int64_t{hi.y} - lo.y + 1),
+                                static_cast<uint64_t>(int64_t{hi.z} - lo.z + 1)};
+    uint64_t n = 1;
+    for (uint64_t w : widths) {
+        if (w > kMaxCells) return kMaxCells + 1;
+        n *= w;
+        if (n > kMaxCells) return kMaxCells + 1;
+    }
+    return n;
 }
 
 GridBroadPhase::Range GridBroadPhase::rangeOf(const Aabb& box) const {

@@ -45,7 +45,7 @@ private:
     };
     struct Range {
         Cell lo, hi;
-        uint64_t count() const;
+        uint64_t count() const;  // at most one past the most cells a box may take
     };
     struct Entry {
         Cell cell;

@@ -240,18 +240,20 @@ TEST_F(PhysicsContactsTest, AJumpAfterResetSweepDoesNotSweepThroughWhatIsOnTheWa
     EXPECT_EQ(take(), (Log{"Gate+Bullet", "Bullet+Gate"}));
 }
 
-TEST_F(PhysicsContactsTest, ABrokenPoseTakesNoPartUntilMended) {
+TEST_F(PhysicsContactsTest, BrokenPosesTakeNoPartAndHugeOrFarShapesStillWork) {
     SceneObject* gate = make("Gate", {0, 0, 0});
-    box(gate, {2, 2, 2}, true);
+    box(gate, {2, 2, 2}, true)->isStatic = true;
     SceneObject* lost = make("Lost", {NAN, 0, 0});
     ball(lost, 0.5f);
     SceneObject* far = make("Far", {3e30f, -3e30f, 0});
     box(far, {1e30f, 1, 1}, true);
+    SceneObject* sky = make("Sky", {0, 0, 0});
+    box(sky, {1e30f, 1e30f, 1e30f}, true)->isStatic = true;
     engine.run(2);
     EXPECT_EQ(take(), Log{});
     lost->transform().setPosition({0, 0, 0});
     fixedStep();
-    EXPECT_EQ(take(), (Log{"Gate+Lost", "Lost+Gate"}));
+    EXPECT_EQ(take(), (Log{"Gate+Lost", "Lost+Gate", "Lost+Sky", "Sky+Lost"}));
 }
 
 // The same scene under the grid and under the all-pairs reference gives the same events.
