@@ -1,6 +1,8 @@
 #include "game/run/scrollBg.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
 
 void scrollBg::update() {
     const float dt = static_cast<float>(time().deltaTime);
@@ -9,5 +11,8 @@ void scrollBg::update() {
 }
 
 void scrollBg::onTriggerEnter(eng::SceneObject& other) {
-    if (other.compareTag("BgCollider") && startPos) transform().setPosition(startPos->transform().position());
+    if (!other.compareTag("BgCollider") || !startPos) return;
+    transform().setPosition(startPos->transform().position());
+    // A jump, not a move: nothing between here and there was touched.
+    if (auto* c = object().getComponent<eng::Collider>()) c->resetSweep();
 }
