@@ -20,13 +20,9 @@ SceneObject* Templates::instantiate(Engine& engine, const std::string& name, Sce
 
 SceneObject* Templates::instantiate(Engine& engine, const std::string& name, const Vec3& position,
                                     const Quat& rotation, SceneObject* parent) {
-    auto it = builders_.find(name);
-    if (it == builders_.end()) {
-        spdlog::error("no template named '{}'", name);
-        return nullptr;
-    }
+    // Posed inside the build, so the copy's components see their place when they are created.
     engine.beginBuild();
-    SceneObject* o = it->second(engine, parent);
+    SceneObject* o = instantiate(engine, name, parent);
     if (o) {
         o->transform().setPosition(position);
         o->transform().setRotation(rotation);

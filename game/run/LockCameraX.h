@@ -1,13 +1,6 @@
 #pragma once
-// Pins the x of its virtual camera after the body stage, so the camera follows the swarm only
-// down the track.
-#include "engine/camera/CameraExtension.h"
+#include "game/run/LockCamera.h"
 
-class LockCameraX : public eng::CameraExtension {
+class LockCameraX : public LockCamera<0> {
     ENG_COMPONENT(LockCameraX)
-public:
-    float m_ZPosition = 10;
-    void afterStage(eng::VirtualCamera&, eng::CameraStage stage, eng::CameraState& state, float) override {
-        if (stage == eng::CameraStage::Body) state.position.x = m_ZPosition;
-    }
 };
