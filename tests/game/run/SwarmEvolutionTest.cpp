@@ -166,3 +166,18 @@ TEST(SwarmEvolution, ChangingTheMissileTypeSwapsEveryModel) {
     for (const auto& m : rC.activeRocketList) EXPECT_EQ(m->mF->model().get(), stageModel(rC, 0));
     EXPECT_EQ(rC.activeRocketList.front()->mF->model()->name, "电磁弹 stage 0");
 }
+
+// A missile type past the tables (a save from a larger catalogue) is logged and shown as the
+// nearest type and stage rather than read past the end.
+TEST(SwarmEvolution, AnUnknownMissileTypeUsesTheNearestEntries) {
+    SwarmWorld w({.power = 10, .startCount = 2});
+    newrocketContrlr& rC = w.swarm();
+    rC.ChangeRocket(9);
+    EXPECT_EQ(rC.activeRocketList.front()->mF->model().get(), rC.rocketM->rocketMesh[5].rocketVariants[0].get());
+    EXPECT_TRUE(SwarmWorld::logged("No missile model for type 9 stage 0; showing type 5 stage 0"));
+    EXPECT_EQ(rC.rocketM->evolveBar->GetCurrentRocket(9, 7), "rocket_5_3");
+    rC.CalculateValues();
+    EXPECT_EQ(rC.PrevUpgradeVal, 60);
+    EXPECT_EQ(rC.nextUpgradeVal, 60);
+    EXPECT_TRUE(SwarmWorld::logged("upgradeValList has no entry for missile 9"));
+}
