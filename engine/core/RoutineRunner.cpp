@@ -65,6 +65,17 @@ bool RoutineRunner::isRunning(RoutineHandle handle) const {
     return false;
 }
 
+void RoutineRunner::setPaused(RoutineHandle handle, bool paused) {
+    for (auto& run : runs_)
+        if (run->id == handle.id) run->paused = paused;
+}
+
+bool RoutineRunner::isPaused(RoutineHandle handle) const {
+    for (const auto& run : runs_)
+        if (run->id == handle.id) return run->paused;
+    return false;
+}
+
 size_t RoutineRunner::runningCount() const {
     return static_cast<size_t>(
         std::count_if(runs_.begin(), runs_.end(), [](const auto& r) { return !r->stopped && !r->finished; }));
@@ -102,7 +113,7 @@ void RoutineRunner::resumePass(bool endOfFramePass) {
             run.stopped = true;
             continue;
         }
-        if (due(run, endOfFramePass)) resume(run);
+        if (!run.paused && due(run, endOfFramePass)) resume(run);
     }
     passing_ = false;
     inEndOfFrame_ = false;

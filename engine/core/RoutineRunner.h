@@ -24,6 +24,7 @@ struct RoutineRun {
     bool waitBegunAtEndOfFrame = false;
     bool finished = false;
     bool stopped = false;
+    bool paused = false;  // its wait may end meanwhile, but it resumes only once unpaused
     class RoutineRunner* runner = nullptr;
 };
 
@@ -39,6 +40,9 @@ public:
     void stopAll(const Component& owner);
     bool isRunning(RoutineHandle handle) const;
     size_t runningCount() const;
+    // Holds a routine where it is (the routine above it too, when it awaits another one).
+    void setPaused(RoutineHandle handle, bool paused);
+    bool isPaused(RoutineHandle handle) const;
 
     // The wait a routine suspends on (called by Wait::await_suspend).
     void beginWait(RoutineRun& run, std::coroutine_handle<> waiting, Wait wait);
