@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "desktop_sdk/Protocol.h"
+#include "engine/core/Engine.h"
+#include "engine/sdk/SdkTransport.h"
 #include "engine/store/Files.h"
 
 namespace desktop {
@@ -395,6 +397,12 @@ bool DesktopSdk::configureFromFile(const std::filesystem::path& file, std::strin
         return false;
     }
     return true;
+}
+
+std::shared_ptr<DesktopSdk> installDesktopSdk(eng::Engine& engine, DesktopSdkSettings settings) {
+    auto sdk = std::make_shared<DesktopSdk>(std::move(settings));
+    engine.module<eng::SdkTransport>().install(sdk);
+    return sdk;
 }
 
 }  // namespace desktop

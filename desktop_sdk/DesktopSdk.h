@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -18,6 +19,10 @@
 #include "desktop_sdk/AdOutcomes.h"
 #include "engine/content/Content.h"
 #include "engine/sdk/NativeSdk.h"
+
+namespace eng {
+class Engine;
+}
 
 namespace desktop {
 
@@ -127,5 +132,8 @@ private:
     std::string accountId_;
     int trades_ = 0;
 };
+
+// Makes a desktop SDK and installs it as the engine's native side.
+std::shared_ptr<DesktopSdk> installDesktopSdk(eng::Engine& engine, DesktopSdkSettings settings);
 
 }  // namespace desktop

@@ -17,8 +17,7 @@ struct ServicesWorld : TestWorld {
         desktop::DesktopSdkSettings s;
         s.dataFolder = dir.path();
         s.loadSeconds = 0;
-        sdk = std::make_shared<desktop::DesktopSdk>(s);
-        engine.module<eng::SdkTransport>().install(sdk);
+        sdk = desktop::installDesktopSdk(engine, s);
         log = &eng::LogCapture::install();
         log->clear();
     }
