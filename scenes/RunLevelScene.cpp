@@ -30,6 +30,7 @@
 #include "game/run/levelprogress.h"
 #include "game/run/newrocketContrlr.h"
 #include "game/run/ringmanager.h"
+#include "scenes/run/SwarmBuilder.h"
 
 namespace scenes {
 
@@ -160,10 +161,13 @@ void buildRunLevel(Engine& e) {
     // The controllers root: what full-screen menus hide.
     SceneObject* controllers = e.createObject("Controllers");
     gM->disableObjs.push_back(controllers);
-    SceneObject* swarmObj = e.createObject("newrocketContrlr", controllers);
-    swarmObj->setTag("Player");
-    auto* rC = swarmObj->addComponent<newrocketContrlr>();
-    SceneObject* planeObj = e.createObject("planeCntrlr", swarmObj);
+    SceneObject* canvas = e.createObject("Canvas");
+    canvas->addComponent<eng::Canvas>();
+    canvas->addComponent<eng::RectTransform>();
+    auto* rC = buildSwarm(e, controllers, canvas);
+    SceneObject* swarmObj = &rC->object();
+    // The plane rides in the swarm's tilting holder, so plane and missiles lean together.
+    SceneObject* planeObj = e.createObject("planeCntrlr", rC->rotObj.get());
     planeObj->transform().setLocalPosition(scene.planePosition);
     auto* pC = planeObj->addComponent<planeCntrlr>();
     pC->isPlaneRunner = true;
@@ -206,9 +210,6 @@ void buildRunLevel(Engine& e) {
     light->transform().setEulerAngles({50, -30, 0});
 
     // HUD.
-    SceneObject* canvas = e.createObject("Canvas");
-    canvas->addComponent<eng::Canvas>();
-    canvas->addComponent<eng::RectTransform>();
     auto* UI = canvas->addComponent<IngameUI>();
     SceneObject* menu = panel(e, canvas, "menuPanel", true);
     SceneObject* start = panel(e, menu, "StartButton", true);
@@ -264,6 +265,11 @@ void buildRunLevel(Engine& e) {
     rM->EndPart = endPart;
     UI->gM = gM;
     UI->rC = rC;
+    rC->gM = gM;
+    rC->UI = UI;
+    rC->rM = rM;
+    rC->planeGunM = gun;
+    rC->RocketUpgradedText = UI->RocketUpgradeText->object().getComponent<eng::RectTransform>();
     rC->pC = pC;
     pC->rC = rC;
     pC->gM = gM;
@@ -279,6 +285,7 @@ void checkRunLevelContent(eng::Content& content) {
     const RunSceneContent scene = RunSceneContent::load(content);
     LevelLayouts::load(content, scene.backgrounds.size());
     loadArmoryAssets(content);
+    SwarmContent::load(content);
 }
 
 }  // namespace scenes

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/store/Prefs.h"
 #include "engine/tween/TransformTweens.h"
+#include "game/combat/planegunmanager.h"
 #include "game/economy/pluginScript.h"
 #include "game/run/IngameUI.h"
 #include "game/run/gamemanager.h"
@@ -58,13 +59,36 @@ void ringmanager::chooseLayout() {
 
 void ringmanager::start() {
     if (gM) gM->SetSky(l.bgNo);
+    layOutTrack();
     if (UI) levelNo = UI->levelNoPref + 1;
+}
+
+void ringmanager::layOutTrack() {
+    // The gate groups themselves are placed along the track by the gates; here the swarm is set
+    // up for where the level begins.
+    if (l.StartRocket) {
+        if (rC) {
+            rC->isForward = false;
+            rC->StartMidPlaneUp();
+        }
+        transform().setPosition({0, -80, -1.2f});
+        if (rC) {
+            rC->FlipRocket();
+            rC->ChangeCollectParticleUp();
+        }
+        if (auto* gun = planegunmanager::Instance.get()) gun->object().setActive(false);
+    } else if (isAttackLevel) {
+        if (rC) rC->ChangeCollectParticleUp();
+    } else {
+        transform().setLocalPosition({0, 0, static_cast<float>(l.startDistance)});
+    }
 }
 
 void ringmanager::SetPowers() {
     if (!gM) return;
     gM->WinPowerNo = l.maxPower;
     gM->passPowerNo = l.minPower;
+    if (rC) rC->SetLevelSlider();
 }
 
 void ringmanager::SpawnFirstRocket() {
@@ -73,7 +97,13 @@ void ringmanager::SpawnFirstRocket() {
 
 void ringmanager::StartRocketDrop() {
     if (l.StartRocket) {
+        if (rC && rC->rocketObj && rC->moveParent) {
+            eng::Transform& missiles = rC->rocketObj->transform();
+            missiles.setParent(&rC->moveParent->transform(), true);
+            missiles.setLocalEulerAngles({-45, 0, 0});
+        }
         if (gM) gM->ChangeCam(true);
+        if (rC) rC->RocketDrop();
         if (auto* pS = pluginScript::Instance.get()) pS->miniLevelStarted(levelNo, 2);
     } else {
         if (gM) gM->ChangeCam(false);

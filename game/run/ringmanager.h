@@ -51,4 +51,5 @@ protected:
 
 private:
     void chooseLayout();
+    void layOutTrack();
 };
