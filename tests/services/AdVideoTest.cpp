@@ -210,18 +210,34 @@ TEST_F(AdVideo, SubscriptionsCheckAtLeastEverySecondAndCallBackOnChangesOnly) {
     EXPECT_EQ(w.sdk->callCount("isAdReady"), 4);
 }
 
-TEST_F(AdVideo, TheStateViewTellsAScenarioWhereAVideoIs) {
+TEST_F(AdVideo, AScenarioAsksThroughTheStateViewAndReadsItsCallbacks) {
+    // As a scenario does it: operations by name on the component "AD", then its state view.
+    w.sdk->setAdOutcome("double_mfzs", {desktop::AdOutcome::Success, 120, false});
+    w.sdk->setAdOutcome("pass_mfzs", {desktop::AdOutcome::Failure, 0, false});
+    w.sdk->setAdOutcome("skin_mfzs", {desktop::AdOutcome::NotReady, 0, false});
+    ADManager::inst();
+    auto* view = w.engine.findComponent<ADStateView>();
+    ASSERT_NE(view, nullptr) << "the view lives beside the ad manager";
     eng::Json state;
-    w.openVideo("double_mfzs");
-    ASSERT_NE(w.engine.findComponent<ADStateView>(), nullptr) << "the view lives beside the ad manager";
-    w.engine.findComponent<ADStateView>()->writeState(state);
+    ASSERT_TRUE(view->callOperation("OpenVideo", std::string("double_mfzs")));
+    view->writeState(state);
     EXPECT_EQ(state["isVideoShowing"], true);
     EXPECT_EQ(state["videoInProgress"], true);
     w.engine.run(2);
-    w.engine.findComponent<ADStateView>()->writeState(state);
+    view->writeState(state);
     EXPECT_EQ(state["isVideoShowing"], false);
-    EXPECT_EQ(state["ecpm"], 100);
+    EXPECT_EQ(state["ecpm"], 120);
     EXPECT_EQ(state["videoAdResult"], "Success");
+    EXPECT_EQ(state["callbacks"].dump(), R"({"completed":1,"played":1})");
+
+    view->callOperation("OpenVideo", std::string("pass_mfzs"));
+    w.engine.run(2);
+    view->callOperation("OpenVideo", std::string("skin_mfzs"));
+    w.engine.run(2);
+    view->writeState(state);
+    EXPECT_EQ(state["videoAdResult"], "Failed");
+    EXPECT_EQ(state["callbacks"].dump(), R"({"completed":2,"failed":1,"played":1})");
+    EXPECT_EQ(w.tipShown(), "广告未加载");
 }
 
 }  // namespace

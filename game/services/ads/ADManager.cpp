@@ -138,7 +138,33 @@ bool ADManager::writeState(eng::Json& out) const {
     return true;
 }
 
+ADStateView::ADStateView() {
+    operations().add("OpenVideo", this, &ADStateView::OpenVideo);
+    operations().add("OpenPlaque", this, &ADStateView::OpenPlaque);
+}
+
+std::function<void()> ADStateView::counter(const char* what) {
+    eng::Ref<ADStateView> self = this;
+    return [self, what] {
+        if (ADStateView* v = self.get()) ++v->callbacks_[what];
+    };
+}
+
+void ADStateView::OpenVideo(std::string placement) {
+    AD::OpenVideo(placement, counter("played"), counter("failed"), counter("notReady"), counter("completed"));
+}
+
+void ADStateView::OpenPlaque(std::string placement) {
+    auto played = counter("plaquePlayed");
+    AD::OpenPlaque(
+        placement, [played](bool) { played(); }, counter("plaqueFailed"), counter("plaqueNotReady"),
+        counter("plaqueCompleted"));
+}
+
 bool ADStateView::writeState(eng::Json& out) const {
     out = AD::state();
+    eng::Json calls = eng::Json::object();
+    for (const auto& [what, n] : callbacks_) calls[what] = n;
+    out["callbacks"] = std::move(calls);
     return true;
 }

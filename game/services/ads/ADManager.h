@@ -14,11 +14,20 @@
 #include "game/services/ads/AdRect.h"
 #include "game/services/util/Singleton.h"
 
-// The ad facade's class-wide state as a component beside the manager, so scenarios can read AD.field.
+// The ad facade's class-wide state as a component beside the manager, so scenarios can read
+// AD.field; its operations OpenVideo and OpenPlaque (placement) ask for an ad as a button would
+// and count the callbacks under "callbacks".
 class ADStateView : public eng::Component {
     ENG_COMPONENT(AD)
 public:
+    ADStateView();
+    void OpenVideo(std::string placement);
+    void OpenPlaque(std::string placement);
     bool writeState(eng::Json& out) const override;
+
+private:
+    std::function<void()> counter(const char* what);
+    std::map<std::string, int> callbacks_;
 };
 
 class ADManager : public PersistentSingleton<ADManager> {
