@@ -40,16 +40,6 @@ using eng::ContentNode;
 using eng::Engine;
 using eng::SceneObject;
 
-eng::Color colour(const ContentNode& n) {
-    const size_t size = n.size();
-    if (size != 3 && size != 4) n.fail("a colour is [r, g, b] or [r, g, b, a]");
-    return {n[0].asFloat(), n[1].asFloat(), n[2].asFloat(), size == 4 ? n[3].asFloat() : 1.0f};
-}
-
-eng::Vec3 vec3(const ContentNode& n) {
-    if (n.size() != 3) n.fail("a position is [x, y, z]");
-    return {n[0].asFloat(), n[1].asFloat(), n[2].asFloat()};
-}
 
 struct Background {
     std::string name;
@@ -78,14 +68,14 @@ struct RunSceneContent {
         const ContentNode n = content.load(kRunSceneFile);
         RunSceneContent s;
         for (const auto& b : n["backgrounds"].elements())
-            s.backgrounds.push_back({b["name"].asString(), colour(b["sky"]), colour(b["fog"]), colour(b["fogEnd"])});
+            s.backgrounds.push_back({b["name"].asString(), b["sky"].asColor(), b["fog"].asColor(), b["fogEnd"].asColor()});
         if (s.backgrounds.empty()) n["backgrounds"].fail("needs at least one background");
         if (n.has("fog")) {
             s.fogStart = n["fog"].getFloat("start", 60);
             s.fogEnd = n["fog"].getFloat("end", 320);
         }
         for (const auto& c : n["cameras"].elements()) {
-            CameraPose p{c["name"].asString(), vec3(c["offset"]), c.getFloat("fieldOfView", 60)};
+            CameraPose p{c["name"].asString(), c["offset"].asVec3(), c.getFloat("fieldOfView", 60)};
             if (c.has("lockX")) {
                 p.lockX = true;
                 p.lockXAt = c["lockX"].asFloat();
@@ -97,10 +87,10 @@ struct RunSceneContent {
         s.blendTime = n.getFloat("blendTime", 1);
         if (n.has("plane")) {
             const auto p = n["plane"];
-            if (p.has("position")) s.planePosition = vec3(p["position"]);
+            if (p.has("position")) s.planePosition = p["position"].asVec3();
             s.planeSpeed = p.getFloat("speed", -10);
         }
-        if (n.has("endZone") && n["endZone"].has("position")) s.endZonePosition = vec3(n["endZone"]["position"]);
+        if (n.has("endZone") && n["endZone"].has("position")) s.endZonePosition = n["endZone"]["position"].asVec3();
         return s;
     }
 };

@@ -109,6 +109,21 @@ std::string ContentNode::asString() const {
     return node_->get<std::string>();
 }
 
+Vec3 ContentNode::asVec3() const {
+    if (!node_->is_array() || node_->size() != 3) fail("expected [x, y, z]");
+    return {(*this)[0].asFloat(), (*this)[1].asFloat(), (*this)[2].asFloat()};
+}
+
+Color ContentNode::asColor() const {
+    if (!node_->is_array() || (node_->size() != 3 && node_->size() != 4)) fail("expected [r, g, b] or [r, g, b, a]");
+    float c[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i < node_->size(); ++i) {
+        c[i] = (*this)[i].asFloat();
+        if (c[i] < 0 || c[i] > 1) (*this)[i].fail("a colour component must lie in 0..1");
+    }
+    return {c[0], c[1], c[2], c[3]};
+}
+
 std::vector<int> ContentNode::intList(const std::string& key) const {
     std::vector<int> out;
     for (const auto& e : (*this)[key].elements()) out.push_back(e.asInt());

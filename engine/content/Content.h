@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
+
 namespace eng {
 
 using Json = nlohmann::ordered_json;
@@ -46,6 +48,8 @@ public:
     double asDouble() const;
     bool asBool() const;
     std::string asString() const;
+    Vec3 asVec3() const;    // [x, y, z]
+    Color asColor() const;  // [r, g, b] or [r, g, b, a], each in 0..1
 
     int getInt(const std::string& key, int fallback) const { return has(key) ? (*this)[key].asInt() : fallback; }
     float getFloat(const std::string& key, float fallback) const { return has(key) ? (*this)[key].asFloat() : fallback; }

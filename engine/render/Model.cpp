@@ -21,20 +21,12 @@ Vec3 vec3(const ContentNode& parent, const std::string& key, const Vec3& fallbac
     if (!parent.has(key)) return fallback;
     const ContentNode node = parent[key];
     if (node.json().is_number()) return Vec3(node.asFloat());
-    if (!node.json().is_array() || node.size() != 3) node.fail("expected [x, y, z]");
-    return {node[0].asFloat(), node[1].asFloat(), node[2].asFloat()};
+    return node.asVec3();
 }
 
 Color color(const ContentNode& parent, const std::string& key, const Color& fallback) {
     if (!parent.has(key)) return fallback;
-    const ContentNode node = parent[key];
-    if (!node.json().is_array() || (node.size() != 3 && node.size() != 4)) node.fail("expected [r, g, b] or [r, g, b, a]");
-    float c[4] = {1, 1, 1, 1};
-    for (size_t i = 0; i < node.size(); ++i) {
-        c[i] = node[i].asFloat();
-        if (c[i] < 0 || c[i] > 1) node[i].fail("a colour component must lie in 0..1");
-    }
-    return {c[0], c[1], c[2], c[3]};
+    return parent[key].asColor();
 }
 
 ModelPart readPart(const ContentNode& node, const Color& modelColor) {

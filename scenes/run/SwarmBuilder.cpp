@@ -30,24 +30,10 @@ using eng::SceneObject;
 constexpr int kStages = 3;
 constexpr const char* kCatalogueFile = "armory/ArmoryDataStorage.json";
 
-eng::Vec3 vec3(const ContentNode& n) {
-    if (!n.json().is_array() || n.size() != 3) n.fail("expected [x, y, z]");
-    return {n[0].asFloat(), n[1].asFloat(), n[2].asFloat()};
-}
-
-eng::Color colour(const ContentNode& n) {
-    if (!n.json().is_array() || (n.size() != 3 && n.size() != 4)) n.fail("expected [r, g, b] or [r, g, b, a]");
-    float c[4] = {1, 1, 1, 1};
-    for (size_t i = 0; i < n.size(); ++i) {
-        c[i] = n[i].asFloat();
-        if (c[i] < 0 || c[i] > 1) n[i].fail("a colour component must lie in 0..1");
-    }
-    return {c[0], c[1], c[2], c[3]};
-}
 
 std::vector<eng::Color> colours(const ContentNode& n, size_t atLeast, const char* what) {
     std::vector<eng::Color> out;
-    for (const ContentNode& c : n.elements()) out.push_back(colour(c));
+    for (const ContentNode& c : n.elements()) out.push_back(c.asColor());
     if (out.size() < atLeast) n.fail("needs " + std::to_string(atLeast) + " colours: " + what);
     return out;
 }
@@ -158,8 +144,8 @@ SwarmContent SwarmContent::load(eng::Content& content) {
 
     for (const char* key : {"rightRocketPosList", "leftRocketPosList", "RocketDefaultZ", "RocketMaxZ"})
         coverPlanes(n[key], planes);
-    for (const ContentNode& p : n["rightRocketPosList"].elements()) s.rightRocketPosList.push_back(vec3(p));
-    for (const ContentNode& p : n["leftRocketPosList"].elements()) s.leftRocketPosList.push_back(vec3(p));
+    for (const ContentNode& p : n["rightRocketPosList"].elements()) s.rightRocketPosList.push_back(p.asVec3());
+    for (const ContentNode& p : n["leftRocketPosList"].elements()) s.leftRocketPosList.push_back(p.asVec3());
     s.RocketDefaultZ = n.floatList("RocketDefaultZ");
     s.RocketMaxZ = n.floatList("RocketMaxZ");
 
@@ -175,13 +161,13 @@ SwarmContent SwarmContent::load(eng::Content& content) {
     for (size_t i = 0; i < missiles.size(); ++i) s.missiles.push_back(missileType(missiles[i], i));
 
     s.textColors = colours(n["textColors"], 2, "gain and loss");
-    if (n.has("disableColor")) s.disableColor = colour(n["disableColor"]);
+    if (n.has("disableColor")) s.disableColor = n["disableColor"].asColor();
     s.Maxsprite = n.getString("Maxsprite", s.Maxsprite);
     s.NoMaxSprite = n.getString("NoMaxSprite", s.NoMaxSprite);
     s.colliderRadius = n.getFloat("colliderRadius", s.colliderRadius);
-    if (n.has("rocketObjPosition")) s.rocketObjPosition = vec3(n["rocketObjPosition"]);
-    if (n.has("levelDisplayPosition")) s.levelDisplayPosition = vec3(n["levelDisplayPosition"]);
-    if (n.has("midDisplayPosition")) s.midDisplayPosition = vec3(n["midDisplayPosition"]);
+    if (n.has("rocketObjPosition")) s.rocketObjPosition = n["rocketObjPosition"].asVec3();
+    if (n.has("levelDisplayPosition")) s.levelDisplayPosition = n["levelDisplayPosition"].asVec3();
+    if (n.has("midDisplayPosition")) s.midDisplayPosition = n["midDisplayPosition"].asVec3();
     s.damageTexts = n.getInt("damageTexts", s.damageTexts);
     if (s.damageTexts < 1) n["damageTexts"].fail("needs at least one damage text");
 
@@ -189,8 +175,8 @@ SwarmContent SwarmContent::load(eng::Content& content) {
     s.collectColors = colours(fx["collect"], 4, "gain, loss, evolve and missiles");
     // Obstacles hit with kinds 0 and 1.
     s.breakColors = colours(fx["break"], 2, "one per obstacle kind, at least kinds 0 and 1");
-    s.hitColor = colour(fx["hit"]);
-    s.smokeColor = colour(fx["smoke"]);
+    s.hitColor = fx["hit"].asColor();
+    s.smokeColor = fx["smoke"].asColor();
     s.smokeBursts = fx.getInt("smokeBursts", s.smokeBursts);
     if (s.smokeBursts < 1) fx["smokeBursts"].fail("needs at least one smoke burst");
     return s;
