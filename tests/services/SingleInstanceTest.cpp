@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/TestWorld.h"
+#include "game/services/util/MyDontDestory.h"
 #include "game/services/util/Singleton.h"
 
 namespace {
@@ -62,6 +63,21 @@ TEST(PersistentSingleton, TheSlotClearsWhenTheInstanceIsDestroyed) {
     Keeper* k = Keeper::inst();
     world.engine.destroyNow(k->object());
     EXPECT_EQ(Keeper::existing(), nullptr);
+}
+
+TEST(MyDontDestory, ItsObjectSurvivesASceneLoad) {
+    testing_support::TestWorld world;
+    world.engine.scenes().add(1, "First", [](eng::Engine& e) {
+        e.createObject("Keep")->addComponent<MyDontDestory>();
+        e.createObject("Drop");
+    });
+    world.engine.scenes().add(2, "Second", [](eng::Engine&) {});
+    world.engine.scenes().load(1);
+    world.engine.step();
+    world.engine.scenes().load(2);
+    world.engine.step();
+    EXPECT_NE(world.engine.find("Keep"), nullptr);
+    EXPECT_EQ(world.engine.find("Drop"), nullptr);
 }
 
 class Plain : public Singleton<Plain> {
