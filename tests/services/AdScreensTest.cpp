@@ -261,15 +261,21 @@ TEST_F(AdScreens, SwitchesShowControlsByReadinessAndChannel) {
     sw->object().setActive(true);
     EXPECT_FALSE(btn->activeSelf());
 
-    w.sdk->setCustomSwitch("vlogo", "0");
+    w.sdk->setCustomSwitch("vlogo", "1");
     auto* audit = panel<MyAdAuditSwitchV>("BossPanel");
     eng::SceneObject* icon = w.engine.createObject("rvIcon", &audit->object());
+    icon->setActive(false);
     audit->rvIcon = icon;
     audit->videoAdName = "buff_mfzs";
     audit->object().setActive(true);
     EXPECT_TRUE(audit->isVideoReaay);
-    EXPECT_FALSE(audit->isShowVideoIcon);  // the first ask starts the fetch and answers the old value: on
+    EXPECT_TRUE(audit->isShowVideoIcon);
+    EXPECT_TRUE(icon->activeSelf());
+    audit->object().setActive(false);
+    w.sdk->setAdOutcome("buff_mfzs", {desktop::AdOutcome::NotReady, 0, false});
+    audit->object().setActive(true);
     EXPECT_FALSE(icon->activeSelf());
+    EXPECT_EQ(w.sdk->callCount("getCustomSwitch"), 1);  // fetched once, on the first ask
 
     auto* hutui = panel<HuTuiManager>("HutuiHolder");
     hutui->hutuiGo = w.engine.createObject("hutuiGo", &hutui->object());

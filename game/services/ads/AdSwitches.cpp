@@ -43,7 +43,9 @@ void MyAdAuditSwitchV::onEnable() {
     eng::SceneObject* icon = rvIcon.get();
     isVideoReaay = AD::IsVideoReady(videoAdName, icon ? icon->parentObject() : nullptr, true);
     isShowVideoIcon = GameTest::IsVideoIconShow();
-    if (icon) icon->setActive(isVideoReaay && isShowVideoIcon);
+    if (!icon) return;
+    if (!isVideoReaay) icon->setActive(false);
+    else if (isShowVideoIcon) icon->setActive(true);
 }
 
 eng::Ref<AdDebug> AdDebug::Instance;
