@@ -30,6 +30,8 @@
 #include "game/run/levelprogress.h"
 #include "game/run/newrocketContrlr.h"
 #include "game/run/ringmanager.h"
+#include "game/services/ads/ADManager.h"
+#include "game/services/util/MyTipManager.h"
 #include "scenes/run/SwarmBuilder.h"
 
 namespace scenes {
@@ -122,6 +124,22 @@ T* keptManager(Engine& e, eng::Ref<T>& slot, const char* name) {
     return o->addComponent<T>();
 }
 
+// The publisher layer's managers survive scene loads; the first scene to run makes them (the
+// bootstrap scene will, once it exists).
+void buildPublisherManagers(Engine& e) {
+    ADManager::inst();
+    if (MyTipManager::existing()) return;
+    SceneObject* tips = e.createObject("MyTipManager");
+    tips->keepAcrossLoads();
+    tips->addComponent<eng::Canvas>()->sortingOrder = 100;
+    tips->addComponent<eng::RectTransform>();
+    SceneObject* tipGo = panel(e, tips, "tipGo", false);
+    eng::Text* tipText = label(e, tipGo, "tipText", {0, -600});
+    auto* manager = tips->addComponent<MyTipManager>();
+    manager->tipGo = tipGo;
+    manager->tipText = tipText;
+}
+
 void buildRunLevel(Engine& e) {
     eng::Content& content = *e.content();
     const RunSceneContent scene = RunSceneContent::load(content);
@@ -130,6 +148,7 @@ void buildRunLevel(Engine& e) {
 
     keptManager(e, AudioManager::instance, "AudioManager");
     keptManager(e, pluginScript::Instance, "pluginScript");
+    buildPublisherManagers(e);
 
     // Run manager and layout.
     SceneObject* managers = e.createObject("Managers");

@@ -1,11 +1,31 @@
 #include "app/sim/SdkSettings.h"
 
+#include "desktop_sdk/DesktopSdk.h"
+#include "engine/core/Engine.h"
+#include "engine/sdk/SdkTransport.h"
+
 namespace sim {
 
-bool applySdkSettings(eng::Engine&, const eng::Json& sdk, std::string& error) {
-    if (!sdk.empty()) {
-        error = "sdk: the desktop SDK is not part of this build yet";
+std::shared_ptr<desktop::DesktopSdk> installDesktopSdk(eng::Engine& engine) {
+    desktop::DesktopSdkSettings settings;
+    settings.dataFolder = engine.folders().persistentData;
+    settings.assetsFolder = engine.folders().streamingAssets;
+    return desktop::installDesktopSdk(engine, settings);
+}
+
+bool applySdkSettings(desktop::DesktopSdk& sdk, const eng::Json& section, const std::string& adsOption,
+                      std::string& error) {
+    if (!section.empty() && !sdk.configure(section, error)) {
+        error = "sdk: " + error;
         return false;
+    }
+    if (!adsOption.empty()) {
+        desktop::AdOutcome outcome;
+        if (!desktop::parseOutcome(adsOption, outcome)) {
+            error = "--ads: \"" + adsOption + "\" is not success, failure or notReady";
+            return false;
+        }
+        sdk.setAdOutcome("*", {outcome});
     }
     return true;
 }

@@ -51,6 +51,7 @@ Session::Session(const SessionOptions& options) : options_(options) {
         trace_.open(options.tracePath, std::ios::binary | std::ios::trunc);
         recorder.setListener([this](const eng::PresentationEvent& e) { trace_ << eng::Recorder::toJson(e).dump() << '\n'; });
     }
+    sdk_ = installDesktopSdk(*engine_);
     scenes::registerAll(*engine_);
 }
 
@@ -89,7 +90,7 @@ bool Session::setUp(const Scenario& scenario, std::string& error) {
         eng::ticks::parse(*scenario.clock, t);
         engine_->setClock(std::make_unique<eng::FakeClock>(t, &engine_->time().unscaledTime));
     }
-    if (!applySdkSettings(*engine_, scenario.sdk, error)) return false;
+    if (!applySdkSettings(*sdk_, scenario.sdk, options_.ads, error)) return false;
 
     try {
         scenes::checkContent(*content_);

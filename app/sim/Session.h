@@ -12,6 +12,10 @@
 #include "engine/core/Engine.h"
 #include "engine/store/Prefs.h"
 
+namespace desktop {
+class DesktopSdk;
+}
+
 namespace sim {
 
 struct SessionOptions {
@@ -21,6 +25,7 @@ struct SessionOptions {
     std::string contentDir;  // empty: the shipped content
     std::string tracePath;   // every recorded event as JSON lines
     bool record = true;      // keep the recorder on (play turns it off unless tracing)
+    std::string ads;         // every placement's ad outcome, over the scenario's
     std::string argv0;
 };
 
@@ -50,6 +55,7 @@ private:
     std::unique_ptr<eng::Prefs> prefs_;
     std::unique_ptr<eng::Engine> engine_;
     std::ofstream trace_;
+    std::shared_ptr<desktop::DesktopSdk> sdk_;
 };
 
 }  // namespace sim

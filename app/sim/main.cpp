@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", options.dataDir, "a folder for the store and the saves (default: a fresh temporary one)");
     app.add_option("--content", options.contentDir, "another content folder");
     app.add_option("--trace", options.tracePath, "write every recorded presentation event to FILE as JSON lines");
+    app.add_option("--ads", options.ads, "every ad placement's outcome: success, failure or notReady");
     app.add_option("--log-level", logLevel, "what the log prints on stderr: trace, debug, info, warn, error, off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
     app.require_subcommand(1);
