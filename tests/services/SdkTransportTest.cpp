@@ -43,8 +43,8 @@ public:
     EchoSdk* sdk = nullptr;
 };
 
-struct Fixture : ::testing::Test {
-    Fixture() {
+struct TransportFixture : ::testing::Test {
+    TransportFixture() {
         sdk = std::make_shared<EchoSdk>();
         world.engine.module<SdkTransport>().install(sdk);
         receiver = world.engine.createObject("Receiver")->addComponent<Receiver>();
@@ -57,7 +57,7 @@ struct Fixture : ::testing::Test {
     Receiver* receiver = nullptr;
 };
 
-TEST_F(Fixture, ResultTextsReachTheNamedReceiverBetweenFramesNeverInsideTheCall) {
+TEST_F(TransportFixture, ResultTextsReachTheNamedReceiverBetweenFramesNeverInsideTheCall) {
     world.engine.step();
     const SdkValue answer = transport().call(SdkTarget::Bridge, "echo", {std::string("hello")});
     EXPECT_EQ(std::get<std::string>(answer), "sent");
@@ -68,7 +68,7 @@ TEST_F(Fixture, ResultTextsReachTheNamedReceiverBetweenFramesNeverInsideTheCall)
     EXPECT_DOUBLE_EQ(sdk->advancedTo, world.engine.time().unscaledTime);
 }
 
-TEST_F(Fixture, AMessageSentWhileMessagesAreDeliveredWaitsForTheNextFrame) {
+TEST_F(TransportFixture, AMessageSentWhileMessagesAreDeliveredWaitsForTheNextFrame) {
     sdk->sendNow("again");
     world.engine.step();
     EXPECT_EQ(receiver->got, std::vector<std::string>{"again"});
@@ -77,7 +77,7 @@ TEST_F(Fixture, AMessageSentWhileMessagesAreDeliveredWaitsForTheNextFrame) {
     EXPECT_EQ(receiver->got, (std::vector<std::string>{"again", "later"}));
 }
 
-TEST_F(Fixture, MessagesForAMissingReceiverOrOperationAreDroppedWithALogLine) {
+TEST_F(TransportFixture, MessagesForAMissingReceiverOrOperationAreDroppedWithALogLine) {
     world.engine.destroyNow(receiver->object());
     sdk->sendNow("lost");
     world.engine.step();

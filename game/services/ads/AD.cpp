@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kNotLoaded = "广告未加载";
 
 // The ad manager, with the facade's click handler installed on first use.
-ADManager* manager() {
+ADManager* adManager() {
     ADManager* m = ADManager::inst();
     if (m && !m->adClickFun) m->adClickFun = [](const std::string& placement) {
         auto& list = AD::adClicked[placement];
@@ -70,7 +70,7 @@ struct AD::VideoRequest {
 
 void AD::OpenBanner() {
     if (GameTest::skipBanner || isBannerShowing_) return;
-    ADManager* m = manager();
+    ADManager* m = adManager();
     if (!m) return;
     isBannerShowing_ = true;
     m->OpenAd(AdNames::Banner);
@@ -79,7 +79,7 @@ void AD::OpenBanner() {
 void AD::CloseBanner() {
     if (!isBannerShowing_) return;
     isBannerShowing_ = false;
-    if (ADManager* m = manager()) m->CloseAd(AdNames::Banner);
+    if (ADManager* m = adManager()) m->CloseAd(AdNames::Banner);
 }
 
 bool AD::haveNoAD() {
@@ -101,7 +101,7 @@ void AD::ShowHutui() {
 }
 
 void AD::OpenHutuiRect(const AdRect& rect) {
-    ADManager* m = manager();
+    ADManager* m = adManager();
     if (!m) return;
     isHutuiOpened_ = true;
     m->OpenYsAdWhenReady(rect, AdNames::Hutui);
@@ -118,7 +118,7 @@ void AD::CloseHutui() {
     if (!GameTest::OpenHutui) return;
     isHutuiOpened_ = false;
     spdlog::info("=========> AD CloseHutui");
-    if (ADManager* m = manager()) m->CloseAd(AdNames::Hutui);
+    if (ADManager* m = adManager()) m->CloseAd(AdNames::Hutui);
 }
 
 // ---- load message ----
@@ -136,13 +136,13 @@ void AD::ShowLoadMsgH() {
 }
 
 void AD::OpenLoadMsgRect(const AdRect& rect) {
-    if (ADManager* m = manager()) m->OpenYsAdWhenReady(rect, AdNames::LoadMsg);
+    if (ADManager* m = adManager()) m->OpenYsAdWhenReady(rect, AdNames::LoadMsg);
 }
 
 void AD::CloseLoadMsg() {
     if (GameTest::skipLoadmsg || !isLoadMsgOpened_) return;
     spdlog::info("=========> AD CloseLoadMsg");
-    if (ADManager* m = manager()) m->CloseAd(AdNames::LoadMsg);
+    if (ADManager* m = adManager()) m->CloseAd(AdNames::LoadMsg);
     isLoadMsgOpened_ = false;
 }
 
@@ -161,7 +161,7 @@ void AD::OpenPlaque(const std::string& placement, std::function<void(bool)> onPl
         PlaqueResult(placement, ADResult::Success, std::nullopt, onPlayed, onFailed, onNotReady, onCompleted);
         return;
     }
-    ADManager* m = manager();
+    ADManager* m = adManager();
     if (!m) {
         PlaqueResult(placement, ADResult::NotReady, std::nullopt, onPlayed, onFailed, onNotReady, onCompleted);
         return;
@@ -194,12 +194,12 @@ void AD::PlaqueResult(const std::string& placement, ADResult result, const std::
 void AD::ClosePlaque(const std::string& placement) {
     if (placement.empty()) return;
     spdlog::info("=========> ClosePlaque {}", placement);
-    if (ADManager* m = manager()) m->CloseAd(placement);
+    if (ADManager* m = adManager()) m->CloseAd(placement);
 }
 
 void AD::CloseAD(const std::string& placement) {
     if (placement.empty()) return;
-    if (ADManager* m = manager()) m->CloseAd(placement);
+    if (ADManager* m = adManager()) m->CloseAd(placement);
 }
 
 // ---- rewarded videos ----
@@ -224,7 +224,7 @@ bool AD::IsVideoReady(const std::string& placement, const eng::SceneObject* aski
     }
     bool ready = GameTest::isSkipVideoAd;
     if (!ready)
-        if (ADManager* m = manager()) ready = m->IsAdReady(placement);
+        if (ADManager* m = adManager()) ready = m->IsAdReady(placement);
     if (ready && isForUI) RunGuarded(eventVideReady, placement, "eventVideReady");
     return ready;
 }
@@ -256,7 +256,7 @@ void AD::OpenVideo(const std::string& placement, std::function<void(bool)> onPla
         if (onCompleted) onCompleted();
         return;
     }
-    ADManager* m = manager();
+    ADManager* m = adManager();
     if (!m) {
         spdlog::error("=========> AD Video [{}]: no engine to show it in", placement);
         isVideoShowing = false;

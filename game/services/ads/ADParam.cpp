@@ -20,10 +20,10 @@ RewardStatus ADParam::GetRewardStatus() const {
 }
 
 namespace {
-void read(const eng::Json& j, const char* key, std::string& out) {
+void readParam(const eng::Json& j, const char* key, std::string& out) {
     if (j.contains(key) && j[key].is_string()) out = j[key].get<std::string>();
 }
-void read(const eng::Json& j, const char* key, int& out) {
+void readParam(const eng::Json& j, const char* key, int& out) {
     if (!j.contains(key)) return;
     if (j[key].is_number_integer()) out = j[key].get<int>();
     else if (j[key].is_string()) {
@@ -38,26 +38,26 @@ void read(const eng::Json& j, const char* key, int& out) {
 ADParam ADParam::FromJson(const eng::Json& j) {
     ADParam p;
     if (!j.is_object()) return p;
-    read(j, "palatformName", p.palatformName);
-    read(j, "msg", p.msg);
-    read(j, "adName", p.adName);
-    read(j, "adPos", p.adPos);
-    read(j, "adType", p.adType);
-    read(j, "adSourceType", p.adSourceType);
-    read(j, "adResult", p.adResult);
-    read(j, "code", p.code);
-    read(j, "ecpm", p.ecpm);
-    read(j, "isPlayAgain", p.isPlayAgain);
-    read(j, "rewardStatus", p.rewardStatus);
-    read(j, "tradeId", p.tradeId);
-    read(j, "sid", p.sid);
-    read(j, "openType", p.openType);
-    read(j, "status", p.status);
+    readParam(j, "palatformName", p.palatformName);
+    readParam(j, "msg", p.msg);
+    readParam(j, "adName", p.adName);
+    readParam(j, "adPos", p.adPos);
+    readParam(j, "adType", p.adType);
+    readParam(j, "adSourceType", p.adSourceType);
+    readParam(j, "adResult", p.adResult);
+    readParam(j, "code", p.code);
+    readParam(j, "ecpm", p.ecpm);
+    readParam(j, "isPlayAgain", p.isPlayAgain);
+    readParam(j, "rewardStatus", p.rewardStatus);
+    readParam(j, "tradeId", p.tradeId);
+    readParam(j, "sid", p.sid);
+    readParam(j, "openType", p.openType);
+    readParam(j, "status", p.status);
     if (j.contains("error") && j["error"].is_object()) {
         const eng::Json& e = j["error"];
-        read(e, "errMsg", p.error.errMsg);
-        read(e, "errCode", p.error.errCode);
-        read(e, "err_code", p.error.err_code);
+        readParam(e, "errMsg", p.error.errMsg);
+        readParam(e, "errCode", p.error.errCode);
+        readParam(e, "err_code", p.error.err_code);
     }
     return p;
 }

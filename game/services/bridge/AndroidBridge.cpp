@@ -9,7 +9,7 @@
 
 namespace {
 
-eng::SdkTransport* transport() {
+eng::SdkTransport* sdkTransport() {
     eng::Engine* e = eng::Engine::current();
     return e ? e->findModule<eng::SdkTransport>() : nullptr;
 }
@@ -17,12 +17,12 @@ eng::SdkTransport* transport() {
 }  // namespace
 
 bool AndroidBridge::bound() const {
-    eng::SdkTransport* t = transport();
+    eng::SdkTransport* t = sdkTransport();
     return t && t->native();
 }
 
 eng::SdkValue AndroidBridge::invoke(eng::SdkTarget target, const std::string& method, const eng::SdkArgs& args) {
-    eng::SdkTransport* t = transport();
+    eng::SdkTransport* t = sdkTransport();
     if (!t || !t->native()) {
         if (!warnedUnbound_) {
             warnedUnbound_ = true;

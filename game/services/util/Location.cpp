@@ -28,7 +28,7 @@ std::string queryEscape(const std::string& s) {
     return out;
 }
 
-std::string text(const eng::Json& j, const char* key) {
+std::string locationText(const eng::Json& j, const char* key) {
     if (!j.is_object() || !j.contains(key)) return {};
     const eng::Json& v = j[key];
     if (v.is_string()) return v.get<std::string>();
@@ -36,7 +36,7 @@ std::string text(const eng::Json& j, const char* key) {
     return {};
 }
 
-int number(const eng::Json& j, const char* key) {
+int locationInt(const eng::Json& j, const char* key) {
     if (!j.is_object() || !j.contains(key)) return 0;
     const eng::Json& v = j[key];
     if (v.is_number_integer()) return v.get<int>();
@@ -44,7 +44,7 @@ int number(const eng::Json& j, const char* key) {
     return 0;
 }
 
-const eng::Json& member(const eng::Json& j, const char* key) {
+const eng::Json& locationMember(const eng::Json& j, const char* key) {
     static const eng::Json empty = eng::Json::object();
     return j.is_object() && j.contains(key) ? j[key] : empty;
 }
@@ -61,15 +61,15 @@ bool Location::Parse(const std::string& response, LocationInfo& out) {
     const eng::Json j = eng::Json::parse(response, nullptr, false);
     if (!j.is_object()) return false;
     LocationInfo i;
-    i.address = text(j, "address");
-    i.status = number(j, "status");
-    const eng::Json& c = member(j, "content");
-    i.content.address = text(c, "address");
-    const eng::Json& d = member(c, "address_detail");
-    i.content.address_detail = {text(d, "city"),   number(d, "city_code"), text(d, "district"),
-                                text(d, "province"), text(d, "street"),    text(d, "street_number")};
-    const eng::Json& p = member(c, "point");
-    i.content.point = {text(p, "x"), text(p, "y")};
+    i.address = locationText(j, "address");
+    i.status = locationInt(j, "status");
+    const eng::Json& c = locationMember(j, "content");
+    i.content.address = locationText(c, "address");
+    const eng::Json& d = locationMember(c, "address_detail");
+    i.content.address_detail = {locationText(d, "city"),   locationInt(d, "city_code"), locationText(d, "district"),
+                                locationText(d, "province"), locationText(d, "street"),    locationText(d, "street_number")};
+    const eng::Json& p = locationMember(c, "point");
+    i.content.point = {locationText(p, "x"), locationText(p, "y")};
     out = std::move(i);
     return true;
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-eng::RoutineRunner* runner() {
+eng::RoutineRunner* taskRunner() {
     eng::Engine* e = eng::Engine::current();
     return e ? e->findModule<eng::RoutineRunner>() : nullptr;
 }
@@ -48,19 +48,19 @@ void Task::Start() {
     }
     IsRunning = true;
     handle_ = host->startRoutine(host->Run(shared_from_this()));
-    if (IsPaused) runner()->setPaused(handle_, true);
+    if (IsPaused) taskRunner()->setPaused(handle_, true);
     fire(onStarted_, *this);
 }
 
 void Task::Pause() {
     IsPaused = true;
-    if (auto* r = runner(); r && handle_) r->setPaused(handle_, true);
+    if (auto* r = taskRunner(); r && handle_) r->setPaused(handle_, true);
     fire(onPaused_, *this);
 }
 
 void Task::Unpause() {
     IsPaused = false;
-    if (auto* r = runner(); r && handle_) r->setPaused(handle_, false);
+    if (auto* r = taskRunner(); r && handle_) r->setPaused(handle_, false);
     fire(onUnpaused_, *this);
 }
 
@@ -70,7 +70,7 @@ void Task::Stop() {
     IsRunning = false;
     // The routine is not advanced again; the stop is told on the next frame, as the wrapper's
     // next step would have.
-    if (auto* r = runner(); r && handle_) r->stop(handle_);
+    if (auto* r = taskRunner(); r && handle_) r->stop(handle_);
     if (TaskHost* host = TaskHost::existing()) host->startRoutine(host->AnnounceStop(shared_from_this()));
 }
 

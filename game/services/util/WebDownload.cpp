@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool blank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
+bool blankText(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
 
 int64_t parseLength(const std::string& s) {
     if (s.empty()) return -1;
@@ -23,7 +23,7 @@ int64_t parseLength(const std::string& s) {
     return v;
 }
 
-int64_t sizeOf(const fs::path& p) {
+int64_t fileLength(const fs::path& p) {
     std::error_code ec;
     const auto n = fs::file_size(p, ec);
     return ec ? -1 : static_cast<int64_t>(n);
@@ -51,7 +51,7 @@ fs::path WebDownload::resolve(const std::string& savePath) const {
 }
 
 void WebDownload::Download(const std::string& url, const std::string& savePath, std::function<void()> callBack) {
-    if (blank(url) || blank(savePath)) {
+    if (blankText(url) || blankText(savePath)) {
         spdlog::error("ERROR: 无效的地址：{} from {}", savePath, eng::urlForLog(url));
         return;
     }
@@ -123,8 +123,8 @@ void WebDownload::headAnswered(Downloader& d) {
 
     std::error_code ec;
     fs::create_directories(d.file.parent_path(), ec);
-    if (sizeOf(d.file) >= total) {
-        d.downloadedLength = sizeOf(d.file);
+    if (fileLength(d.file) >= total) {
+        d.downloadedLength = fileLength(d.file);
         d.progress = 1;
         end(d, false);
         d.isDone = true;
@@ -133,7 +133,7 @@ void WebDownload::headAnswered(Downloader& d) {
     }
 
     // A part fetched against another version of the file, or without a validator, is of no use.
-    int64_t have = std::max<int64_t>(0, sizeOf(d.part));
+    int64_t have = std::max<int64_t>(0, fileLength(d.part));
     if (have > 0) {
         const eng::Json meta = eng::Json::parse(eng::files::readText(d.meta).value_or(""), nullptr, false);
         const bool same = !d.validator.empty() && meta.is_object() && meta.value("validator", "") == d.validator &&
