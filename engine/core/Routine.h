@@ -95,6 +95,8 @@ inline Wait waitFrame() { return {WaitKind::Frame, 0, {}}; }
 // After late update and presentation, before destruction (step 9).
 inline Wait waitEndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
 // Checked once a frame in step 5; a condition that already holds does not wait at all.
+// g++ 12 destroys the temporaries of a co_await operand twice: give the condition only `this` or
+// plain values to capture, never an owning pointer such as a shared_ptr.
 inline Wait waitUntil(std::function<bool()> condition) { return {WaitKind::Until, 0, std::move(condition)}; }
 
 }  // namespace eng
