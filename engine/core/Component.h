@@ -97,7 +97,7 @@ private:
 
 }  // namespace eng
 
-// Names a component type for scenarios and state views: ENG_COMPONENT(newrocketContrlr)
+// Names a component type for scenarios and state views: ENG_COMPONENT(Spinner)
 #define ENG_COMPONENT(Name)                                   \
 public:                                                       \
     static constexpr const char* kTypeName = #Name;           \
