@@ -17,7 +17,7 @@
 #include "engine/ui/Text.h"
 #include "game/armory/ArmoryAssets.h"
 #include "game/armory/ArmoryDataSaver.h"
-#include "game/armory/ArmoryUI.h"
+#include "game/armory/ArmoryLoadout.h"
 #include "game/combat/AudioManager.h"
 #include "game/combat/planeCntrlr.h"
 #include "game/combat/planegunmanager.h"
@@ -246,16 +246,7 @@ void buildRunLevel(Engine& e) {
     UI->failpaneltext = label(e, UI->PlanefailPanel.get(), "failpaneltext", {0, 400});
 
     // The armory pushes the equipped items into the swarm, the plane and the gun at scene start.
-    SceneObject* armoryObj = e.createObject("ArmoryDataSaver", managers);
-    auto* saver = armoryObj->addComponent<ArmoryDataSaver>(armory);
-    saver->isPlaneRocketLevel = true;
-    saver->planegM = gun;
-    saver->rC = rC;
-    auto* armoryUI = e.createObject("ArmoryUI", managers)->addComponent<ArmoryUI>();
-    armoryUI->Pc = pC;
-    armoryUI->rC = rC;
-    armoryUI->planeGunM = gun;
-    armoryUI->armorySave = saver;
+    ArmoryDataSaver* saver = addArmoryLoadout(e, managers, armory, pC, rC, gun).saver;
 
     // References between the run's parts.
     gM->rC = rC;

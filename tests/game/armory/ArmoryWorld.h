@@ -13,6 +13,7 @@
 #include "game/armory/ArmoryAssets.h"
 #include "game/armory/ArmoryDataSaver.h"
 #include "game/armory/ArmoryItem.h"
+#include "game/armory/ArmoryLoadout.h"
 #include "game/armory/ArmoryUI.h"
 #include "game/combat/planeCntrlr.h"
 #include "game/combat/planegunmanager.h"
@@ -132,15 +133,9 @@ private:
             gun->MaxFireRate = 0.05f;
             gun->MaxFireRange = gunMaxFireRange;
         }
-        saver = e.createObject("ArmoryDataSaver")->addComponent<ArmoryDataSaver>(assets);
-        saver->isPlaneRocketLevel = true;
-        saver->planegM = gun;
-        saver->rC = swarm;
-        ui = e.createObject("ArmoryUI")->addComponent<ArmoryUI>();
-        ui->Pc = plane;
-        ui->rC = swarm;
-        ui->planeGunM = gun;
-        ui->armorySave = saver;
+        const ArmoryLoadout loadout = addArmoryLoadout(e, nullptr, assets, plane, swarm, gun);
+        saver = loadout.saver;
+        ui = loadout.ui;
     }
 };
 
