@@ -21,6 +21,7 @@
 #include "game/combat/AudioManager.h"
 #include "game/combat/planeCntrlr.h"
 #include "game/combat/planegunmanager.h"
+#include "game/economy/EconomyManager.h"
 #include "game/economy/pluginScript.h"
 #include "game/run/IngameUI.h"
 #include "game/run/LockCameraX.h"
@@ -32,6 +33,7 @@
 #include "game/run/ringmanager.h"
 #include "game/services/ads/ADManager.h"
 #include "game/services/util/MyTipManager.h"
+#include "scenes/run/EconomyBuilder.h"
 #include "scenes/run/SwarmBuilder.h"
 
 namespace scenes {
@@ -245,6 +247,8 @@ void buildRunLevel(Engine& e) {
     UI->PlanefailPanel = panel(e, canvas, "PlanefailPanel", false);
     UI->failpaneltext = label(e, UI->PlanefailPanel.get(), "failpaneltext", {0, 400});
 
+    EconomyManager* eM = buildEconomy(e, managers, canvas);
+
     // The armory pushes the equipped items into the swarm, the plane and the gun at scene start.
     ArmoryDataSaver* saver = addArmoryLoadout(e, managers, armory, pC, rC, gun).saver;
 
@@ -265,6 +269,9 @@ void buildRunLevel(Engine& e) {
     rM->EndPart = endPart;
     UI->gM = gM;
     UI->rC = rC;
+    UI->eM = eM;
+    eM->UI = UI;
+    rC->eM = eM;
     rC->gM = gM;
     rC->UI = UI;
     rC->rM = rM;
@@ -286,6 +293,7 @@ void checkRunLevelContent(eng::Content& content) {
     LevelLayouts::load(content, scene.backgrounds.size());
     loadArmoryAssets(content);
     SwarmContent::load(content);
+    EconomyContent::load(content);
 }
 
 }  // namespace scenes

@@ -1,9 +1,11 @@
 #include "game/run/IngameUI.h"
 
 #include <algorithm>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/input/Input.h"
@@ -13,6 +15,8 @@
 #include "engine/tween/UiTweens.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/economy/EconomyManager.h"
+#include "game/economy/CoinAmount.h"
 #include "game/run/gamemanager.h"
 #include "game/run/newrocketContrlr.h"
 
@@ -29,6 +33,10 @@ IngameUI::IngameUI() {
     ops.add("PlaneFailMethod", this, &IngameUI::PlaneFailMethod);
     ops.add("NORocketFailMethod", this, &IngameUI::NORocketFailMethod);
     ops.add("TurnOffHealthContainer", this, &IngameUI::TurnOffHealthContainer);
+    ops.add("AddCash", this, &IngameUI::AddCash);
+    ops.add("ReduceCash", this, &IngameUI::ReduceCash);
+    ops.add("AddCashParticle", this, &IngameUI::AddCashParticle);
+    ops.add("AddBrick", this, &IngameUI::AddBrick);
 }
 
 void IngameUI::onCreate() {
@@ -39,7 +47,8 @@ void IngameUI::onCreate() {
         isLevelFail = prefs->getInt("levelfailEventPref", 0) == 1;
         cashPref = prefs->getInt("cashPref", 0);
     }
-    if (cashText) cashText->setText(std::to_string(cashPref));
+    shownCash = cashPref;
+    showCash(false);
 }
 
 void IngameUI::start() {
@@ -146,11 +155,58 @@ void IngameUI::TurnOffHealthContainer() {
     }
 }
 
+void IngameUI::showCash(bool shake) {
+    if (cashText) cashText->setText(std::to_string(shownCash));
+    if (shake && cashUIObj) cashUIObj->setTrigger("shake");
+}
+
+void IngameUI::AddCash(float val) {
+    const std::optional<int> coins = economy::coinAmount(val, "AddCash");
+    if (!coins) return;
+    cashPref = economy::addCapped(cashPref, *coins);
+    shownCash = economy::addCapped(shownCash, *coins);
+    if (eng::Prefs* prefs = engine().prefs()) prefs->setInt("cashPref", cashPref);
+    showCash(true);
+}
+
+void IngameUI::ReduceCash(float val) {
+    const std::optional<int> coins = economy::coinAmount(val, "ReduceCash");
+    if (!coins) return;
+    // The armory and the shop check the funds first; a larger spending is a caller's fault.
+    if (*coins > cashPref) {
+        spdlog::warn("ReduceCash: {} asked with {} coins held; refused", *coins, cashPref);
+        return;
+    }
+    cashPref -= *coins;
+    shownCash = std::max(0, std::min(shownCash - *coins, cashPref));
+    if (eng::Prefs* prefs = engine().prefs()) prefs->setInt("cashPref", cashPref);
+    showCash(false);
+}
+
+void IngameUI::AddCashParticle(float val) {
+    const std::optional<int> coins = economy::coinAmount(val, "AddCashParticle");
+    if (!coins) return;
+    // The coins were credited when granted; a burst's arrivals only catch the display up.
+    shownCash = std::min(economy::addCapped(shownCash, *coins), cashPref);
+    showCash(true);
+}
+
+void IngameUI::AddBrick(int val) {
+    if (eM) eM->AddBricks(val);
+}
+
+void IngameUI::SavePrefs(const std::string& name, int val) {
+    if (eng::Prefs* prefs = engine().prefs()) prefs->setInt(name, val);
+    // The mirror follows the store, so the next written change cannot undo this one.
+    if (name == "cashPref") cashPref = val;
+}
+
 bool IngameUI::writeState(nlohmann::ordered_json& out) const {
     out["starVal"] = starVal;
     out["isEnd"] = isEnd_;
     out["panel"] = shownPanel_;
     out["levelNoPref"] = levelNoPref;
     out["cashPref"] = cashPref;
+    out["shownCash"] = shownCash;
     return true;
 }

@@ -10,9 +10,11 @@
 
 class gamemanager;
 class newrocketContrlr;
+class EconomyManager;
 
 namespace eng {
 class Text;
+class Animator;
 }
 
 class IngameUI : public eng::Component {
@@ -23,12 +25,17 @@ public:
 
     int starVal = 0;
     int levelNoPref = 0;
+    // The credited coins, as in the store; the cash text shows shownCash, which a coin burst
+    // moves up to cashPref as its coins arrive.
     int cashPref = 0;
+    int shownCash = 0;
     bool isLevelWin = false;
     bool isLevelFail = false;
 
     eng::Ref<gamemanager> gM;
     eng::Ref<newrocketContrlr> rC;
+    eng::Ref<EconomyManager> eM;
+    eng::Ref<eng::Animator> cashUIObj;
     eng::Ref<eng::Text> LevelText;
     eng::Ref<eng::Text> cashText;
     eng::Ref<eng::Text> failpaneltext;
@@ -44,6 +51,12 @@ public:
     void Rocket(bool on);
     void RocketUpgraded(bool isReduce);
     void TurnOffHealthContainer();
+
+    void AddCash(float val);
+    void ReduceCash(float val);
+    void AddCashParticle(float val);
+    void AddBrick(int val);
+    void SavePrefs(const std::string& name, int val);
 
     void WinMethod();
     void FailMethod();
@@ -62,6 +75,7 @@ protected:
 
 private:
     void show(eng::Ref<eng::SceneObject>& panel, const char* name);
+    void showCash(bool shake);
     bool isEnd_ = false;
     std::string shownPanel_;
 };

@@ -28,6 +28,7 @@ class Transform;
 class AudioManager;
 class EvolutionBar;
 class IngameUI;
+class EconomyManager;
 class VibrationManager;
 class gamemanager;
 class meshRocket;
@@ -128,6 +129,7 @@ public:
 
     eng::Ref<gamemanager> gM;
     eng::Ref<IngameUI> UI;
+    eng::Ref<EconomyManager> eM;
     eng::Ref<AudioManager> aM;
     eng::Ref<VibrationManager> vM;
     eng::Ref<ringmanager> rM;
