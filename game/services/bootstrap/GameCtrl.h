@@ -32,7 +32,7 @@ public:
     // At least twice as tall as wide.
     bool isTallScreen() const;
 
-    bool writeState(eng::Json& out) const override;
+    bool writeState(nlohmann::ordered_json& out) const override;
     // Every class-wide value back to its start (tests, and a fresh session of the runner).
     static void Reset();
 
