@@ -171,7 +171,7 @@ std::optional<Scenario> Scenario::parse(const Json& json, std::string& error) {
         error = "a scenario is a JSON object";
         return std::nullopt;
     }
-    static const char* known[] = {"seed", "prefs", "files", "content", "sdk", "scene", "clock", "steps"};
+    static const char* known[] = {"seed", "prefs", "files", "content", "sdk", "scene", "clock", "developer", "steps"};
     for (auto it = json.begin(); it != json.end(); ++it) {
         if (std::find(std::begin(known), std::end(known), it.key()) == std::end(known)) {
             error = "unknown member \"" + it.key() + "\"";
@@ -248,6 +248,13 @@ std::optional<Scenario> Scenario::parse(const Json& json, std::string& error) {
             return std::nullopt;
         }
         s.clock = json["clock"].get<std::string>();
+    }
+    if (json.contains("developer")) {
+        if (!json["developer"].is_boolean()) {
+            error = "developer: must be true or false";
+            return std::nullopt;
+        }
+        s.developer = json["developer"].get<bool>();
     }
     if (json.contains("steps")) {
         const Json& st = json["steps"];

@@ -33,6 +33,7 @@ struct Scenario {
     eng::Json sdk = eng::Json::object();
     eng::Json scene;                 // build index, name, or null for the first scene
     std::optional<std::string> clock;
+    bool developer = false;          // the engine's developer setting: debug paths act
     std::vector<Step> steps;
 
     // Reads and checks a scenario; on failure `error` is one line that says where and what.

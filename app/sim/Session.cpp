@@ -90,6 +90,7 @@ bool Session::setUp(const Scenario& scenario, std::string& error) {
         eng::ticks::parse(*scenario.clock, t);
         engine_->setClock(std::make_unique<eng::FakeClock>(t, &engine_->time().unscaledTime));
     }
+    engine_->setDeveloper(scenario.developer);
     if (!applySdkSettings(*sdk_, scenario.sdk, options_.ads, error)) return false;
 
     try {

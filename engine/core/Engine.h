@@ -37,6 +37,9 @@ struct EngineConfig {
     double frameSeconds = 1.0 / 60.0;  // headless frame length
     double maxFrameSeconds = 0.1;      // cap of a real frame in the window
     uint64_t seed = 1;
+    // The one developer setting: debug paths (shortcut keys, test panels, test switches, data
+    // resets) act only with it on. Off for players; the scenario runner can turn it on.
+    bool developer = false;
 };
 
 class Engine {
@@ -50,6 +53,8 @@ public:
     static Engine* current();
 
     const EngineConfig& config() const { return config_; }
+    bool developer() const { return config_.developer; }
+    void setDeveloper(bool on) { config_.developer = on; }
     void step();                         // one frame of config().frameSeconds (headless)
     void stepSeconds(double realSeconds);  // one frame of a measured length (window), capped
     void run(int frames);
@@ -174,5 +179,11 @@ private:
     Engine* previous_ = nullptr;
     Folders folders_;
 };
+
+// The developer setting of the engine running on this thread; off when there is none.
+inline bool developerMode() {
+    const Engine* e = Engine::current();
+    return e && e->developer();
+}
 
 }  // namespace eng

@@ -56,8 +56,8 @@ void IngameUI::start() {
 }
 
 void IngameUI::update() {
-    // Developer shortcut: a three-star win.
-    if (engine().module<eng::Input>().keyDown("N")) {
+    // Developer shortcut: a three-star win; players never have it.
+    if (engine().developer() && engine().module<eng::Input>().keyDown("N")) {
         starVal = 3;
         Win(0);
     }

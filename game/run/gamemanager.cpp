@@ -22,7 +22,14 @@ eng::Ref<gamemanager> gamemanager::Instance;
 gamemanager::gamemanager() {
     auto& ops = operations();
     ops.add("GameStart", this, &gamemanager::GameStart);
-    ops.add("StartRocketGame", this, &gamemanager::StartRocketGame);
+    // By name it skips the start latch, so only developers may call it that way.
+    ops.set("StartRocketGame", std::function<void()>([this] {
+        if (!engine().developer()) {
+            spdlog::warn("gamemanager.StartRocketGame by name needs the developer setting; ignored");
+            return;
+        }
+        StartRocketGame();
+    }));
     ops.add("StartBaseGame", this, &gamemanager::StartBaseGame);
     ops.add("SetSky", this, &gamemanager::SetSky);
     ops.add("SetEndSky", this, &gamemanager::SetEndSky);

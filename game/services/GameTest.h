@@ -1,7 +1,11 @@
 #pragma once
 // Class-wide test and channel switches. They are plain settings: the test switches start off,
-// and the start-up code turns them on from the channel configuration.
+// and the start-up code turns them on from the channel configuration. The test switches (test
+// mode, the made-up ad results, the ad debug values) act only with the engine's developer
+// setting on, so a player's build never skips an ad or fakes a reward.
 #include <string>
+
+#include "engine/core/Engine.h"
 
 namespace eng {
 class SceneObject;
@@ -30,6 +34,11 @@ public:
     static inline int RequestTimes = 5;
     static inline int CurRequsetTimes = 0;
     static constexpr double kRetrySeconds = 3;
+
+    // The test switches as the game acts on them: off unless the developer setting is on.
+    static bool TestMode() { return isEnabled && eng::developerMode(); }
+    static bool SkipVideoAd() { return isSkipVideoAd && eng::developerMode(); }
+    static bool SkipPlaqueAd() { return isSkipPlaqueAd && eng::developerMode(); }
 
     // The switch as known now; the first call starts fetching it from the SDK, retrying every
     // 3 s on an answer that is neither "0" nor "1", at most RequestTimes + 1 fetches in all.

@@ -72,6 +72,7 @@ TEST_F(AdScreens, InterstitialsCallBackInsideTheReportOrAtOnceWhenThereIsNone) {
 
     w.calls.clear();
     GameTest::isSkipPlaqueAd = true;
+    w.engine.setDeveloper(true);
     plaque("game_fail");
     EXPECT_EQ(w.callNames(), (Names{"played", "completed"}));
     EXPECT_EQ(calls("openAd"), 1);
@@ -306,6 +307,8 @@ TEST_F(AdScreens, TheMoreGamesButtonShowsOnlyOnItsChannelAndStopsListeningWhenDi
 
 TEST_F(AdScreens, TheAdDebugObjectRemovesItselfAndItsSwitch) {
     GameTest::isEnabled = GameTest::useAdDebug = GameTest::debugNoAd = true;
+    EXPECT_FALSE(AD::haveNoAD());  // test mode needs the developer setting
+    w.engine.setDeveloper(true);
     EXPECT_TRUE(AD::haveNoAD());
     w.engine.createObject("AdDebug")->addComponent<AdDebug>();
     w.engine.step();

@@ -83,6 +83,7 @@ TEST_F(AdVideo, ANotReadyVideoShowsTheTipAndCallsNothing) {
 
 TEST_F(AdVideo, SkippedVideosAskNoSdkAndPlayOnTheNextFrameWithEcpmOne) {
     GameTest::isSkipVideoAd = true;
+    w.engine.setDeveloper(true);
     GameTest::debugPlayAgain = true;
     bool again = false;
     AD::OpenVideo("buff_mfzs", std::function<void(bool)>([&](bool flag) {

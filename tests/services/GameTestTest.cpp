@@ -17,6 +17,13 @@ TEST_F(Switches, TheTestSwitchesStartOffAndTheStripOn) {
     EXPECT_TRUE(GameTest::OpenHutui);
 }
 
+TEST_F(Switches, TheTestSwitchesActOnlyWithTheDeveloperSetting) {
+    GameTest::isEnabled = GameTest::isSkipVideoAd = GameTest::isSkipPlaqueAd = true;
+    EXPECT_FALSE(GameTest::TestMode() || GameTest::SkipVideoAd() || GameTest::SkipPlaqueAd());
+    world.engine.setDeveloper(true);
+    EXPECT_TRUE(GameTest::TestMode() && GameTest::SkipVideoAd() && GameTest::SkipPlaqueAd());
+}
+
 TEST_F(Switches, WithoutAnAnswerTheVideoIconSwitchIsFetchedSixTimesAndStaysOn) {
     EXPECT_TRUE(GameTest::IsVideoIconShow());
     EXPECT_TRUE(GameTest::IsVideoIconShow());

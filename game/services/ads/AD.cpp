@@ -83,7 +83,7 @@ void AD::CloseBanner() {
 }
 
 bool AD::haveNoAD() {
-    if (GameTest::isEnabled && GameTest::useAdDebug && GameTest::debugNoAd) return true;
+    if (GameTest::TestMode() && GameTest::useAdDebug && GameTest::debugNoAd) return true;
     return noAd;
 }
 
@@ -152,12 +152,12 @@ void AD::OpenPlaque(const std::string& placement, std::function<void(bool)> onPl
                     Action onNotReady, Action onCompleted) {
     if (showingPlaque) spdlog::info("LT---上一个插屏还没播放完成呢");
     if (!isVideoAdCompleted) spdlog::info("LT---视频广告正在播放中");
-    spdlog::info("=========> OpenPlaque adName:{} isSkipPlaqueAd:{}", placement, GameTest::isSkipPlaqueAd);
+    spdlog::info("=========> OpenPlaque adName:{} isSkipPlaqueAd:{}", placement, GameTest::SkipPlaqueAd());
     if (placement.empty()) {
         PlaqueResult(placement, ADResult::Failed, std::nullopt, onPlayed, onFailed, onNotReady, onCompleted);
         return;
     }
-    if (GameTest::isSkipPlaqueAd) {
+    if (GameTest::SkipPlaqueAd()) {
         PlaqueResult(placement, ADResult::Success, std::nullopt, onPlayed, onFailed, onNotReady, onCompleted);
         return;
     }
@@ -222,7 +222,7 @@ bool AD::IsVideoReady(const std::string& placement, const eng::SceneObject* aski
         spdlog::error("=======s广告位，为空{}", asking ? asking->name() : std::string());
         return false;
     }
-    bool ready = GameTest::isSkipVideoAd;
+    bool ready = GameTest::SkipVideoAd();
     if (!ready)
         if (ADManager* m = adManager()) ready = m->IsAdReady(placement);
     if (ready && isForUI) RunGuarded(eventVideReady, placement, "eventVideReady");
@@ -276,7 +276,7 @@ void AD::OpenVideo(const std::string& placement, std::function<void(bool)> onPla
     request->onCompleted = std::move(onCompleted);
     Task::Start(WaitForVideo(request));
 
-    if (GameTest::isSkipVideoAd) {
+    if (GameTest::SkipVideoAd()) {
         ADParam made;
         made.adName = placement;
         made.ecpm = 1;

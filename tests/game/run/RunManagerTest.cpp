@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/TestWorld.h"
+#include "engine/input/Input.h"
 #include "engine/present/Recorder.h"
 #include "engine/render/RenderSettings.h"
 #include "game/run/IngameUI.h"
@@ -157,6 +158,20 @@ TEST(RunManager, TheProgressStripCountsFiveLevelsAndTheFifthIsTheBossStage) {
     }
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 0, 1}));
     EXPECT_EQ(scenes, (std::vector<int>{1, 1, 1, 2, 1, 1}));
+}
+
+TEST(RunManager, TheDeveloperKeyAndTheLatchFreeStartActOnlyWithTheDeveloperSetting) {
+    for (bool developer : {false, true}) {
+        RunLevel level;
+        level.engine.setDeveloper(developer);
+        level.engine.module<eng::Input>().script().key("N");
+        level.engine.step();
+        EXPECT_EQ(level.ui->isEnd(), developer) << developer;
+        EXPECT_EQ(level.ui->starVal, developer ? 3 : 0) << developer;
+
+        EXPECT_TRUE(level.gm->operations().call("StartRocketGame"));
+        EXPECT_EQ(level.gm->canStart, developer) << developer;
+    }
 }
 
 TEST(RunManager, TheSkyAndFogFollowTheBackgroundAndABadIndexFallsBack) {
