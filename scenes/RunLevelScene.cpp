@@ -19,6 +19,7 @@
 #include "game/armory/ArmoryDataSaver.h"
 #include "game/armory/ArmoryLoadout.h"
 #include "game/combat/AudioManager.h"
+#include "game/combat/PlaneHealthShow.h"
 #include "game/combat/planeCntrlr.h"
 #include "game/combat/planegunmanager.h"
 #include "game/economy/EconomyManager.h"
@@ -34,6 +35,7 @@
 #include "game/services/ads/ADManager.h"
 #include "game/services/util/MyTipManager.h"
 #include "scenes/run/EconomyBuilder.h"
+#include "scenes/run/PlaneBuilder.h"
 #include "scenes/run/SwarmBuilder.h"
 
 namespace scenes {
@@ -178,17 +180,12 @@ void buildRunLevel(Engine& e) {
     auto* rC = buildSwarm(e, controllers, canvas);
     SceneObject* swarmObj = &rC->object();
     // The plane rides in the swarm's tilting holder, so plane and missiles lean together.
-    SceneObject* planeObj = e.createObject("planeCntrlr", rC->rotObj.get());
-    planeObj->transform().setLocalPosition(scene.planePosition);
-    auto* pC = planeObj->addComponent<planeCntrlr>();
-    pC->isPlaneRunner = true;
+    const PlaneParts plane = buildPlane(e, rC->rotObj.get(), nullptr, PlaneContent::load(content));
+    planeCntrlr* pC = plane.plane;
+    planegunmanager* gun = plane.gun;
+    SceneObject* gunObj = plane.gunObj;
+    pC->transform().setLocalPosition(scene.planePosition);
     pC->speed = scene.planeSpeed;
-    pC->planeParent = e.createObject("planeParent", planeObj);
-    pC->epicExtras = e.createObject("epicExtras", planeObj);
-    SceneObject* gunObj = e.createObject("gunObj", planeObj);
-    auto* gun = gunObj->addComponent<planegunmanager>();
-    gun->MaxFireRate = 0.05f;
-    gun->MaxFireRange = 40;
 
     SceneObject* endPart = e.createObject("EndPart", controllers);
     endPart->transform().setPosition(scene.endZonePosition);
@@ -200,6 +197,8 @@ void buildRunLevel(Engine& e) {
     mainCamera->addComponent<eng::Camera>();
     auto* brain = mainCamera->addComponent<eng::CameraBrain>();
     brain->defaultBlendTime = scene.blendTime;
+    gun->pHshow->mainCam = mainCamera;
+    gun->gateHshow->mainCam = mainCamera;
     SceneObject* gameplayCam = e.createObject("mainCam");
     gameplayCam->setActive(false);
     for (size_t i = 0; i < scene.cameras.size(); ++i) {
@@ -294,6 +293,7 @@ void checkRunLevelContent(eng::Content& content) {
     loadArmoryAssets(content);
     SwarmContent::load(content);
     EconomyContent::load(content);
+    PlaneContent::load(content);
 }
 
 }  // namespace scenes

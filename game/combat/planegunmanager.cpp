@@ -3,10 +3,16 @@
 #include <algorithm>
 
 #include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
 
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/SingleInstance.h"
-#include "engine/present/Recorder.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/combat/AudioManager.h"
+#include "game/combat/bullet.h"
+#include "game/run/VibrationManager.h"
 
 eng::Ref<planegunmanager> planegunmanager::Instance;
 
@@ -18,21 +24,67 @@ planegunmanager::planegunmanager() {
     ops.add("ReduceFireRange", this, &planegunmanager::ReduceFireRange);
     ops.add("StartShooting", this, &planegunmanager::StartShooting);
     ops.add("StopShooting", this, &planegunmanager::StopShooting);
+    ops.add("ChangeGun", this, &planegunmanager::ChangeGun);
+    ops.add("SetGun", this, &planegunmanager::SetGun);
 }
 
-void planegunmanager::onCreate() { eng::claimInstance(Instance, this); }
+void planegunmanager::onCreate() {
+    eng::claimInstance(Instance, this);
+    if (!aM) aM = AudioManager::instance;
+    if (!vM) vM = VibrationManager::instance;
+    SetGun();
+}
 
 void planegunmanager::GetAbilities(float fireRate, float fireRange, float damage, float criticalHit, float Accuracy) {
     bulletCriticalHit = criticalHit;
-    DefaultFireRate = 1.0f / fireRate;
+    if (fireRate > 0) {
+        DefaultFireRate = 1.0f / fireRate;
+    } else {
+        spdlog::error("gun {} has fire rate {}; keeping the period of {} s", gunNo, fireRate, DefaultFireRate);
+    }
     DefaultFireRange = fireRange;
     bulletAccuracy = Accuracy * 100.0f;
     bulletDamage = static_cast<int>(damage);
-    this->fireRate = 1.0f / fireRate;
+    if (fireRate > 0) this->fireRate = 1.0f / fireRate;
     this->fireRange = fireRange;
     // Gates collected before a re-equip still count on top of the new gun.
     AddFireRange(0);
     this->fireRate = std::max(MaxFireRate, DefaultFireRate - AddRateVal * static_cast<float>(fireRateLevel));
+}
+
+size_t planegunmanager::gunIndex(size_t size, const char* list) const {
+    if (gunNo >= 0 && static_cast<size_t>(gunNo) < size) return static_cast<size_t>(gunNo);
+    if (reportedGun_ != gunNo) {
+        reportedGun_ = gunNo;
+        spdlog::error("{} and the other per-gun lists have no entry for gun {}; using gun 0", list, gunNo);
+    }
+    return 0;
+}
+
+void planegunmanager::ChangeGun(int GunNo) {
+    spdlog::info("GunNo is : {}", GunNo);
+    gunNo = GunNo;
+    SetGun();
+}
+
+void planegunmanager::SetGun() {
+    if (eng::SceneObject* parent = gunParent.get()) {
+        eng::Transform& t = parent->transform();
+        const int shown = static_cast<int>(gunIndex(static_cast<size_t>(t.childCount()), "gunParent"));
+        for (int i = 0; i < t.childCount(); ++i) t.child(i)->object().setActive(i == shown);
+    }
+    if (!gunAnims.empty()) gAnim = gunAnims[gunIndex(gunAnims.size(), "gunAnims")];
+    if (!muzzles.empty()) gMuzzle = muzzles[gunIndex(muzzles.size(), "muzzles")];
+    if (!hitParticles.empty()) currentHitParticle = hitParticles[gunIndex(hitParticles.size(), "hitParticles")];
+    if (!ExplodeParticles.empty())
+        currentExplodeParticle = ExplodeParticles[gunIndex(ExplodeParticles.size(), "ExplodeParticles")];
+    // The fire gates ask GetCurrentImg for the icon when the track is laid out.
+    currentGunImg = GetCurrentImg();
+}
+
+std::string planegunmanager::GetCurrentImg() const {
+    if (allGunImg.empty()) return {};
+    return allGunImg[gunIndex(allGunImg.size(), "allGunImg")];
 }
 
 void planegunmanager::AddFireRange(int val) {
@@ -71,12 +123,83 @@ void planegunmanager::ReduceFireRange(int val) {
     AddFireRange(0);  // places the range blocker
 }
 
-void planegunmanager::StartShooting() { canShoot = true; }
+void planegunmanager::StartShooting() {
+    canShoot = true;
+    if (gAnim) gAnim->setEnabled(true);
+}
 
-void planegunmanager::StopShooting() { canShoot = false; }
+void planegunmanager::StopShooting() {
+    canShoot = false;
+    if (gAnim) gAnim->setEnabled(false);
+}
+
+bool planegunmanager::CheckAccuracuy() {
+    return static_cast<float>(engine().logicRng().range(0, 100)) <= bulletAccuracy;
+}
+
+bool planegunmanager::CheckCritcalHit() {
+    return static_cast<float>(engine().logicRng().range(0, 100)) <= bulletCriticalHit;
+}
+
+void planegunmanager::playAt(eng::ParticleSystem* effect, eng::Vec3 position) {
+    if (!effect) return;
+    effect->transform().setPosition(position);
+    effect->play();
+}
+
+void planegunmanager::PlayHitParticle(eng::Vec3 position) { playAt(currentHitParticle.get(), position); }
+
+void planegunmanager::PlayExplodeParticle(eng::Vec3 position) {
+    playAt(currentExplodeParticle.get(), position);
+    if (aM) aM->PlayPlaneBullet("blast", gunNo);
+    if (vM) vM->VibrateCollect();
+}
 
 void planegunmanager::PlayBulletHit(eng::Vec3 position) {
-    eng::record(engine(), "particles.play", "bulletHit", {{"x", position.x}, {"y", position.y}, {"z", position.z}});
+    if (!hitParticles.empty()) playAt(hitParticles[0].get(), position);
+}
+
+// ---- Firing (physics step) -----------------------------------------------------------------
+
+void planegunmanager::fixedUpdate() {
+    if (!canShoot) return;
+    if (delay <= 0) {
+        delay = fireRate;
+        fireBullet();
+    } else {
+        delay -= static_cast<float>(time().fixedDeltaTime);
+    }
+}
+
+void planegunmanager::fireBullet() {
+    bullet* b = nullptr;
+    while (!availableBullets.empty() && !b) {
+        b = availableBullets.front().get();
+        availableBullets.erase(availableBullets.begin());
+    }
+    if (!b) {
+        eng::SceneObject* o = engine().templates().instantiate(engine(), spawnBullets, bulletParent.get());
+        b = o ? o->getComponent<bullet>() : nullptr;
+        if (!b) return;  // the template is logged by instantiate, or has no bullet
+        b->planegM = this;
+        b->isPlaneGunBullet = true;
+    }
+    usedBullets.push_back(b);
+    b->object().setActive(true);
+    eng::Transform* muzzle = bulletParent ? &bulletParent->transform() : &transform();
+    b->SetPlaneBullet(gunNo, muzzle);
+    if (gMuzzle) gMuzzle->play();
+}
+
+void planegunmanager::RestoreBullets(bullet* b) {
+    if (!b) return;
+    const auto is = [b](const eng::Ref<bullet>& r) { return r.get() == b; };
+    // Once per flight: a second contact in the same step finds it already idle.
+    if (std::any_of(availableBullets.begin(), availableBullets.end(), is)) return;
+    b->object().setActive(false);
+    auto used = std::find_if(usedBullets.begin(), usedBullets.end(), is);
+    if (used != usedBullets.end()) usedBullets.erase(used);
+    availableBullets.push_back(b);
 }
 
 bool planegunmanager::writeState(nlohmann::ordered_json& out) const {
@@ -91,5 +214,8 @@ bool planegunmanager::writeState(nlohmann::ordered_json& out) const {
     out["bulletDamage"] = bulletDamage;
     out["bulletCriticalHit"] = bulletCriticalHit;
     out["canShoot"] = canShoot;
+    out["currentGunImg"] = currentGunImg;
+    out["availableBullets"] = availableBullets.size();
+    out["usedBullets"] = usedBullets.size();
     return true;
 }
