@@ -12,7 +12,7 @@ using testing_support::TempDir;
 TEST(LoadoutScenario, SeededSavesArePushedIntoTheSwarmPlaneAndGun) {
     const std::string rocket = R"({"currentRocketNo":1,"totalUnlocked":2,"nextBaseLevel":3,"upgrades":[0,2,0,0,0,0]})";
     const std::string plane = R"({"currentPlaneNo":1,"totalUnlocked":2,"nextBaseLevel":3,"upgrades":[0,1,0,0,0,0]})";
-    const std::string gun = R"({"currentGunNo":1,"totalUnlocked":2,"nextBaseLevel":3,"upgrades":[0,1,0,0,0,0]})";
+    const std::string gun = R"({"currentGunNo":1,"totalUnlocked":2,"nextBaseLevel":3,"upgrades":[0,4,0,0,0,0]})";
     nlohmann::ordered_json scenario = {
         {"scene", 1},
         {"files", {{"RocketSave.json", rocket}, {"PlaneSave.json", plane}, {"GunSave.json", gun}}},
@@ -23,19 +23,19 @@ TEST(LoadoutScenario, SeededSavesArePushedIntoTheSwarmPlaneAndGun) {
     ASSERT_EQ(r.status, 0) << r.err;
     const auto out = nlohmann::ordered_json::parse(r.out);
     const auto& state = out["state"];
-    const auto& saver = state["ArmoryDataSaver"];
-    const auto& missile = saver["rocketAbilities"][1];
-    const auto& planeAt = saver["planeAbilities"][1];
-    const auto& gunAt = saver["gunAbilities"][1];
 
-    EXPECT_EQ(state["newrocketContrlr"]["currentLevel"], static_cast<int>(missile["power"].get<float>()));
-    EXPECT_EQ(state["newrocketContrlr"]["spawnCount"], static_cast<int>(missile["startCount"].get<float>()));
+    // Worked out from the shipped catalogue. Missile 1 (power 14, start count 3) at level 2, at +2
+    // power and +1 missile a level: 18 and 5.
+    EXPECT_EQ(state["newrocketContrlr"]["currentLevel"], 18);
+    EXPECT_EQ(state["newrocketContrlr"]["spawnCount"], 5);
     EXPECT_EQ(state["newrocketContrlr"]["selectedRocketNo"], 1);
-    EXPECT_EQ(state["planeCntrlr"]["planeHealth"], planeAt["Hp"]);
-    EXPECT_EQ(state["planeCntrlr"]["maxCapacity"], static_cast<int>(planeAt["maxCapacity"].get<float>()));
+    // Plane 1 (120 health, capacity 25) at level 1, +5 % health and +1 capacity: 126 and 26.
+    EXPECT_EQ(state["planeCntrlr"]["planeHealth"], 126);
+    EXPECT_EQ(state["planeCntrlr"]["maxCapacity"], 26);
+    // Gun 1 (damage 6, range 11) at level 4, +5 % each compounding (x 1.2155): 7.29 and 13.37, truncated.
     EXPECT_EQ(state["planegunmanager"]["gunNo"], 1);
-    EXPECT_EQ(state["planegunmanager"]["bulletDamage"], static_cast<int>(gunAt["Damage"].get<float>()));
-    EXPECT_EQ(state["planegunmanager"]["DefaultFireRange"], gunAt["Range"]);
+    EXPECT_EQ(state["planegunmanager"]["bulletDamage"], 7);
+    EXPECT_EQ(state["planegunmanager"]["DefaultFireRange"], 13);
     // Loading does not rewrite the saves.
     EXPECT_EQ(out["files"]["RocketSave.json"], rocket);
     EXPECT_EQ(out["files"]["PlaneSave.json"], plane);
