@@ -26,6 +26,7 @@ public:
         operations().add("Save", this, &SandboxCounter::Save);
         operations().add("AddLater", this, &SandboxCounter::AddLater);
         operations().add("SetTimeScale", this, &SandboxCounter::SetTimeScale);
+        operations().add("AddRandom", this, &SandboxCounter::AddRandom);
     }
     void Add() { ++count; }
     void AddMany(int n) { count += n; }
@@ -38,6 +39,8 @@ public:
     }
     void AddLater(float seconds) { callLater("Add", seconds); }
     void SetTimeScale(float scale) { engine().setTimeScale(scale); }
+    // A draw from the logic stream, so that a scenario's outcome depends on its seed.
+    void AddRandom(int below) { count += engine().logicRng().range(0, below); }
     bool writeState(eng::Json& out) const override {
         out["count"] = count;
         out["said"] = said;
@@ -86,6 +89,8 @@ protected:
 void registerSandbox(eng::Engine& engine) {
     engine.scenes().add(kSandboxIndex, kSandboxName, [](eng::Engine& e) {
         auto* counter = e.createObject("Counter")->addComponent<SandboxCounter>();
+        // A second instance, which the state shows as SandboxCounter#2.
+        e.createObject("SecondCounter")->addComponent<SandboxCounter>();
         eng::SceneObject* canvas = e.createObject("Canvas");
         canvas->addComponent<eng::Canvas>();
         canvas->addComponent<eng::RectTransform>();

@@ -34,6 +34,7 @@ const char* kEveryStep = R"({
     {"call": "SandboxCounter.Save"},
     {"expect": "pref:sandboxCount == 6"},
     {"expect": "active:Panel == false"},
+    {"expect": "SandboxCounter#2.count == 2"},
     {"expect": "scene == 100"},
     {"call": "SandboxCounter.SetTimeScale", "arg": 0},
     {"wait": 0.5},
@@ -50,6 +51,7 @@ TEST(ScenarioRunner, RunsTheStepsAndPrintsTheFinalState) {
     EXPECT_EQ(state["prefs"]["sandboxCount"], 6);
     EXPECT_EQ(state["files"]["PlayerData.json"], "{\"x\":1}");
     EXPECT_EQ(state["state"]["SandboxCounter"]["count"], 6);
+    EXPECT_EQ(state["state"]["SandboxCounter#2"]["count"], 2);  // a further instance, under its own key
     EXPECT_EQ(state["log"].back(), "sandbox says 起飞");
     // the paused half second still ran its frames, and scaled time stood still
     const double timeBefore = state["time"].get<double>();
@@ -84,12 +86,26 @@ TEST(ScenarioRunner, InputStepsActAsAPlayerWould) {
     EXPECT_EQ(missing.status, 1);
 }
 
-TEST(ScenarioRunner, TheSameScenarioPrintsTheSameBytes) {
+// The counter draws from the logic stream, so the printed bytes depend on the seed.
+std::string seeded(int seed) {
+    return R"({"seed": )" + std::to_string(seed) + R"(, "scene": "Sandbox", "steps": [
+        {"call": "SandboxCounter.AddRandom", "arg": 1000000},
+        {"call": "SandboxCounter.AddRandom", "arg": 1000000},
+        {"wait": 0.1}
+    ]})";
+}
+
+TEST(ScenarioRunner, TheSeedDecidesTheBytesAndTheCommandLineSeedWins) {
     TempDir dir;
-    const RunResult a = runScenario(kEveryStep, dir);
-    const RunResult b = runScenario(kEveryStep, dir);
+    const RunResult a = runScenario(seeded(5), dir);
+    const RunResult again = runScenario(seeded(5), dir);
+    const RunResult other = runScenario(seeded(6), dir);
+    const RunResult overridden = runScenario(seeded(5), dir, "--seed 6");
     ASSERT_EQ(a.status, 0) << a.err;
-    EXPECT_EQ(a.out, b.out);
+    EXPECT_EQ(a.out, again.out);
+    EXPECT_NE(a.out, other.out);
+    EXPECT_NE(nlohmann::ordered_json::parse(a.out)["state"]["SandboxCounter"]["count"], 0);
+    EXPECT_EQ(overridden.out, other.out);
 }
 
 TEST(ScenarioRunner, AFailedExpectationStillPrintsTheStateAndExitsOne) {
