@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "common/TestWorld.h"
 #include "engine/store/Files.h"
 #include "game/run/RocketAbs.h"
 #include "game/run/levelmanager.h"
+#include "game/run/ringmanager.h"
+#include "scenes/RunLevelScene.h"
 
 namespace {
 
 eng::Content shipped() { return eng::Content(eng::Folders::findContentFolder("", "")); }
 
-TEST(LevelLayouts, TheShippedLayoutsLoadAndRepeatFromIndexSixteen) {
+TEST(LevelLayouts, TheShippedLayoutsLoad) {
     eng::Content content = shipped();
     const LevelLayouts layouts = LevelLayouts::load(content, 3);
     EXPECT_GT(layouts.levels.size(), 16u);  // the repeat cycle restarts at index 16
@@ -73,6 +78,63 @@ TEST(LevelLayouts, GatesReadNamesOrNumbersAndDefaults) {
     EXPECT_EQ(g.count[1].addOns, ringvalues::AddOn::gate);
     EXPECT_EQ(g.count[1].addonHealth, 3);
     EXPECT_EQ(l.startDistance, 100);
+}
+
+// The run level as the game builds it, and an attack level of the shipped attack layouts, over one
+// store, so that a test plays them one after the other as the counters choose.
+struct LevelSequence : testing_support::TestWorld {
+    static constexpr int kAttackIndex = 4;
+    LevelSequence() {
+        scenes::registerRunLevel(engine);
+        const LevelLayouts layouts = LevelLayouts::load(content, 3);
+        engine.scenes().add(kAttackIndex, "AttackLevel", [layouts](eng::Engine& e) {
+            auto* rM = e.createObject("ringmanager")->addComponent<ringmanager>();
+            rM->isAttackLevel = true;
+            rM->attacklevels = layouts.attacklevels;
+        });
+    }
+    ringmanager& play(int scene) {
+        engine.scenes().load(scene);
+        engine.step();
+        return *engine.findComponent<ringmanager>(true);
+    }
+};
+
+struct Chosen {
+    int layout;
+    int savedCounter, savedRandom;  // the keys after the level is won
+};
+
+// 20 shipped layouts: once the last one is played the cycle runs 16, 17, 18, 19, 16, ...; a replay
+// writes nothing and gets the same layout again.
+TEST(LevelLayouts, OnceAllArePlayedTheRunLayoutsRepeatFromSixteen) {
+    LevelSequence world;
+    world.prefs.setInt("rocketLevelNoPref", 19);
+    for (const Chosen c : {Chosen{19, 20, 16}, Chosen{16, 21, 17}, Chosen{17, 22, 18}, Chosen{18, 23, 19},
+                           Chosen{19, 24, 16}, Chosen{16, 25, 17}}) {
+        ringmanager& replayed = world.play(scenes::kRunLevelIndex);
+        EXPECT_EQ(replayed.layoutIndex, c.layout);
+        ringmanager& rM = world.play(scenes::kRunLevelIndex);
+        ASSERT_EQ(rM.layoutIndex, c.layout);
+        EXPECT_NE(rM.l.id.find("run" + std::to_string(c.layout + 1) + ".json"), std::string::npos) << rM.l.id;
+        rM.SaveParts();
+        EXPECT_EQ(world.prefs.getInt("rocketLevelNoPref", -1), c.savedCounter) << c.layout;
+        EXPECT_EQ(world.prefs.getInt("randomNoPref", -1), c.savedRandom) << c.layout;
+    }
+}
+
+// 3 shipped attack layouts, all played: the cycle runs 0, 1, 2, 0.
+TEST(LevelLayouts, OnceAllArePlayedTheAttackLayoutsCycleFromZero) {
+    LevelSequence world;
+    world.prefs.setInt("attackLevelPref", 3);
+    for (const Chosen c : {Chosen{0, 4, 1}, Chosen{1, 5, 2}, Chosen{2, 6, 0}, Chosen{0, 7, 1}}) {
+        ringmanager& rM = world.play(LevelSequence::kAttackIndex);
+        ASSERT_EQ(rM.layoutIndex, c.layout);
+        EXPECT_NE(rM.l.id.find("attack0" + std::to_string(c.layout + 1) + ".json"), std::string::npos) << rM.l.id;
+        rM.SaveParts();
+        EXPECT_EQ(world.prefs.getInt("attackLevelPref", -1), c.savedCounter) << c.layout;
+        EXPECT_EQ(world.prefs.getInt("attackrandomNoPref", -1), c.savedRandom) << c.layout;
+    }
 }
 
 }  // namespace
