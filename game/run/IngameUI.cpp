@@ -89,7 +89,7 @@ void IngameUI::NoRocketsFail(float Delay) {
 
 void IngameUI::CalculatePercentage() {
     if (!gM || !rC) return;
-    // A zero target would divide by zero; content requires maxPower above 0, so this only guards tests.
+    // The swarm asks at its start, before the run manager has set the level's target: no target, no stars.
     if (gM->WinPowerNo <= 0) {
         starVal = 0;
         return;
