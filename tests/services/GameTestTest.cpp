@@ -43,10 +43,34 @@ TEST_F(Switches, ALateAnswerTurnsTheIconOff) {
     EXPECT_EQ(world.sdk->callCount("getCustomSwitch"), 3);
 }
 
+// Counts the enable and disable callbacks of its object.
+class ActivityCount : public eng::Component {
+    ENG_COMPONENT(ActivityCount)
+public:
+    int enables = 0;
+    int disables = 0;
+
+protected:
+    void onEnable() override { ++enables; }
+    void onDisable() override { ++disables; }
+};
+
 TEST_F(Switches, MySetActiveChangesOnlyWhatDiffersAndLogsAMissingObject) {
     eng::SceneObject* o = world.engine.createObject("Icon");
+    auto* seen = o->addComponent<ActivityCount>();
+    world.engine.step();
+    const int enabledAtStart = seen->enables;
+    GameTest::MySetActive(o, true);  // already shown
+    EXPECT_EQ(seen->enables, enabledAtStart);
+    EXPECT_EQ(seen->disables, 0);
     GameTest::MySetActive(o, false);
+    GameTest::MySetActive(o, false);  // already hidden
     EXPECT_FALSE(o->activeSelf());
+    EXPECT_EQ(seen->disables, 1);
+    GameTest::MySetActive(o, true);
+    EXPECT_TRUE(o->activeSelf());
+    EXPECT_EQ(seen->enables, enabledAtStart + 1);
+
     GameTest::MySetActive(nullptr, true);
     EXPECT_TRUE(world.log->contains("====空空空"));
 }

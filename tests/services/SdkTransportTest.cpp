@@ -25,6 +25,9 @@ public:
     }
     void advance(double t) override { advancedTo = t; }
     void sendNow(const std::string& text) { send("Receiver", "OnEcho", text); }
+    void sendTo(const std::string& receiver, const std::string& operation, const std::string& text) {
+        send(receiver, operation, text);
+    }
     std::vector<SdkTarget> targets;
     double advancedTo = -1;
 };
@@ -78,11 +81,18 @@ TEST_F(TransportFixture, AMessageSentWhileMessagesAreDeliveredWaitsForTheNextFra
 }
 
 TEST_F(TransportFixture, MessagesForAMissingReceiverOrOperationAreDroppedWithALogLine) {
+    sdk->sendTo("Receiver", "OnNothing", "lost");
+    sdk->sendNow("kept");
+    world.engine.step();
+    EXPECT_TRUE(LogCapture::installed()->contains("Receiver has no operation OnNothing; message dropped"));
+    EXPECT_EQ(receiver->got, std::vector<std::string>{"kept"});  // the next message still arrives
+    EXPECT_EQ(transport().deliveredMessages(), 1);
+
     world.engine.destroyNow(receiver->object());
     sdk->sendNow("lost");
     world.engine.step();
     EXPECT_TRUE(LogCapture::installed()->contains("no receiver object Receiver for OnEcho"));
-    EXPECT_EQ(transport().deliveredMessages(), 0);
+    EXPECT_EQ(transport().deliveredMessages(), 1);
     EXPECT_EQ(transport().pendingMessages(), 0u);
 }
 

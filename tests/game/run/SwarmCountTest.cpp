@@ -137,7 +137,8 @@ TEST(SwarmCount, HazardContactsCostMissilesAndHealth) {
         const char* popup;
     };
     for (const Case c : {Case{"obs", 1, 90, "-1 导弹"}, Case{"bigobs", 3, 100, "-3 导弹"}, Case{"Drones", 1, 90, "-1 导弹"},
-                         Case{"Rocket", 1, 90, "-1 导弹"}, Case{"Untagged", 0, 100, ""}}) {
+                         Case{"Rocket", 1, 90, "-1 导弹"}, Case{"enemybullet", 1, 90, "-1 导弹"}, Case{"Ground", 0, 100, ""},
+                         Case{"Untagged", 0, 100, ""}}) {
         SwarmWorld w({.startCount = 6});
         newrocketContrlr& rC = w.swarm();
         w.startRun();
@@ -149,9 +150,19 @@ TEST(SwarmCount, HazardContactsCostMissilesAndHealth) {
         EXPECT_EQ(rC.spawnCount, 6 - c.lost) << c.tag;
         EXPECT_EQ(w.pC->planeHealth, c.health) << c.tag;
         EXPECT_EQ(rC.reduceLevelText->text(), c.popup) << c.tag;
+        const std::string tag = c.tag;
+        if (tag == "Ground") {
+            // The swarm and the ground are spent: neither reacts again. (The attack level's landing
+            // blast comes with the attack level's end zone.)
+            EXPECT_EQ(hazard->tag(), "Untagged");
+            EXPECT_EQ(rC.object().tag(), "Untagged");
+            EXPECT_EQ(rC.moveParent->tag(), "Untagged");
+        }
         if (c.lost == 0) continue;
         EXPECT_TRUE(w.count("sound.play", "blast") >= 1) << c.tag;
-        if (std::string(c.tag) == "Rocket") EXPECT_FALSE(hazard) << "an enemy rocket is destroyed";
+        if (tag == "Rocket") EXPECT_FALSE(hazard) << "an enemy rocket is destroyed";
+        // An enemy bullet stays for now: the bullet removes itself once the drones' bullets exist.
+        else if (tag == "enemybullet") EXPECT_TRUE(hazard->activeSelf());
         else EXPECT_FALSE(hazard->activeSelf()) << c.tag;
     }
 }

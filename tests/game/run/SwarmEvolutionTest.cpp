@@ -17,20 +17,22 @@ const eng::Model* stageModel(const newrocketContrlr& rC, int stage) {
 }
 }  // namespace
 
-// The thresholds come from the start level: x 1.8 and x 3.6. Reaching one evolves the missiles
-// to the next stage; a big gain can jump straight to the last.
+// The thresholds come from the start level: x 1.8 and x 3.6 (10: 18 and 36; 50: 90 and 180).
+// Reaching one evolves the missiles to the next stage; a big gain can jump straight to the last.
 TEST(SwarmEvolution, StagesFromTheStartLevel) {
     struct Case {
         int start, gain;
         int stage, next, prev;
+        int firstThreshold, secondThreshold;
     };
-    for (const Case c : {Case{10, 0, 0, 18, 10}, Case{10, 7, 0, 18, 10}, Case{10, 8, 1, 36, 18}, Case{10, 30, 2, 100000, 36},
-                         Case{50, 0, 0, 90, 50}, Case{50, 39, 0, 90, 50}, Case{50, 40, 1, 180, 90},
-                         Case{50, 130, 2, 100000, 180}}) {
+    for (const Case c : {Case{10, 0, 0, 18, 10, 18, 36}, Case{10, 7, 0, 18, 10, 18, 36}, Case{10, 8, 1, 36, 18, 18, 36},
+                         Case{10, 30, 2, 100000, 36, 18, 36}, Case{50, 0, 0, 90, 50, 90, 180},
+                         Case{50, 39, 0, 90, 50, 90, 180}, Case{50, 40, 1, 180, 90, 90, 180},
+                         Case{50, 130, 2, 100000, 180, 90, 180}}) {
         SwarmWorld w({.power = static_cast<float>(c.start)});
         newrocketContrlr& rC = w.swarm();
-        ASSERT_EQ(rC.rocketM->Pharse1Val, static_cast<int>(c.start * 1.8f));
-        ASSERT_EQ(rC.rocketM->Pharse2Val, static_cast<int>(c.start * 1.8f * 2));
+        ASSERT_EQ(rC.rocketM->Pharse1Val, c.firstThreshold);
+        ASSERT_EQ(rC.rocketM->Pharse2Val, c.secondThreshold);
         rC.AddInGameLevel(c.gain, {0, 0, 0});
         const std::string what = std::to_string(c.start) + " + " + std::to_string(c.gain);
         EXPECT_EQ(rC.currentLevel, c.start + c.gain) << what;

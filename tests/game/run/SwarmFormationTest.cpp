@@ -137,8 +137,8 @@ TEST(SwarmFormation, SteeringFollowsTheFingerInsideTheBounds) {
     w.startRun();
     newrocketContrlr& rC = w.swarm();
     w.swipe(120, 0.5);
-    const float moved = 120 * 8.0f / 18.0f * 0.017453292f;
-    EXPECT_NEAR(rC.moveParent->transform().localPosition().x, moved, 1e-3f);
+    // 120 pixels x 8 / 18 = 53.33 degrees, 0.9308 in radians.
+    EXPECT_NEAR(rC.moveParent->transform().localPosition().x, 0.9308f, 1e-3f);
     EXPECT_GT(rC.rotObj->transform().localEulerAngles().x, 0.0f);
 
     w.swipe(2000, 0.5);
@@ -161,8 +161,8 @@ TEST(SwarmFormation, RingsNarrowTowardTheSides) {
     EXPECT_NEAR(rC.radiusValue, 1.0f, 1e-5f);
     w.swipe(2000, 0.3);
     ASSERT_EQ(rC.moveParent->transform().localPosition().x, 3.0f);
-    const float shape = 0.6f + 0.4f * (1 - 3.0f / 3.5f);
-    EXPECT_NEAR(rC.radiusValue, shape, 1e-5f);
-    EXPECT_NEAR(w.missilePositions()[0].x, 0.3f * shape, 1e-5f);  // laid out again with the narrow shape
-    EXPECT_NEAR(w.missilePositions()[1].z, 0.3f * (2 - shape), 1e-5f);  // and stretched lengthways
+    // At x 3 of the clamp 3.5, one seventh of the way in from the side: 0.6 + 0.4 / 7.
+    EXPECT_NEAR(rC.radiusValue, 0.657143f, 1e-5f);
+    EXPECT_NEAR(w.missilePositions()[0].x, 0.197143f, 1e-5f);  // ring 1 laid out again, narrow: 0.3 x 0.657
+    EXPECT_NEAR(w.missilePositions()[1].z, 0.402857f, 1e-5f);  // and stretched lengthways: 0.3 x 1.343
 }
