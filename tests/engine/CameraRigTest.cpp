@@ -161,6 +161,43 @@ TEST_F(CameraRigTest, SwitchingMidBlendStartsFromWhatIsOnScreen) {
     EXPECT_NEAR(cameraPosition().x, 0, 1e-5);
 }
 
+// In slow motion at 0.2 a blend of 1 s takes 5 s of real time, unless the brain ignores the time
+// scale; a Cut shows the new camera on the frame of the change, whatever the blend time.
+TEST_F(CameraRigTest, BlendsFollowTheTimeScaleUnlessTheyIgnoreItAndACutIsImmediate) {
+    struct Case {
+        BlendStyle style;
+        bool ignoreTimeScale;
+        float atSwitch, halfASecondLater;
+        double recordedBlend;
+    };
+    // 30 frames: 0.5 s of real time, 0.1 s of game time; linear over 10 units.
+    for (const Case c : {Case{BlendStyle::Linear, true, 0, 5, 1}, Case{BlendStyle::Linear, false, 0, 1, 1},
+                         Case{BlendStyle::Cut, false, 10, 10, 0}}) {
+        SCOPED_TRACE(c.style == BlendStyle::Cut ? "cut" : c.ignoreTimeScale ? "real time" : "scaled time");
+        brain->defaultBlendTime = 0;
+        auto* a = virtualCamera("a", {0, 0, 0});
+        auto* b = virtualCamera("b", {10, 0, 0}, false);
+        engine.step();
+        brain->defaultBlendTime = 1;
+        brain->defaultBlendStyle = c.style;
+        brain->ignoreTimeScale = c.ignoreTimeScale;
+        engine.setTimeScale(0.2);
+        a->object().setActive(false);
+        b->object().setActive(true);
+        engine.step();
+        EXPECT_NEAR(cameraPosition().x, c.atSwitch, 1e-4);
+        EXPECT_EQ(brain->isBlending(), c.style != BlendStyle::Cut);
+        engine.run(30);
+        EXPECT_NEAR(cameraPosition().x, c.halfASecondLater, 1e-3);
+        EXPECT_NEAR(engine.module<Recorder>().ofKind("camera.live").back().args["blend"].get<double>(), c.recordedBlend,
+                    1e-6);
+        engine.setTimeScale(1);
+        engine.destroy(a->object());
+        engine.destroy(b->object());
+        engine.step();
+    }
+}
+
 TEST_F(CameraRigTest, BlendFollowsAMovingOldCamera) {
     SceneObject* swarm = engine.createObject("swarm");
     auto* chase = virtualCamera("chase", {0, 0, 0});

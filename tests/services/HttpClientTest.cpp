@@ -40,6 +40,13 @@ struct HttpFixture : ::testing::Test {
                   self.note(q);
                   r.set_content(q.get_header_value("Content-Type") + "|" + q.body, "text/plain");
               });
+              // /hop/N sends the client on to /hop/N-1; /hop/0 answers.
+              s.Get(R"(/hop/(\d+))", [](const httplib::Request& q, httplib::Response& r) {
+                  const int n = std::stoi(q.matches[1].str());
+                  if (n == 0) r.set_content("arrived", "text/plain");
+                  else r.set_redirect("/hop/" + std::to_string(n - 1));
+              });
+              s.Get("/tofile", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("file:///etc/passwd"); });
               s.Get("/missing", [](const httplib::Request&, httplib::Response& r) {
                   r.status = 404;
                   r.set_content("no such thing", "text/plain");
@@ -130,6 +137,29 @@ TEST_F(HttpFixture, ACancelledCallEndsWithoutItsCallback) {
     EXPECT_EQ(http().activeCount(), 0u);
 }
 
+TEST_F(HttpFixture, FiveRedirectsAreFollowedAndASixthIsNot) {
+    auto five = http().get(server.url("/hop/5"));
+    ASSERT_TRUE(pump(five));
+    EXPECT_EQ(five->response().status, 200);
+    EXPECT_EQ(five->response().body, "arrived");
+
+    auto six = http().get(server.url("/hop/6"));
+    ASSERT_TRUE(pump(six));
+    EXPECT_EQ(six->response().status, 302);  // the redirect it did not follow
+    EXPECT_NE(six->response().body, "arrived");
+    EXPECT_FALSE(six->response().error.empty());
+}
+
+TEST_F(HttpFixture, OnlyHttpAndHttpsAreFetchedAlsoWhenARedirectPointsElsewhere) {
+    for (const std::string& url : {std::string("file:///etc/passwd"), server.url("/tofile")}) {
+        SCOPED_TRACE(url);
+        auto call = http().get(url);
+        ASSERT_TRUE(pump(call));
+        EXPECT_FALSE(call->response().error.empty());
+        EXPECT_EQ(call->response().body, "");
+    }
+}
+
 TEST_F(HttpFixture, ARefusedConnectionIsATransportError) {
     // Port 1 on loopback has nobody listening.
     auto call = http().get("http://127.0.0.1:1/");
@@ -138,6 +168,10 @@ TEST_F(HttpFixture, ARefusedConnectionIsATransportError) {
     EXPECT_EQ(call->response().status, 0);
     EXPECT_FALSE(call->response().error.empty());
 }
+
+#else
+
+TEST(HttpClientLoopback, NeedsTheTestServer) { GTEST_SKIP() << SKYSWARM_NO_LOOPBACK_SERVER; }
 
 #endif
 

@@ -45,6 +45,10 @@ TEST(Location, TheKeyTravelsInTheQueryButNeverIntoTheLog) {
     Location::settings = {};
 }
 
+#else
+
+TEST(LocationLoopback, NeedsTheTestServer) { GTEST_SKIP() << SKYSWARM_NO_LOOPBACK_SERVER; }
+
 #endif
 
 }  // namespace

@@ -1,5 +1,7 @@
 #pragma once
 // A cpp-httplib server on 127.0.0.1 and a free port, on its own thread, that notes each request.
+// Without the library the tests that need it show as skipped, with the reason below.
+#define SKYSWARM_NO_LOOPBACK_SERVER "cpp-httplib is not installed: the tests against a loopback HTTP server are skipped"
 #ifdef SKYSWARM_HAVE_HTTPLIB
 #include <httplib.h>
 

@@ -51,6 +51,7 @@ using testing_support::LoopbackServer;
 
 constexpr size_t kSize = 256 * 1024;
 constexpr size_t kHalf = kSize / 2;
+constexpr const char* kLastModified = "Wed, 01 Jan 2025 00:00:00 GMT";
 
 struct ServedDownload : DownloadFixture {
     ServedDownload()
@@ -74,6 +75,30 @@ struct ServedDownload : DownloadFixture {
                   const_cast<httplib::Request&>(q).ranges.clear();
                   r.set_header("ETag", "\"v1\"");
                   r.set_content(body, "application/octet-stream");
+              });
+              // One that answers a range with the bytes from the start, labelled as such.
+              s.Get("/wrongoffset", [this, &self](const httplib::Request& q, httplib::Response& r) {
+                  self.note(q);
+                  const bool ranged = q.has_header("Range");
+                  const_cast<httplib::Request&>(q).ranges.clear();
+                  r.set_header("ETag", "\"v1\"");
+                  if (ranged) {
+                      r.status = 206;
+                      r.set_header("Content-Range", "bytes 0-" + std::to_string(body.size() - 1) + "/" +
+                                                        std::to_string(body.size()));
+                  }
+                  r.set_content(body, "application/octet-stream");
+              });
+              // One without an ETag: ranges honoured while If-Range matches the Last-Modified date.
+              s.Get("/lastmodified", [this, &self](const httplib::Request& q, httplib::Response& r) {
+                  self.note(q);
+                  r.set_header("Last-Modified", kLastModified);
+                  if (q.has_header("If-Range") && q.get_header_value("If-Range") != kLastModified)
+                      const_cast<httplib::Request&>(q).ranges.clear();
+                  r.set_content_provider(body.size(), "application/octet-stream",
+                                         [this](size_t offset, size_t length, httplib::DataSink& sink) {
+                                             return provide(offset, length, sink);
+                                         });
               });
               s.Get("/nolength", [&self](const httplib::Request& q, httplib::Response& r) {
                   self.note(q);
@@ -146,11 +171,13 @@ TEST_F(ServedDownload, AnUnusablePartStartsOver) {
     struct Case {
         const char* route;
         const char* savedValidator;
-        const char* rangeSent;  // "" when no Range was sent
+        size_t requests;        // HEAD and the GETs
+        const char* rangeSent;  // by the first GET; "" when no Range was sent
     };
     const Case cases[] = {
-        {"/ignores", "\"v1\"", "bytes=1000-262143"},  // resumable part, but the answer is the whole file
-        {"/file", "\"v0\"", ""},                       // the part belongs to an older version
+        {"/ignores", "\"v1\"", 2, "bytes=1000-262143"},      // resumable part, but the answer is the whole file
+        {"/file", "\"v0\"", 2, ""},                          // the part belongs to an older version
+        {"/wrongoffset", "\"v1\"", 3, "bytes=1000-262143"},  // a 206 that does not follow the part: fetched again
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -165,9 +192,23 @@ TEST_F(ServedDownload, AnUnusablePartStartsOver) {
         ASSERT_TRUE(world.runUntil([&] { return d->isDone; }));
         EXPECT_EQ(eng::files::readText(data(name)).value_or(""), body);
         const auto seen = server.seen();
-        ASSERT_EQ(seen.size(), before + 2);
-        EXPECT_EQ(seen.back().range, c.rangeSent);
+        ASSERT_EQ(seen.size(), before + c.requests);
+        EXPECT_EQ(seen[before + 1].range, c.rangeSent);
+        EXPECT_EQ(seen.back().range, c.requests == 3 ? "" : c.rangeSent);
     }
+}
+
+TEST_F(ServedDownload, WithoutAnETagTheLastModifiedDateIsTheValidator) {
+    eng::files::writeAtomic(data("lm.bin.part"), body.substr(0, 1000));
+    eng::files::writeAtomic(data("lm.bin.part.json"), eng::Json{{"validator", kLastModified}, {"total", kSize}}.dump());
+    web().Download(server.url("/lastmodified"), "lm.bin");
+    auto d = web().GetDownloader("lm.bin");
+    ASSERT_TRUE(world.runUntil([&] { return d->isDone; }));
+    EXPECT_EQ(eng::files::readText(data("lm.bin")).value_or(""), body);
+    const auto seen = server.seen();
+    ASSERT_EQ(seen.size(), 2u);  // HEAD, GET of the rest
+    EXPECT_EQ(seen[1].range, "bytes=1000-262143");
+    EXPECT_EQ(seen[1].ifRange, kLastModified);
 }
 
 TEST_F(ServedDownload, AFileAlreadyCompleteCallsBackWithoutAGet) {
@@ -187,6 +228,10 @@ TEST_F(ServedDownload, AnAnswerWithoutALengthCannotStart) {
     EXPECT_EQ(server.count("GET"), 0u);
     EXPECT_FALSE(eng::files::exists(data("n.bin")));
 }
+
+#else
+
+TEST(WebDownloadLoopback, NeedsTheTestServer) { GTEST_SKIP() << SKYSWARM_NO_LOOPBACK_SERVER; }
 
 #endif
 
