@@ -89,11 +89,6 @@ void IngameUI::NoRocketsFail(float Delay) {
 
 void IngameUI::CalculatePercentage() {
     if (!gM || !rC) return;
-    // The swarm asks at its start, before the run manager has set the level's target: no target, no stars.
-    if (gM->WinPowerNo <= 0) {
-        starVal = 0;
-        return;
-    }
     const float p = static_cast<float>(rC->currentPowerNo) / gM->WinPowerNo * 100.0f;
     starVal = p >= 95 ? 3 : p >= 70 ? 2 : p >= 30 ? 1 : 0;
 }

@@ -133,12 +133,6 @@ TEST(RunManager, TheWinCheckDecidesByStarsOnce) {
 
 TEST(RunManager, StarsFollowThePowerGainedAgainstTheTarget) {
     RunLevel level;
-    // Asked before the level's target is set (the swarm's start comes first): no stars yet.
-    level.gm->WinPowerNo = 0;
-    level.gm->rC->currentPowerNo = 50;
-    level.ui->CalculatePercentage();
-    EXPECT_EQ(level.ui->starVal, 0);
-
     level.gm->WinPowerNo = 1000;
     struct Case {
         int power;

@@ -142,7 +142,7 @@ TEST(SwarmEvolution, TheReviveTopsUpTowardTheTarget) {
         int count, level;
     };
     for (const Case c : {Case{4, 10, 1000, 10, 80}, Case{12, 10, 1000, 12, 66}, Case{12, 100, 1000, 12, 100},
-                         Case{20, 10, 0, 20, 10}}) {
+                         Case{20, 10, 100, 20, 10}}) {
         SwarmWorld w({.power = c.power, .startCount = c.start, .capacity = 40}, {.maxPower = c.target});
         newrocketContrlr& rC = w.swarm();
         w.startRun();

@@ -107,12 +107,16 @@ private:
         }
         rM = e.createObject("ringmanager", managers)->addComponent<ringmanager>();
         rM->isAttackLevel = level_.attackLevel;
-        levelmanager layout;
-        layout.maxPower = level_.maxPower;
-        layout.minPower = level_.minPower;
-        layout.StartRocket = level_.startsFalling;
-        layout.BombDropNo = 3;
-        (level_.attackLevel ? rM->attacklevels : rM->levels).push_back(layout);
+        // Through the game's own content check, so a test cannot play a layout the game would refuse.
+        eng::Json layout = {{"minPower", level_.minPower}, {"maxPower", level_.maxPower}, {"bgNo", 0},
+                            {"StartRocket", level_.startsFalling}, {"rings", eng::Json::array()}};
+        if (!level_.startsFalling) {
+            layout["rings"].push_back(eng::Json::object());
+            layout["BombDropNo"] = 1;
+        }
+        world.content.replace("run/levels/swarm-world.json", layout);
+        (level_.attackLevel ? rM->attacklevels : rM->levels)
+            .push_back(levelmanager::load(world.content.load("run/levels/swarm-world.json"), 1));
 
         eng::SceneObject* canvas = e.createObject("Canvas");
         canvas->addComponent<eng::Canvas>();
