@@ -17,6 +17,8 @@ namespace {
 
 constexpr size_t kRecentCalls = 500;
 constexpr size_t kRecentEvents = 1000;
+// The remote configuration takes a moment to arrive, as it does over the network.
+constexpr double kConfigFetchSeconds = 0.2;
 
 eng::Json argJson(const eng::SdkArg& arg) {
     if (auto* s = std::get_if<std::string>(&arg)) return *s;
@@ -47,7 +49,14 @@ bool readStringMap(const eng::Json& json, const char* name, std::map<std::string
 
 }  // namespace
 
-DesktopSdk::DesktopSdk(DesktopSdkSettings settings) : settings_(std::move(settings)) { addHandlers(); }
+DesktopSdk::DesktopSdk(DesktopSdkSettings settings) : settings_(std::move(settings)) {
+    // What the publisher's remote configuration says on a desktop, unless a run sets otherwise:
+    // boss videos at once, no contact address, the video icon on.
+    remote_["boss"] = "0";
+    remote_["Email"] = "";
+    switches_["vlogo"] = "1";
+    addHandlers();
+}
 
 void DesktopSdk::addHandlers() {
     using eng::SdkArgs;
@@ -65,7 +74,7 @@ void DesktopSdk::addHandlers() {
 
     // Configuration and device facts.
     on("initGameConfig", [this](const SdkArgs&) -> SdkValue {
-        later(0, protocol::kCoreManager, protocol::kGameConfig, "0");
+        later(kConfigFetchSeconds, protocol::kCoreManager, protocol::kGameConfig, "0");
         return {};
     });
     auto remote = [this, text](const SdkArgs& a) -> SdkValue {

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/render/ModelLibrary.h"
+#include "scenes/BootstrapScenes.h"
 #include "scenes/RunLevelScene.h"
 #include "scenes/SandboxScene.h"
 
@@ -10,6 +11,7 @@ namespace scenes {
 
 void registerAll(eng::Engine& engine) {
     registerSandbox(engine);
+    registerBootstrap(engine);
     registerRunLevel(engine);
 }
 
@@ -23,9 +25,8 @@ void checkContent(eng::Content& content) {
     checkRunLevelContent(content);
 }
 
-int firstScene(eng::Engine& engine) {
-    // The login and bootstrap scenes come first once they exist; until then, the run level.
-    return engine.scenes().has(kRunLevelIndex) ? kRunLevelIndex : kSandboxIndex;
+int firstScene(eng::Engine&) {
+    return kFirstSceneIndex;
 }
 
 }  // namespace scenes

@@ -18,12 +18,10 @@
 #include "game/armory/ArmoryAssets.h"
 #include "game/armory/ArmoryDataSaver.h"
 #include "game/armory/ArmoryLoadout.h"
-#include "game/combat/AudioManager.h"
 #include "game/combat/PlaneHealthShow.h"
 #include "game/combat/planeCntrlr.h"
 #include "game/combat/planegunmanager.h"
 #include "game/economy/EconomyManager.h"
-#include "game/economy/pluginScript.h"
 #include "game/run/IngameUI.h"
 #include "game/run/LockCameraX.h"
 #include "game/run/VibrationManager.h"
@@ -32,8 +30,7 @@
 #include "game/run/levelprogress.h"
 #include "game/run/newrocketContrlr.h"
 #include "game/run/ringmanager.h"
-#include "game/services/ads/ADManager.h"
-#include "game/services/util/MyTipManager.h"
+#include "scenes/BootstrapScenes.h"
 #include "scenes/run/EconomyBuilder.h"
 #include "scenes/run/PlaneBuilder.h"
 #include "scenes/run/SwarmBuilder.h"
@@ -119,40 +116,13 @@ eng::Text* label(Engine& e, SceneObject* parent, const char* name, eng::Vec2 at,
     return o->addComponent<eng::Text>(std::move(text));
 }
 
-// Managers that outlive the scene are made by the first scene that needs them.
-template <class T>
-T* keptManager(Engine& e, eng::Ref<T>& slot, const char* name) {
-    if (T* existing = slot.get()) return existing;
-    SceneObject* o = e.createObject(name);
-    o->keepAcrossLoads();
-    return o->addComponent<T>();
-}
-
-// The publisher layer's managers survive scene loads; the first scene to run makes them (the
-// bootstrap scene will, once it exists).
-void buildPublisherManagers(Engine& e) {
-    ADManager::inst();
-    if (MyTipManager::existing()) return;
-    SceneObject* tips = e.createObject("MyTipManager");
-    tips->keepAcrossLoads();
-    tips->addComponent<eng::Canvas>()->sortingOrder = 100;
-    tips->addComponent<eng::RectTransform>();
-    SceneObject* tipGo = panel(e, tips, "tipGo", false);
-    eng::Text* tipText = label(e, tipGo, "tipText", {0, -600});
-    auto* manager = tips->addComponent<MyTipManager>();
-    manager->tipGo = tipGo;
-    manager->tipText = tipText;
-}
-
 void buildRunLevel(Engine& e) {
     eng::Content& content = *e.content();
     const RunSceneContent scene = RunSceneContent::load(content);
     const LevelLayouts layouts = LevelLayouts::load(content, scene.backgrounds.size());
     const ArmoryAssets armory = loadArmoryAssets(content);
 
-    keptManager(e, AudioManager::instance, "AudioManager");
-    keptManager(e, pluginScript::Instance, "pluginScript");
-    buildPublisherManagers(e);
+    buildPersistentManagers(e);
 
     // Run manager and layout.
     SceneObject* managers = e.createObject("Managers");

@@ -2,8 +2,13 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "engine/core/Engine.h"
+#include "engine/store/Prefs.h"
 #include "game/services/bridge/AndroidBridge.h"
+#include "game/services/bridge/ToolManager.h"
 
 bool GameTest::IsVideoIconShow() {
     if (!fetchStarted_) {
@@ -34,6 +39,35 @@ void GameTest::MySetActive(eng::SceneObject* object, bool visible) {
         return;
     }
     if (object->activeSelf() != visible) object->setActive(visible);
+}
+
+void GameTest::CheckTestProjectId(const std::string& projectId) {
+    const bool listed = std::find(testProjectIds.begin(), testProjectIds.end(), projectId) != testProjectIds.end();
+    if (listed) isEnabled = true;
+    spdlog::info("projectId {} test mode {}", projectId, TestMode());
+}
+
+void GameTest::ResetGameData() {
+    eng::Engine* e = eng::Engine::current();
+    if (!e || !eng::developerMode()) {
+        spdlog::warn("ResetGameData needs the developer setting");
+        return;
+    }
+    const auto& folder = e->folders().persistentData;
+    std::error_code ec;
+    if (!folder.empty() && std::filesystem::is_directory(folder, ec)) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+            // The store's own files stay; the store is emptied through its connection below.
+            if (e->prefs() && entry.path().filename().string().starts_with(e->prefs()->file().filename().string()))
+                continue;
+            std::filesystem::remove_all(entry.path(), ec);
+        }
+    }
+    if (eng::Prefs* prefs = e->prefs()) {
+        prefs->deleteAll();
+        prefs->save();
+    }
+    ToolManager::inst()->ApplicationExit();
 }
 
 void GameTest::Reset() {

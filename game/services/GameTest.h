@@ -4,6 +4,7 @@
 // mode, the made-up ad results, the ad debug values) act only with the engine's developer
 // setting on, so a player's build never skips an ad or fakes a reward.
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 
@@ -45,6 +46,14 @@ public:
     static bool IsVideoIconShow();
     // Shows or hides an object only when its state differs; a missing one is logged.
     static void MySetActive(eng::SceneObject* object, bool visible);
+
+    // The test projects (a setting): the SDK's project id being one of them turns test mode on
+    // (which acts only with the developer setting on).
+    static inline std::vector<std::string> testProjectIds = {"100101", "100102", "100103", "100104"};
+    static void CheckTestProjectId(const std::string& projectId);
+    // Deletes everything in the persistent data folder, clears the preferences store and quits;
+    // with the developer setting on only.
+    static void ResetGameData();
 
     // Every switch back to its starting value (tests, and a fresh session of the runner).
     static void Reset();

@@ -5,7 +5,12 @@
 #include "engine/core/Engine.h"
 #include "engine/present/Recorder.h"
 
-void MyGameTj::HomeShow() {
-    spdlog::debug("TJ HomeShow");
-    if (eng::Engine* e = eng::Engine::current()) eng::record(*e, "analytics", "MyGameTj", {{"event", "HomeShow"}});
+namespace {
+void recordEvent(const char* event) {
+    spdlog::debug("TJ {}", event);
+    if (eng::Engine* e = eng::Engine::current()) eng::record(*e, "analytics", "MyGameTj", {{"event", event}});
 }
+}  // namespace
+
+void MyGameTj::HomeShow() { recordEvent("HomeShow"); }
+void MyGameTj::LoadingShow() { recordEvent("LoadingShow"); }

@@ -6,4 +6,6 @@
 class MyGameTj {
 public:
     static void HomeShow();
+    // The loading screen was shown (the start-up loader).
+    static void LoadingShow();
 };

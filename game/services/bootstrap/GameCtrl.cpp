@@ -1,11 +1,26 @@
 #include "game/services/bootstrap/GameCtrl.h"
 
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
 #include "engine/core/Engine.h"
+#include "engine/core/Routine.h"
 #include "engine/input/Screen.h"
+#include "engine/net/HttpClient.h"
 #include "engine/store/Prefs.h"
+#include "game/services/GameTest.h"
 #include "game/services/ads/AD.h"
+#include "game/combat/GameBgmManager.h"
+#include "game/services/bridge/CoreManager.h"
 
 namespace {
+
+constexpr double kBgmDelay = 1.5;
+constexpr double kDateRetrySeconds = 6;
 
 int prefInt(const eng::Engine& e, const std::string& key) {
     const eng::Prefs* prefs = e.prefs();
@@ -16,13 +31,261 @@ void setPrefInt(eng::Engine& e, const std::string& key, int value) {
     if (eng::Prefs* prefs = e.prefs()) prefs->setInt(key, value);
 }
 
+double unscaledNow() {
+    const eng::Engine* e = eng::Engine::current();
+    return e ? e->time().unscaledTime : 0;
+}
+
+int64_t deviceNow() {
+    eng::Engine* e = eng::Engine::current();
+    return e ? e->clock().localTicks() : eng::ticks::kUnixEpoch;
+}
+
+// A whole decimal integer, or nothing.
+std::optional<int> parseInt(const std::string& text) {
+    int v = 0;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc() || p != end || text.empty()) return std::nullopt;
+    return v;
+}
+
+// An HTTP date ("Sun, 06 Nov 1994 08:49:37 GMT") as ticks.
+std::optional<int64_t> parseHttpDate(const std::string& text) {
+    static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    char weekday[4] = {}, month[4] = {}, zone[4] = {};
+    int day = 0, year = 0, hour = 0, minute = 0, second = 0;
+    if (std::sscanf(text.c_str(), "%3s, %d %3s %d %d:%d:%d %3s", weekday, &day, month, &year, &hour, &minute, &second,
+                    zone) != 8)
+        return std::nullopt;
+    if (std::strcmp(zone, "GMT") != 0) return std::nullopt;
+    int m = 0;
+    while (m < 12 && std::strcmp(kMonths[m], month) != 0) ++m;
+    if (m == 12 || day < 1 || day > 31 || year < 1970 || year > 9999 || hour > 23 || minute > 59 || second > 60 ||
+        hour < 0 || minute < 0 || second < 0)
+        return std::nullopt;
+    return eng::ticks::fromCivil(year, m + 1, day, hour, minute, std::min(second, 59));
+}
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+// The clock trusts only a secure time endpoint; plain http is allowed on the loopback for tests.
+bool trustedTimeUrl(const std::string& url) {
+    const std::string u = lower(url);
+    if (u.starts_with("https://")) return true;
+    return u.starts_with("http://127.0.0.1") || u.starts_with("http://localhost") || u.starts_with("http://[::1]");
+}
+
 }  // namespace
 
 GameCtrl::GameCtrl() {
     auto& ops = operations();
     ops.add("SetBossFight", this, &GameCtrl::SetBossFight);
     ops.add("SetFirstNormalFight", this, &GameCtrl::SetFirstNormalFight);
+    ops.add("InitShowStore", this, &GameCtrl::InitShowStore);
+    ops.add("PlayBgmMusic", this, &GameCtrl::PlayBgmMusic);
+    ops.add("GetDateTimeFromNet", this, &GameCtrl::GetDateTimeFromNet);
 }
+
+// ---- configuration ----
+
+void GameCtrl::LoadGame(Action onLoaded) {
+    SetChannel();
+    if (isFirstLoaded) {
+        if (onLoaded) onLoaded();
+        return;
+    }
+    onFirstLoaded = std::move(onLoaded);
+    LoadGameConfigs([this] { onGameConfigLoaded(); });
+    GameTest::IsVideoIconShow();
+}
+
+void GameCtrl::SetChannel() {
+    const std::string channel = CoreManager::inst()->GetChannel();
+    spdlog::info("=Platform.GetChannel(){}", channel);
+    GameTest::isOppoChanel = channel.find("oppo") != std::string::npos;
+    GameTest::isXiaomiChanel = channel.find("xiaomi") != std::string::npos || channel == "xmyy";
+}
+
+void GameCtrl::LoadGameConfigs(Action callback) {
+    handlerLoadeGameConfig = std::move(callback);
+    LoadStreamingAsset(gameConfigPath, [this](const std::string& text) {
+        if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+            spdlog::info("get gameconfig fail");
+            gameConfig = GameConfigs{};
+        } else {
+            spdlog::info("get gameconfig text: {}", text);
+            gameConfig = GameConfigs::Parse(text);
+        }
+        Action handler = std::move(handlerLoadeGameConfig);
+        handlerLoadeGameConfig = nullptr;
+        if (handler) handler();
+    });
+}
+
+void GameCtrl::onGameConfigLoaded() {
+    GameTest::CheckTestProjectId(CoreManager::inst()->GetPrjid());
+    const ChannelConfig& c = gameConfig->GetConfigOfChannel();
+    // Switches are only ever turned on here; the test switches act only with the developer setting.
+    if (c.tool) GameTest::isEnabled = true;
+    if (c.skipAd) GameTest::isSkipVideoAd = true;
+    if (c.skipPlaqueAd) GameTest::isSkipPlaqueAd = true;
+    if (c.skipBanner) GameTest::skipBanner = true;
+    if (c.skipLoadmsg) GameTest::skipLoadmsg = true;
+    if (c.moregame) GameTest::MoreGame = true;
+    if (c.oppoHutui) GameTest::OpenHutui = true;
+    isFirstLoaded = true;
+    Action first = std::move(onFirstLoaded);
+    onFirstLoaded = nullptr;
+    if (first) first();
+}
+
+void GameCtrl::InitShowStore() {
+    spdlog::error("=====request.result=>");
+    CoreManager::inst()->InitGameConfig(1, [](bool ok) {
+        spdlog::info("=====request.result=>{}", ok);
+        if (!ok) return;
+        const std::string boss = CoreManager::inst()->GetConfigValue("boss");
+        const int value = parseInt(boss).value_or(0);
+        bossRvShow_AtNow = value == 0;
+        spdlog::info("====(Zt.CoreManager.Instance.GetConfigValue=======boss->{}", value);
+    });
+}
+
+void GameCtrl::PlayBgmMusic() {
+    engine().scheduler().addTimer(kBgmDelay, 1, false, [] { GameBgmManager::PlayOrStopMusic(); });
+}
+
+// ---- files and web ----
+
+void GameCtrl::LoadStreamingAsset(const std::string& path, TextCallback onText) {
+    LoadStreamingAssetBytes(path, [onText = std::move(onText)](const std::optional<std::string>& bytes) {
+        if (onText) onText(bytes.value_or(""));
+    });
+}
+
+void GameCtrl::LoadStreamingAssetBytes(const std::string& path, BytesCallback onBytes) {
+    if (path.empty()) {
+        if (onBytes) onBytes(std::nullopt);
+        return;
+    }
+    const auto& folder = engine().folders().streamingAssets;
+    std::string root = folder.generic_string();
+    if (root.starts_with("/")) root.erase(0, 1);
+    const std::string address = "file:///" + root + (path.starts_with("/") ? "" : "/") + path;
+    spdlog::info("loading streaming asset : {}", address);
+    const auto file = folder / std::filesystem::path(path).relative_path();
+    std::optional<std::string> bytes;
+    if (!folder.empty() && eng::files::isInside(folder, file)) bytes = eng::files::readText(file);
+    if (!bytes) spdlog::warn("request failed from url : {}", address);
+    if (onBytes) onBytes(bytes);
+}
+
+void GameCtrl::WebGet(const std::string& url, std::function<void(bool, const eng::HttpResponse&)> done) {
+    engine().module<eng::HttpClient>().get(url, [url, done = std::move(done)](const eng::HttpResponse& r) {
+        const bool ok = r.answered() && r.status >= 200 && r.status < 300;
+        if (!ok)
+            spdlog::warn("request failed from url : {} {}", eng::urlForLog(url),
+                         r.error.empty() ? "HTTP " + std::to_string(r.status) : r.error);
+        done(ok, r);
+    });
+}
+
+void GameCtrl::LoadWebText(const std::string& url, TextCallback onText) {
+    WebGet(url, [onText = std::move(onText)](bool ok, const eng::HttpResponse& r) {
+        if (onText) onText(ok ? r.body : "");
+    });
+}
+
+void GameCtrl::LoadWebTexture(const std::string& url, BytesCallback onTexture) { LoadWebResource(url, std::move(onTexture)); }
+
+void GameCtrl::LoadWebResource(const std::string& url, BytesCallback onBytes) {
+    WebGet(url, [onBytes = std::move(onBytes)](bool ok, const eng::HttpResponse& r) {
+        if (onBytes) onBytes(ok ? std::optional<std::string>(r.body) : std::nullopt);
+    });
+}
+
+// ---- server clock ----
+
+void GameCtrl::GetDateTimeFromNet() {
+    if (hasStartDetectDateTime) return;
+    hasStartDetectDateTime = true;
+    startRoutine(DetectDateTime());
+}
+
+eng::Routine GameCtrl::DetectDateTime() {
+    while (!hasDetectDateTime) {
+        if (settings.dateUrls.empty()) co_return;
+        RequestDate(settings.dateUrls);
+        co_await eng::waitRealSeconds(kDateRetrySeconds);
+    }
+}
+
+void GameCtrl::RequestDate(const std::string& url) {
+    spdlog::info("getting datetime from url : {}", eng::urlForLog(url));
+    eng::HttpRequest request;
+    request.url = url;
+    request.connectTimeout = DATE_DETECT_TIMEOUT;
+    request.stallTimeout = DATE_DETECT_TIMEOUT;
+    engine().module<eng::HttpClient>().send(request, [this, url](const eng::HttpResponse& r) {
+        if (!r.answered() || r.status < 200 || r.status >= 300) {
+            spdlog::warn("get datetime failed from url : {} {}", eng::urlForLog(url),
+                         r.error.empty() ? "HTTP " + std::to_string(r.status) : r.error);
+            return;
+        }
+        OfferDate(url, r);
+    });
+}
+
+void GameCtrl::OfferDate(const std::string& url, const eng::HttpResponse& response) {
+    if (hasDetectDateTime || !trustedTimeUrl(url)) return;
+    const auto date = parseHttpDate(response.header("Date"));
+    if (!date) return;
+    datetimeStart = *date - static_cast<int64_t>(unscaledNow() * eng::ticks::kPerSecond);
+    hasDetectDateTime = true;
+}
+
+bool GameCtrl::TryGetTimeNow(int64_t& out) {
+    out = datetimeStart;
+    if (!hasDetectDateTime) return false;
+    out += static_cast<int64_t>(unscaledNow() * eng::ticks::kPerSecond);
+    return true;
+}
+
+int64_t GameCtrl::GetTimeNow() {
+    int64_t t = 0;
+    return TryGetTimeNow(t) ? t : deviceNow();
+}
+
+bool GameCtrl::TryGetTimeToday(int64_t& out) {
+    constexpr int64_t kDay = 86400 * eng::ticks::kPerSecond;
+    const bool known = TryGetTimeNow(out);
+    out -= out % kDay;
+    return known;
+}
+
+int64_t GameCtrl::GetTimeToday() {
+    constexpr int64_t kDay = 86400 * eng::ticks::kPerSecond;
+    const int64_t now = GetTimeNow();
+    return now - now % kDay;
+}
+
+// ---- events ----
+
+void GameCtrl::AddHandler(std::vector<EventHandler<>>& event, EventHandler<> handler) {
+    if (handler) event.push_back(std::move(handler));
+}
+
+void GameCtrl::RemoveHandler(std::vector<EventHandler<>>& event, const EventHandler<>& handler) {
+    auto it = std::find(event.begin(), event.end(), handler);
+    if (it != event.end()) event.erase(it);
+}
+
+// ---- markers and screen ----
 
 bool GameCtrl::IsFirstFight() const { return prefInt(engine(), boosFightStr) == 0; }
 void GameCtrl::SetBossFight() { setPrefInt(engine(), boosFightStr, 1); }
@@ -42,15 +305,25 @@ void GameCtrl::update() {
 bool GameCtrl::writeState(eng::Json& out) const {
     out["inGameTime"] = inGameTime;
     out["GameStart"] = GameStart;
+    out["isFirstLoaded"] = isFirstLoaded;
     out["OpenBossRv"] = OpenBossRv;
     out["OpenChaoJiDaoDanRv"] = OpenChaoJiDaoDanRv;
     out["bossRvShow_AtNow"] = bossRvShow_AtNow;
+    out["hasDetectDateTime"] = hasDetectDateTime;
+    out["channel"] = GameConfigs::channelCfg ? GameConfigs::channelCfg->channel : "";
     return true;
 }
 
 void GameCtrl::Reset() {
     inGameTime = 0;
-    GameStart = false;
+    GameStart = isFirstLoaded = false;
+    onFirstLoaded = nullptr;
     OpenBossRv = OpenChaoJiDaoDanRv = false;
     bossRvShow_AtNow = true;
+    hasStartDetectDateTime = hasDetectDateTime = false;
+    datetimeStart = 0;
+    OnOpenExitGame.clear();
+    OnEscapeKey.clear();
+    GameConfigs::channelCfg.reset();
+    settings = {};
 }

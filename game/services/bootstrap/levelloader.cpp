@@ -1,0 +1,45 @@
+#include "game/services/bootstrap/levelloader.h"
+
+#include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
+
+#include "engine/core/Engine.h"
+#include "engine/store/Prefs.h"
+#include "game/services/analytics/MyGameTj.h"
+#include "game/services/bootstrap/GameCtrl.h"
+
+levelloader::levelloader() {
+    operations().add("EnterGame", this, &levelloader::EnterGame);
+    operations().add("LoadScene", this, &levelloader::LoadScene);
+}
+
+void levelloader::start() {
+    const eng::Prefs* prefs = engine().prefs();
+    Currentlevel = prefs && prefs->getInt("levelprogressNo", 0) == 4 ? kBossLevel : kRunLevel;
+    eng::Ref<levelloader> self = this;
+    GameCtrl::inst()->LoadGame([self] {
+        if (levelloader* l = self.get()) l->EnterGame();
+    });
+}
+
+void levelloader::EnterGame() {
+    MyGameTj::LoadingShow();
+    GameCtrl* ctrl = GameCtrl::inst();
+    ctrl->InitShowStore();
+    ctrl->PlayBgmMusic();
+    callLater("LoadScene", kEnterDelay);
+}
+
+void levelloader::LoadScene() {
+    auto& scenes = engine().scenes();
+    if (!scenes.has(Currentlevel)) {
+        spdlog::error("levelloader: no scene {}; opening the run level", Currentlevel);
+        Currentlevel = kRunLevel;
+    }
+    scenes.load(Currentlevel);
+}
+
+bool levelloader::writeState(eng::Json& out) const {
+    out["Currentlevel"] = Currentlevel;
+    return true;
+}
