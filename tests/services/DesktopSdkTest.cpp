@@ -195,6 +195,19 @@ TEST_F(DesktopFixture, AGuestLoginGetsALocalAccountIdThatLastsAcrossRuns) {
     outbox.posts.clear();
 }
 
+TEST_F(DesktopFixture, TheRemoteConfigurationArrivesAfterAShortFetch) {
+    call("initGameConfig", {int32_t{1}});
+    sdk->advance(0.1);
+    EXPECT_TRUE(outbox.posts.empty());
+    sdk->advance(0.25);
+    EXPECT_EQ(takeOne("GetGameConfigCallBack"), "0");
+    // The desktop's remote values until a run sets its own.
+    EXPECT_EQ(std::get<std::string>(call("getConfigValue", {std::string("boss")})), "0");
+    EXPECT_EQ(std::get<std::string>(call("getCustomSwitch", {std::string("vlogo")})), "1");
+    sdk->setRemoteValue("boss", "2");
+    EXPECT_EQ(std::get<std::string>(call("getConfigValue", {std::string("boss")})), "2");
+}
+
 TEST_F(DesktopFixture, OtherSlowCallsAreAnsweredToo) {
     struct Case {
         const char* method;
@@ -203,7 +216,6 @@ TEST_F(DesktopFixture, OtherSlowCallsAreAnsweredToo) {
         const char* prefix;
     };
     const Case cases[] = {
-        {"initGameConfig", {std::string("1")}, "GetGameConfigCallBack", "0"},
         {"orderPay", {std::string("12"), int32_t{600}, std::string("u")}, "PayCheckCallBack", "12#Paysuccess#u#DESK"},
         {"gameSystemBind", {}, "ReportUserDataCallBack", "bind#false#"},
         {"getUserInfo", {int32_t{1}}, "GetUserInfoCallBack", "#fail"},

@@ -223,3 +223,35 @@ TEST_F(Bootstrap, AFailedWebLoadCallsBackEmpty) {
 #endif
 
 }  // namespace
+
+namespace {
+
+struct DeveloperPaths : Bootstrap {};
+
+TEST_F(DeveloperPaths, ATestProjectTurnsTestModeOnOnlyWithTheDeveloperSetting) {
+    world.sdk->setProjectId(GameTest::testProjectIds[2]);
+    GameCtrl::inst()->LoadGame({});
+    EXPECT_TRUE(GameTest::isEnabled);
+    EXPECT_FALSE(GameTest::TestMode());
+    world.engine.setDeveloper(true);
+    EXPECT_TRUE(GameTest::TestMode());
+}
+
+TEST_F(DeveloperPaths, ResettingTheGameDataNeedsTheDeveloperSetting) {
+    eng::files::writeAtomic(world.dir / "PlayerData.json", "{}");
+    std::filesystem::create_directories(world.dir / "saves");
+    world.prefs.setInt("cashPref", 50);
+    GameTest::ResetGameData();
+    EXPECT_TRUE(eng::files::exists(world.dir / "PlayerData.json"));
+    EXPECT_EQ(world.prefs.getInt("cashPref", 0), 50);
+    EXPECT_FALSE(world.sdk->exitRequested());
+
+    world.engine.setDeveloper(true);
+    GameTest::ResetGameData();
+    EXPECT_FALSE(eng::files::exists(world.dir / "PlayerData.json"));
+    EXPECT_FALSE(std::filesystem::exists(world.dir / "saves"));
+    EXPECT_FALSE(world.prefs.hasKey("cashPref"));
+    EXPECT_TRUE(world.sdk->exitRequested());
+}
+
+}  // namespace

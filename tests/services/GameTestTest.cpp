@@ -25,6 +25,7 @@ TEST_F(Switches, TheTestSwitchesActOnlyWithTheDeveloperSetting) {
 }
 
 TEST_F(Switches, WithoutAnAnswerTheVideoIconSwitchIsFetchedSixTimesAndStaysOn) {
+    world.sdk->setCustomSwitch("vlogo", "maybe");
     EXPECT_TRUE(GameTest::IsVideoIconShow());
     EXPECT_TRUE(GameTest::IsVideoIconShow());
     world.engine.runFor(30);
@@ -34,6 +35,7 @@ TEST_F(Switches, WithoutAnAnswerTheVideoIconSwitchIsFetchedSixTimesAndStaysOn) {
 }
 
 TEST_F(Switches, ALateAnswerTurnsTheIconOff) {
+    world.sdk->setCustomSwitch("vlogo", "");
     GameTest::IsVideoIconShow();
     world.engine.runFor(3.5);
     world.sdk->setCustomSwitch("vlogo", "0");
