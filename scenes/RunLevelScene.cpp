@@ -264,6 +264,7 @@ void checkRunLevelContent(eng::Content& content) {
     SwarmContent::load(content);
     EconomyContent::load(content);
     PlaneContent::load(content);
+    ADManager::TimeLimits::load(content);
 }
 
 }  // namespace scenes

@@ -21,6 +21,10 @@ SdkValue SdkTransport::call(SdkTarget target, const std::string& method, const S
     return native_->call(target, method, args);
 }
 
+void SdkTransport::acceptResults(std::string receiver, std::string operation) {
+    accepted_.insert({std::move(receiver), std::move(operation)});
+}
+
 void SdkTransport::post(std::string receiver, std::string operation, std::string text) {
     queue_.push_back({std::move(receiver), std::move(operation), std::move(text)});
 }
@@ -34,6 +38,10 @@ void SdkTransport::deliverMessages() {
 }
 
 bool SdkTransport::deliver(const Message& m) {
+    if (!acceptsResults(m.receiver, m.operation)) {
+        spdlog::warn("sdk: {}.{} takes no result texts; message dropped", m.receiver, m.operation);
+        return false;
+    }
     SceneObject* target = engine().find(m.receiver);
     if (!target) {
         spdlog::warn("sdk: no receiver object {} for {}; message dropped", m.receiver, m.operation);
@@ -41,7 +49,8 @@ bool SdkTransport::deliver(const Message& m) {
     }
     for (const auto& c : target->components()) {
         if (c->isDestroyed() || !c->operations().has(m.operation)) continue;
-        spdlog::debug("sdk: {}.{}({})", m.receiver, m.operation, m.text);
+        // Result texts may carry account data or order ids: only their size goes to the log.
+        spdlog::debug("sdk: {}.{} ({} bytes)", m.receiver, m.operation, m.text.size());
         c->callOperation(m.operation, m.text);
         ++delivered_;
         return true;

@@ -43,6 +43,18 @@ TEST(AdScenario, EachOutcomeCallsBackAsTheContractSays) {
     EXPECT_EQ(byOption["AD"]["videoAdResult"], "Failed");
 }
 
+TEST(AdScenario, AVideoWhoseAnswerIsHeldBackFailsAtTheLimitAndTheSoundComesBack) {
+    const auto file = eng::Folders::findContentFolder("", "").parent_path() / "docs/scenarios/ad-answer-held-back.json";
+    TempDir dir;
+    const auto r = testing_support::runSim("scenario " + file.string() + " --data-dir " + (dir / "data").string(), dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto state = nlohmann::ordered_json::parse(r.out)["state"];
+    EXPECT_EQ(state["AD"]["callbacks"].value("played", 0), 0);
+    EXPECT_EQ(state["AD"]["callbacks"]["failed"], 1);
+    // The next request went through and waits in its turn.
+    EXPECT_EQ(state["ADManager"]["waiting"]["double_mfzs"], 1);
+}
+
 TEST(AdScenario, ABadSdkSectionIsRefusedWithItsMember) {
     TempDir dir;
     const auto r = testing_support::runScenario(R"({"sdk": {"ads": {"*": {"outcome": "maybe"}}}})", dir);

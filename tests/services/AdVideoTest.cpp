@@ -135,6 +135,92 @@ TEST_F(AdVideo, ASuccessWithoutParametersMeansEcpmZeroAndNoPlayAgain) {
     EXPECT_FALSE(AD::videoAdParam.has_value());
 }
 
+// The SDK holds its answer back, so each text below is the only result the request sees.
+TEST_F(AdVideo, OnlyAWellFormedResultForTheWaitingPlacementPaysAndStrayOnesDoNotBlockTheNext) {
+    std::string error;
+    ASSERT_TRUE(w.sdk->configure(eng::Json{{"answerSeconds", 1e6}}, error));
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> expected;  // empty: dropped, the request still waits
+        int ecpm = 0;
+    };
+    const std::string ok = R"({"adName":"double_mfzs","adResult":0,"ecpm":120})";
+    const Case cases[] = {
+        {"valid success", "double_mfzs#0#" + ok, {"played", "completed"}, 120},
+        {"valid failure", R"(double_mfzs#1#{"adResult":1})", {"failed", "completed"}},
+        {"letters", "double_mfzs#ok#" + ok, {"failed", "completed"}},
+        {"empty code", "double_mfzs##" + ok, {"failed", "completed"}},
+        {"hex code", "double_mfzs#0x1", {"failed", "completed"}},
+        {"codes disagree", R"(double_mfzs#0#{"adResult":1,"ecpm":500})", {"failed", "completed"}},
+        {"one field", "double_mfzs", {"failed", "completed"}},
+        {"negative eCPM", R"(double_mfzs#0#{"ecpm":-5})", {"played", "completed"}, 0},
+        {"eCPM past 32 bits", R"(double_mfzs#0#{"ecpm":5000000000})", {"played", "completed"}, 0},
+        {"eCPM as text", R"(double_mfzs#0#{"ecpm":"77"})", {"played", "completed"}, 77},
+        {"other placement", "level_win_mfzs#0#" + ok, {}},
+        {"other letter case", "Double_mfzs#0#" + ok, {}},
+        {"empty text", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AD::Reset();
+        w.calls.clear();
+        w.openVideo("double_mfzs");
+        w.engine.step();
+        ADManager::inst()->AdResultCallBack(c.text);
+        w.engine.step();
+        EXPECT_EQ(w.callNames(), c.expected);
+        if (!c.expected.empty()) {
+            EXPECT_EQ(AD::ecpm(), c.ecpm);
+            EXPECT_FALSE(AD::videoInProgress());
+            continue;
+        }
+        // Dropped: the request still waits, and its own answer still pays.
+        EXPECT_TRUE(AD::videoInProgress());
+        EXPECT_EQ(ADManager::inst()->waitingCount("double_mfzs"), 1u);
+        ADManager::inst()->AdResultCallBack("double_mfzs#0#" + ok);
+        w.engine.step();
+        EXPECT_EQ(w.callNames(), (std::vector<std::string>{"played", "completed"}));
+    }
+    // A result with nothing waiting changes nothing, and the next request plays.
+    w.calls.clear();
+    ADManager::inst()->AdResultCallBack("double_mfzs#0#" + ok);
+    w.engine.step();
+    EXPECT_TRUE(w.calls.empty());
+    EXPECT_FALSE(AD::videoInProgress());
+}
+
+TEST_F(AdVideo, AnAnswerThatNeverComesEndsTheRequestAsAFailureAtTheLimitAndTheNextOnePlays) {
+    eng::AudioListener::setVolume(w.engine, 0.8f);
+    std::string error;
+    ASSERT_TRUE(w.sdk->configure(eng::Json{{"answerSeconds", 1e6}}, error));
+    bool plaqueFailed = false;
+    w.openVideo("double_mfzs");
+    AD::OpenPlaque("game_out", {}, [&] { plaqueFailed = true; });
+    // A paused game does not hold the limit back: it runs on unscaled time.
+    w.engine.setTimeScale(0);
+    const int framesPerSecond = 60;
+    w.engine.run(120 * framesPerSecond + 1);
+    EXPECT_TRUE(plaqueFailed);
+    EXPECT_FALSE(AD::showingPlaque);
+    EXPECT_TRUE(AD::videoInProgress());
+    EXPECT_FLOAT_EQ(eng::AudioListener::volume(w.engine), 0.0f);  // the video still holds the sound
+    w.engine.run((300 - 120) * framesPerSecond);
+    EXPECT_EQ(w.callNames(), (std::vector<std::string>{"failed", "completed"}));
+    EXPECT_FALSE(AD::videoInProgress());
+    EXPECT_FALSE(AD::isVideoShowing);
+    EXPECT_EQ(AD::videoAdResult, ADResult::Failed);
+    EXPECT_FLOAT_EQ(eng::AudioListener::volume(w.engine), 0.8f);
+    EXPECT_TRUE(w.log->contains("no answer for double_mfzs in 300 s"));
+
+    w.engine.setTimeScale(1);
+    w.calls.clear();
+    ASSERT_TRUE(w.sdk->configure(eng::Json{{"answerSeconds", 0.0}}, error));
+    w.openVideo("level_win_mfzs");
+    w.engine.run(3);
+    EXPECT_EQ(w.callNames(), (std::vector<std::string>{"played", "completed"}));
+}
+
 TEST_F(AdVideo, TheFlagFormOnANotReadyPlacementEndsWithNotReadyAtTheEndOfTheNextFrame) {
     w.sdk->setAdOutcome("skin_mfzs", {desktop::AdOutcome::NotReady, 0, false});
     AD::OpenVideo("skin_mfzs", std::function<void(bool)>([&](bool) { w.note("played"); }), w.noting("failed"),
@@ -239,6 +325,23 @@ TEST_F(AdVideo, AScenarioAsksThroughTheStateViewAndReadsItsCallbacks) {
     EXPECT_EQ(state["videoAdResult"], "Failed");
     EXPECT_EQ(state["callbacks"].dump(), R"({"completed":2,"failed":1,"played":1})");
     EXPECT_EQ(w.tipShown(), "广告未加载");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AdTimeLimits, ComeFromContentAndNoneIsZeroOrPastFiveMinutes) {
+    testing_support::TestWorld world;
+    const auto shipped = ADManager::TimeLimits::load(world.content);
+    EXPECT_DOUBLE_EQ(shipped.video, 300);
+    EXPECT_DOUBLE_EQ(shipped.plaque, 120);
+    for (const double bad : {0.0, -1.0, 300.5}) {
+        world.content.replace("services/ads.json", eng::Json{{"videoTimeLimit", bad}});
+        EXPECT_THROW(ADManager::TimeLimits::load(world.content), eng::ContentError) << bad;
+    }
+    world.content.replace("services/ads.json", eng::Json{{"plaqueTimeLimit", "soon"}});
+    EXPECT_THROW(ADManager::TimeLimits::load(world.content), eng::ContentError);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "engine/present/LogCapture.h"
 #include "engine/sdk/SdkTransport.h"
 
+#include <spdlog/spdlog.h>
+
 using namespace eng;
 
 namespace {
@@ -35,7 +37,12 @@ public:
 class Receiver : public Component {
     ENG_COMPONENT(Receiver)
 public:
-    Receiver() { operations().add("OnEcho", this, &Receiver::OnEcho); }
+    Receiver() {
+        operations().add("OnEcho", this, &Receiver::OnEcho);
+        operations().add("Reset", this, &Receiver::Reset);
+    }
+    void Reset(std::string) { wasReset = true; }
+    bool wasReset = false;
     void OnEcho(std::string text) {
         got.push_back(text);
         framesSeen.push_back(engine().time().frameCount);
@@ -52,6 +59,7 @@ struct TransportFixture : ::testing::Test {
         world.engine.module<SdkTransport>().install(sdk);
         receiver = world.engine.createObject("Receiver")->addComponent<Receiver>();
         receiver->sdk = sdk.get();
+        transport().acceptResults("Receiver", "OnEcho");
         LogCapture::install().clear();
     }
     SdkTransport& transport() { return world.engine.module<SdkTransport>(); }
@@ -81,6 +89,7 @@ TEST_F(TransportFixture, AMessageSentWhileMessagesAreDeliveredWaitsForTheNextFra
 }
 
 TEST_F(TransportFixture, MessagesForAMissingReceiverOrOperationAreDroppedWithALogLine) {
+    transport().acceptResults("Receiver", "OnNothing");  // declared, but the object has no such operation
     sdk->sendTo("Receiver", "OnNothing", "lost");
     sdk->sendNow("kept");
     world.engine.step();
@@ -94,6 +103,21 @@ TEST_F(TransportFixture, MessagesForAMissingReceiverOrOperationAreDroppedWithALo
     EXPECT_TRUE(LogCapture::installed()->contains("no receiver object Receiver for OnEcho"));
     EXPECT_EQ(transport().deliveredMessages(), 1);
     EXPECT_EQ(transport().pendingMessages(), 0u);
+}
+
+TEST_F(TransportFixture, OnlyTheReceiversResultOperationsAreReachableAndThePayloadIsNeverLogged) {
+    auto& log = *LogCapture::installed();
+    const auto level = spdlog::default_logger()->level();
+    spdlog::default_logger()->set_level(spdlog::level::debug);
+    sdk->sendTo("Receiver", "Reset", "secret-token");
+    sdk->sendNow("secret-token");
+    world.engine.step();
+    EXPECT_FALSE(receiver->wasReset);
+    EXPECT_TRUE(log.contains("Receiver.Reset takes no result texts"));
+    EXPECT_EQ(receiver->got, std::vector<std::string>{"secret-token"});
+    EXPECT_TRUE(log.contains("Receiver.OnEcho (12 bytes)"));
+    EXPECT_FALSE(log.contains("secret-token"));
+    spdlog::default_logger()->set_level(level);
 }
 
 TEST(SdkTransportAlone, WithoutANativeSideEveryCallHasNoResult) {

@@ -285,9 +285,10 @@ void AD::OpenVideo(const std::string& placement, std::function<void(bool)> onPla
         VideoResult(request, ADResult::Success, made);
         return;
     }
-    m->OpenAd(placement, [request](ADResult result, const std::optional<ADParam>& param) {
-        VideoResult(request, result, param);
-    });
+    m->OpenAd(
+        placement,
+        [request](ADResult result, const std::optional<ADParam>& param) { VideoResult(request, result, param); }, {},
+        ADManager::AdRequest::Video);
 }
 
 void AD::VideoResult(const std::shared_ptr<VideoRequest>& request, ADResult result,

@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
+#include "engine/sdk/SdkTransport.h"
 #include "game/services/ads/AD.h"
 #include "game/services/bridge/AndroidBridge.h"
 
@@ -23,20 +24,53 @@ ADManager::ADManager() {
     operations().add("AdClickCallBack", this, &ADManager::AdClickCallBack);
 }
 
-void ADManager::awake() { object().addComponent<ADStateView>(); }
+ADManager::TimeLimits ADManager::TimeLimits::load(eng::Content& content) {
+    TimeLimits limits;
+    constexpr const char* kFile = "services/ads.json";
+    if (!content.exists(kFile)) return limits;
+    const eng::ContentNode node = content.load(kFile);
+    auto seconds = [&](const char* key, double& out) {
+        if (!node.has(key)) return;
+        const eng::ContentNode v = node[key];
+        out = v.asDouble();
+        if (!(out > 0 && out <= kMaxTimeLimit)) v.fail("must be more than 0 and at most 300 seconds");
+    };
+    seconds("videoTimeLimit", limits.video);
+    seconds("plaqueTimeLimit", limits.plaque);
+    return limits;
+}
+
+void ADManager::awake() {
+    if (eng::Content* content = engine().content()) timeLimits = TimeLimits::load(*content);
+    object().addComponent<ADStateView>();
+    auto& transport = engine().module<eng::SdkTransport>();
+    transport.acceptResults(typeName(), "AdResultCallBack");
+    transport.acceptResults(typeName(), "AdClickCallBack");
+}
 
 bool ADManager::IsAdReady(const std::string& placement) const {
     return AndroidBridge::inst().CallFun<bool>("isAdReady", {placement});
 }
 
-void ADManager::OpenAd(const std::string& placement, ResultCallback callback, std::function<void()> onStart) {
+void ADManager::OpenAd(const std::string& placement, ResultCallback callback, std::function<void()> onStart,
+                       AdRequest kind) {
     if (placement != "banner" && !IsAdReady(placement)) {
         if (callback) callback(ADResult::NotReady, std::nullopt);
         return;
     }
     if (callback) {
+        const bool video = kind == AdRequest::Video;
+        eng::Ref<ADManager> self = this;
+        auto whenAnswered = [self, callback](ADResult result, const std::optional<ADParam>& param) {
+            if (ADManager* m = self.get()) m->restoreSoundWhenIdle();
+            callback(result, param);
+        };
+        Waiting& list = video ? videos_ : plaques_;
+        if (!list.add(placement, std::move(whenAnswered), video ? timeLimits.video : timeLimits.plaque)) {
+            callback(ADResult::NotReady, std::nullopt);
+            return;
+        }
         muteSound();
-        waiting_[placement].push_back(std::move(callback));
     }
     AndroidBridge::inst().CallFun("openAd", {placement});
     if (onStart) onStart();
@@ -72,30 +106,55 @@ void ADManager::OpenYsAdWhenReady(const AdRect& rect, const std::string& placeme
     });
 }
 
+namespace {
+
+// The result codes the SDK sends: 0 success, 1 failure, -1 not ready; nothing else.
+std::optional<ADResult> resultCode(const std::string& text) {
+    if (text == "0") return ADResult::Success;
+    if (text == "1") return ADResult::Failed;
+    if (text == "-1") return ADResult::NotReady;
+    return std::nullopt;
+}
+
+}  // namespace
+
 void ADManager::AdResultCallBack(std::string text) {
+    constexpr const char* kReceiver = "ADManager.AdResultCallBack";
+    if (text.empty()) {
+        spdlog::error("{}: an empty result; dropped", kReceiver);
+        return;
+    }
     std::vector<std::string> f;
-    if (!AndroidBridge::SplitResult("ADManager.AdResultCallBack", text, 2, f, 3)) return;
+    AndroidBridge::SplitResult(kReceiver, text, 1, f, 3);
     const std::string& placement = f[0];
-    const int code = std::atoi(f[1].c_str());
-    const ADResult result = code == 0 ? ADResult::Success : code == 1 ? ADResult::Failed : ADResult::NotReady;
+    if (videos_.count(placement) == 0 && plaques_.count(placement) == 0) {
+        spdlog::info("{}: nothing waits for \"{}\"; dropped", kReceiver, placement);
+        return;
+    }
+    std::optional<ADResult> result = f.size() > 1 ? resultCode(f[1]) : std::nullopt;
+    if (!result) spdlog::error("{}: {} came without a result code of 0, 1 or -1; a failure", kReceiver, placement);
     std::optional<ADParam> param;
     if (f.size() > 2 && !f[2].empty()) {
         const eng::Json j = eng::Json::parse(f[2], nullptr, false);
         if (j.is_object()) {
             param = ADParam::FromJson(j);
             if (param->adName.empty()) param->adName = placement;
+            // The parameters name their own result; a text that says otherwise cannot be trusted.
+            if (result && j.contains("adResult") &&
+                !(j["adResult"].is_number_integer() && resultCode(j["adResult"].dump()) == result)) {
+                spdlog::error("{}: the result code and the parameters of {} disagree; a failure", kReceiver, placement);
+                result.reset();
+            }
         } else {
-            spdlog::error("ADManager: the parameters of {} are not JSON; passed on without them", placement);
+            spdlog::error("{}: the parameters of {} are not JSON; passed on without them", kReceiver, placement);
         }
     }
-    auto it = waiting_.find(placement);
-    std::vector<ResultCallback> callbacks;
-    if (it != waiting_.end()) {
-        callbacks = std::move(it->second);
-        waiting_.erase(it);
+    if (!result) {
+        result = ADResult::Failed;
+        param.reset();
     }
-    if (waiting_.empty()) restoreSound();
-    for (auto& cb : callbacks) cb(result, param);
+    Waiting& list = videos_.count(placement) ? videos_ : plaques_;
+    list.answer(placement, *result, param);
 }
 
 void ADManager::AdClickCallBack(std::string text) {
@@ -110,6 +169,10 @@ void ADManager::muteSound() {
     eng::AudioListener::setVolume(engine(), 0);
 }
 
+void ADManager::restoreSoundWhenIdle() {
+    if (!videos_.waiting() && !plaques_.waiting()) restoreSound();
+}
+
 void ADManager::restoreSound() {
     if (!mutedVolume_) return;
     eng::AudioListener::setVolume(engine(), *mutedVolume_);
@@ -117,19 +180,21 @@ void ADManager::restoreSound() {
 }
 
 size_t ADManager::waitingCount(const std::string& placement) const {
-    auto it = waiting_.find(placement);
-    return it == waiting_.end() ? 0 : it->second.size();
+    return videos_.count(placement) + plaques_.count(placement);
 }
 
 void ADManager::onDestroy() {
     for (auto& [name, timer] : ysWaiting_) engine().scheduler().removeTimer(timer);
     ysWaiting_.clear();
+    videos_.clear();
+    plaques_.clear();
     restoreSound();
 }
 
 bool ADManager::writeState(eng::Json& out) const {
     eng::Json waiting = eng::Json::object();
-    for (const auto& [name, list] : waiting_) waiting[name] = list.size();
+    for (const Waiting* list : {&videos_, &plaques_})
+        for (const std::string& name : list->keys()) waiting[name] = waitingCount(name);
     eng::Json ys = eng::Json::array();
     for (const auto& [name, timer] : ysWaiting_) ys.push_back(name);
     out["waiting"] = std::move(waiting);

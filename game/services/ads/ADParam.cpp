@@ -1,5 +1,10 @@
 #include "game/services/ads/ADParam.h"
 
+#include <spdlog/spdlog.h>
+
+#include <charconv>
+#include <cstdint>
+
 const char* toString(ADResult result) {
     switch (result) {
         case ADResult::NotReady: return "NotReady";
@@ -23,15 +28,30 @@ namespace {
 void readParam(const eng::Json& j, const char* key, std::string& out) {
     if (j.contains(key) && j[key].is_string()) out = j[key].get<std::string>();
 }
-void readParam(const eng::Json& j, const char* key, int& out) {
-    if (!j.contains(key)) return;
-    if (j[key].is_number_integer()) out = j[key].get<int>();
-    else if (j[key].is_string()) {
-        const std::string& s = j[key].get_ref<const std::string&>();
-        char* end = nullptr;
-        const long v = std::strtol(s.c_str(), &end, 10);
-        if (!s.empty() && end && *end == '\0') out = static_cast<int>(v);
+// A whole number that fits 32 bits, as a number or a text of digits; false, `out` kept, for
+// anything else (logged when it was a number out of range).
+bool readParam(const eng::Json& j, const char* key, int& out) {
+    if (!j.contains(key)) return false;
+    const eng::Json& v = j[key];
+    int64_t n = 0;
+    if (v.is_number_integer()) {
+        if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) n = INT64_MAX;
+        else n = v.get<int64_t>();
+    } else if (v.is_string()) {
+        const std::string& s = v.get_ref<const std::string&>();
+        const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+        if (s.empty() || end != s.data() + s.size()) return false;
+        if (ec == std::errc::result_out_of_range) n = INT64_MAX;
+        else if (ec != std::errc()) return false;
+    } else {
+        return false;
     }
+    if (n < INT32_MIN || n > INT32_MAX) {
+        spdlog::warn("ADParam: {} is past 32 bits; ignored", key);
+        return false;
+    }
+    out = static_cast<int>(n);
+    return true;
 }
 }  // namespace
 
@@ -46,7 +66,11 @@ ADParam ADParam::FromJson(const eng::Json& j) {
     readParam(j, "adSourceType", p.adSourceType);
     readParam(j, "adResult", p.adResult);
     readParam(j, "code", p.code);
-    readParam(j, "ecpm", p.ecpm);
+    // An eCPM the SDK cannot have meant counts as none.
+    if (j.contains("ecpm") && (!readParam(j, "ecpm", p.ecpm) || p.ecpm < 0)) {
+        spdlog::warn("ADParam: the eCPM is not a whole number of 0 to 2^31 - 1; 0 used");
+        p.ecpm = 0;
+    }
     readParam(j, "isPlayAgain", p.isPlayAgain);
     readParam(j, "rewardStatus", p.rewardStatus);
     readParam(j, "tradeId", p.tradeId);

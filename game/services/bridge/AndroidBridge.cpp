@@ -81,6 +81,6 @@ bool AndroidBridge::SplitResult(const std::string& receiver, const std::string& 
         from = hash + 1;
     }
     if (fields.size() >= minFields) return true;
-    spdlog::error("{}: expected {} '#'-separated fields, got \"{}\"; dropped", receiver, minFields, text);
+    spdlog::error("{}: expected {} '#'-separated fields, got {}; dropped", receiver, minFields, fields.size());
     return false;
 }
