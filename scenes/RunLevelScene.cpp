@@ -28,12 +28,15 @@
 #include "game/run/gamemanager.h"
 #include "game/run/levelmanager.h"
 #include "game/run/levelprogress.h"
+#include "engine/render/Renderer.h"
+#include "game/run/ObsManager.h"
 #include "game/run/newrocketContrlr.h"
 #include "game/run/ringmanager.h"
 #include "scenes/BootstrapScenes.h"
 #include "scenes/run/EconomyBuilder.h"
 #include "scenes/run/PlaneBuilder.h"
 #include "scenes/run/SwarmBuilder.h"
+#include "scenes/run/TrackBuilder.h"
 
 namespace scenes {
 
@@ -47,6 +50,9 @@ using eng::SceneObject;
 struct Background {
     std::string name;
     eng::Color sky, fog, fogEnd;
+    std::string piece;       // the model beside the end zone
+    float fogHeight = 0;     // of the fog plane
+    eng::Color fogMaterial;  // the fog plane's colour
 };
 
 struct CameraPose {
@@ -71,7 +77,8 @@ struct RunSceneContent {
         const ContentNode n = content.load(kRunSceneFile);
         RunSceneContent s;
         for (const auto& b : n["backgrounds"].elements())
-            s.backgrounds.push_back({b["name"].asString(), b["sky"].asColor(), b["fog"].asColor(), b["fogEnd"].asColor()});
+            s.backgrounds.push_back({b["name"].asString(), b["sky"].asColor(), b["fog"].asColor(), b["fogEnd"].asColor(),
+                                     b["piece"].asString(), b["fogHeight"].asFloat(), b["fogMaterial"].asColor()});
         if (s.backgrounds.empty()) n["backgrounds"].fail("needs at least one background");
         if (n.has("fog")) {
             s.fogStart = n["fog"].getFloat("start", 60);
@@ -98,6 +105,56 @@ struct RunSceneContent {
     }
 };
 
+// A layout is checked against the scene's backgrounds and the track's templates.
+LayoutLimits layoutLimits(const RunSceneContent& scene, const TrackContent& track) {
+    LayoutLimits limits(scene.backgrounds.size());
+    limits.obstacleKinds = track.obstacles.size();
+    limits.addOnKinds = track.addOns.size();
+    limits.gateSlots = track.gateSlots.size();
+    return limits;
+}
+
+// The track's templates, the obstacle factory, the checkpoint, and per background the piece
+// beside the end zone and the fog plane's height and colour.
+void buildTrack(Engine& e, ringmanager& rM, SceneObject* managers, SceneObject* endPart, const RunSceneContent& scene,
+                const TrackContent& track) {
+    registerTrackTemplates(e, track);
+    rM.ringPrefab = kGroupTemplate;
+    rM.TopDownringPrefab = kFlatGroupTemplate;
+    rM.rocketPrefab = kRocketTemplate;
+    rM.InnerRings = track.innerDiscTemplates();
+    rM.RingContainer = e.createObject("RingContainer", &rM.object());
+    rM.EndPart = endPart;
+
+    auto* obsM = e.createObject("ObsManager", managers)->addComponent<ObsManager>();
+    obsM->smallObs = track.obstacleTemplates();
+    obsM->ringAddOns = track.addOnTemplates();
+    obsM->Normaldrone = kNormalDroneTemplate;
+    obsM->ArmedDrone = kArmedDroneTemplate;
+    obsM->BulletMuliplerObj = kMultiplierTemplate;
+    obsM->multiTutorialPrefab = kHintTemplate;
+    SceneObject* checkpoint = e.createObject("CheckPoint");
+    checkpoint->addComponent<eng::Renderer>()->setModel(track.checkpoint.model);
+    checkpoint->setActive(false);
+    obsM->CheckPoint = checkpoint;
+    rM.obsM = obsM;
+
+    SceneObject* pieces = e.createObject("BgParent", endPart);
+    for (const Background& b : scene.backgrounds) {
+        SceneObject* piece = e.createObject("Bg_" + b.name, pieces);
+        piece->addComponent<eng::Renderer>()->setModel(b.piece);
+        piece->setActive(false);
+        auto fog = eng::Material::create(e, "Fog_" + b.name);
+        fog->setColor(b.fogMaterial);
+        rM.fogMats.push_back(fog);
+        rM.fogYPos.push_back(b.fogHeight);
+    }
+    rM.BgParent = pieces;
+    auto* fogPlane = e.createObject("fogMesh")->addComponent<eng::Renderer>();
+    fogPlane->setModel("FogPlane");
+    rM.fogMesh = fogPlane;
+}
+
 SceneObject* panel(Engine& e, SceneObject* parent, const char* name, bool active) {
     SceneObject* o = e.createObject(name, parent);
     auto* rect = o->addComponent<eng::RectTransform>();
@@ -119,7 +176,8 @@ eng::Text* label(Engine& e, SceneObject* parent, const char* name, eng::Vec2 at,
 void buildRunLevel(Engine& e) {
     eng::Content& content = *e.content();
     const RunSceneContent scene = RunSceneContent::load(content);
-    const LevelLayouts layouts = LevelLayouts::load(content, scene.backgrounds.size());
+    const TrackContent track = TrackContent::load(content);
+    const LevelLayouts layouts = LevelLayouts::load(content, layoutLimits(scene, track));
     const ArmoryAssets armory = loadArmoryAssets(content);
 
     buildPersistentManagers(e);
@@ -157,9 +215,11 @@ void buildRunLevel(Engine& e) {
     pC->transform().setLocalPosition(scene.planePosition);
     pC->speed = scene.planeSpeed;
 
-    SceneObject* endPart = e.createObject("EndPart", controllers);
+    // The end zone and the gate groups are laid out from the run manager, which stands at the track's start.
+    SceneObject* endPart = e.createObject("EndPart", &rM->object());
     endPart->transform().setPosition(scene.endZonePosition);
     endPart->setActive(false);
+    buildTrack(e, *rM, managers, endPart, scene, track);
 
     // Cameras: the brain on the main camera shows whichever of the five run cameras is live.
     SceneObject* mainCamera = e.createObject("Main Camera");
@@ -235,7 +295,6 @@ void buildRunLevel(Engine& e) {
     rM->rC = rC;
     rM->gM = gM;
     rM->UI = UI;
-    rM->EndPart = endPart;
     UI->gM = gM;
     UI->rC = rC;
     UI->eM = eM;
@@ -259,7 +318,7 @@ void registerRunLevel(Engine& engine) {
 
 void checkRunLevelContent(eng::Content& content) {
     const RunSceneContent scene = RunSceneContent::load(content);
-    LevelLayouts::load(content, scene.backgrounds.size());
+    LevelLayouts::load(content, layoutLimits(scene, TrackContent::load(content)));
     loadArmoryAssets(content);
     SwarmContent::load(content);
     EconomyContent::load(content);

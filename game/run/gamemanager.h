@@ -83,6 +83,8 @@ public:
     void EnableControllers();
 
     int cameraIndex() const { return cameraCount; }
+    // A background number past a table of the scene is logged and the nearest entry used.
+    size_t backgroundIndex(int bgno, size_t size, const char* table) const;
     bool writeState(nlohmann::ordered_json& out) const override;
 
 protected:
@@ -93,7 +95,6 @@ private:
     eng::Routine SlowMO();
     eng::Routine RocketSlowMO(float delay, bool isSlowMOOff);
     void RocketWin(float delay, bool isSlowMOOff);
-    size_t backgroundIndex(int bgno, size_t size, const char* table) const;
 
     bool isDone = false;
     int cameraCount = 0;

@@ -50,6 +50,18 @@ struct ringsaction {
     eng::Vec2 MultiplierPos{0, 0};
 };
 
+// What a layout's numbers are checked against when it is read: the scene's backgrounds and the
+// track's templates. A kind limit left at kAny is not checked.
+struct LayoutLimits {
+    static constexpr size_t kAny = static_cast<size_t>(-1);
+    LayoutLimits(size_t backgrounds) : backgrounds(backgrounds) {}  // NOLINT: a count of backgrounds reads as limits
+    size_t backgrounds;
+    size_t obstacleKinds = kAny;  // small obstacle templates
+    size_t addOnKinds = kAny;     // gate blockers
+    size_t gateSlots = kAny;      // gates a group template holds
+    bool attack = false;          // an attack layout: no drop group
+};
+
 struct levelmanager {
     std::string id;        // the file it came from, for messages
     float minPower = 0;
@@ -60,9 +72,10 @@ struct levelmanager {
     int startDistance = 100;
     std::vector<ringsaction> rings;
 
-    // Reads one layout; `backgrounds` is how many backgrounds the scene has, so bgNo is checked here.
-    static levelmanager load(const eng::ContentNode& node, size_t backgrounds);
+    // Reads one layout, checking its indices and kinds against what the scene has.
+    static levelmanager load(const eng::ContentNode& node, const LayoutLimits& limits);
 };
+
 
 // The layouts of missile runs and of attack levels, in the order the level counters index them.
 struct LevelLayouts {
@@ -70,5 +83,5 @@ struct LevelLayouts {
     std::vector<levelmanager> attacklevels;
 
     static constexpr const char* kIndexFile = "run/levels.json";
-    static LevelLayouts load(eng::Content& content, size_t backgrounds);
+    static LevelLayouts load(eng::Content& content, LayoutLimits limits);
 };

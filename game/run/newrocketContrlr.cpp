@@ -31,6 +31,8 @@
 #include "game/run/gamemanager.h"
 #include "game/run/meshRocket.h"
 #include "game/run/ringmanager.h"
+#include "game/run/ObsBullet.h"
+#include "game/run/rocketObs.h"
 #include "game/run/rocketmanager.h"
 
 namespace {
@@ -543,9 +545,10 @@ void newrocketContrlr::onTriggerEnter(eng::SceneObject& other) {
     if (other.compareTag("Rocket")) {
         const eng::Vec3 here = steeringPosition();
         RemoveRocket(1, here);
-        if (UI) UI->Rocket(false);
+        if (rocketObs* rocket = other.getComponent<rocketObs>()) rocket->DestroyRocket();
+        else engine().destroy(other);
+        HideRocketWarning();
         PlayObsHitEffect(here, 1);
-        engine().destroy(other);
         BlastEffect();
         if (!isAttackLevel && pC) pC->ReduceHealth();
         ShowReduceRocket(1);
@@ -561,7 +564,7 @@ void newrocketContrlr::onTriggerEnter(eng::SceneObject& other) {
     if (other.compareTag("enemybullet")) {
         RemoveRocket(1, at);
         if (planeGunM) planeGunM->PlayBulletHit(at);
-        // TODO(obstacles): ObsBullet.HurtPlane(), and hide its drone once the swarm is empty.
+        if (ObsBullet* bullet = other.getComponent<ObsBullet>()) bullet->HurtPlane();
         if (!isAttackLevel && pC) pC->ReduceHealth();
         if (gM) gM->Shake(at);
         BlastEffect();
@@ -603,8 +606,13 @@ eng::Routine newrocketContrlr::BumpBack() {
     ShowReduceRocket(1);
 }
 
+void newrocketContrlr::HideRocketWarning() {
+    // Another released rocket keeps the warning up.
+    if (UI && !rocketObs::anyInFlight(engine())) UI->Rocket(false);
+}
+
 void newrocketContrlr::DestroyRocket(eng::Vec3 Pos) {
-    if (UI) UI->Rocket(false);
+    HideRocketWarning();
     PlayBreakParticle(1, Pos);
     BlastEffect();
 }

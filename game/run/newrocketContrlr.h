@@ -157,6 +157,7 @@ public:
     void FlipRocket();
     void BumbObs();
     void DestroyRocket(eng::Vec3 Pos);
+    void HideRocketWarning();
     void Dead();
     void NoRocketDead(bool isRocketSegment);
     void Revive();

@@ -4,17 +4,33 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Renderer.h"
 #include "engine/store/Prefs.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/combat/planegunmanager.h"
 #include "game/economy/pluginScript.h"
+#include "game/run/EvolutionBar.h"
 #include "game/run/IngameUI.h"
+#include "game/run/ObsManager.h"
 #include "game/run/gamemanager.h"
 #include "game/run/newrocketContrlr.h"
+#include "game/run/ringaddon.h"
+#include "game/run/rings.h"
+#include "game/run/ringsParent.h"
+#include "game/run/rocketObs.h"
+#include "game/run/rocketmanager.h"
 
 namespace {
 // Once every layout was played, the missile-run layouts repeat from here.
 constexpr int kRepeatFrom = 16;
+// Obstacles and drones of a sliding group keep to the left edge, out of the gates' swing.
+constexpr float kSlidingGroupHazardX = -3.4f;
+// The end zone lies this much below the last group of a missile run.
+constexpr float kEndZoneDrop = 30;
+
+// The gun's icon for fire gates (wired once the guns land).
+std::string currentGunIcon(planegunmanager&) { return {}; }
 }
 
 ringmanager::ringmanager() {
@@ -23,6 +39,8 @@ ringmanager::ringmanager() {
     operations().add("StartRocketDrop", this, &ringmanager::StartRocketDrop);
     operations().add("SaveParts", this, &ringmanager::SaveParts);
     operations().add("EnableNextRing", this, &ringmanager::EnableNextRing);
+    operations().add("SetRingIcon", this, &ringmanager::SetRingIcon);
+    operations().add("SetFireRingIcon", this, &ringmanager::SetFireRingIcon);
 }
 
 void ringmanager::onCreate() {
@@ -60,12 +78,15 @@ void ringmanager::chooseLayout() {
 void ringmanager::start() {
     if (gM) gM->SetSky(l.bgNo);
     layOutTrack();
+    if (!isAttackLevel) {
+        SetRingIcon();
+        if (planegunmanager* gun = planegunmanager::Instance.get()) SetFireRingIcon(currentGunIcon(*gun));
+    }
+    if (!pS) pS = pluginScript::Instance;
     if (UI) levelNo = UI->levelNoPref + 1;
 }
 
-void ringmanager::layOutTrack() {
-    // The gate groups themselves are placed along the track by the gates; here the swarm is set
-    // up for where the level begins.
+void ringmanager::placeStart() {
     if (l.StartRocket) {
         if (rC) {
             rC->isForward = false;
@@ -84,6 +105,125 @@ void ringmanager::layOutTrack() {
     }
 }
 
+void ringmanager::layOutTrack() {
+    rings.assign(l.rings.size(), {});
+    ringenableCount_ = 0;
+    spawnDis = spawnYDis = 0;
+    placeStart();
+    for (size_t i = 0; i < l.rings.size(); ++i) {
+        ringsParent* group = spawnGroup(i);
+        if (group) fillGroup(*group, l.rings[i]);
+    }
+    if (!isAttackLevel) spawnYDis -= kEndZoneDrop;
+    EnableEnd(spawnDis, spawnYDis);
+    if (!l.StartRocket && !isAttackLevel) SpawnCheckPoint();
+}
+
+ringsParent* ringmanager::spawnGroup(size_t i) {
+    const ringsaction& d = l.rings[i];
+    const std::string& templ = l.StartRocket || d.upRing ? TopDownringPrefab : ringPrefab;
+    eng::Engine& e = engine();
+    eng::SceneObject* o = e.templates().instantiate(e, templ, RingContainer ? RingContainer.get() : &object());
+    ringsParent* group = o ? o->getComponent<ringsParent>() : nullptr;
+    if (!group) {
+        spdlog::error("gate group template \"{}\" makes no group", templ);
+        return nullptr;
+    }
+    o->setName("rings" + std::to_string(i));
+    rings[i] = group;
+    group->rM = this;
+    group->isAttackLevel = isAttackLevel;
+    if (static_cast<int>(i) + 1 == l.BombDropNo) group->bombDrop = true;
+    eng::Transform& t = o->transform();
+    if (d.upRing) {
+        t.setLocalRotation(eng::Quat(1, 0, 0, 0));
+        group->upRing = true;
+    }
+    eng::Vec3 p = t.localPosition();
+    if (isAttackLevel) {
+        p.y = spawnDis;
+        spawnDis -= static_cast<float>(d.spawnDistance);
+    } else {
+        p = {p.x, spawnYDis, spawnDis};
+        spawnDis += static_cast<float>(d.spawnDistance);
+        spawnYDis -= static_cast<float>(d.yDistance);
+    }
+    t.setLocalPosition(p);
+    if (d.isAnim) group->EnableAnim(d.isRev);
+    else if (d.isRotate) group->SideRotateAnim();
+    if (static_cast<int>(i) < startSpawnRings) {
+        group->isSpawnedFirst = true;
+        ++ringenableCount_;
+    } else {
+        o->setActive(false);
+    }
+    return group;
+}
+
+void ringmanager::fillGroup(ringsParent& group, const ringsaction& d) {
+    const float hazardX = d.isAnim ? kSlidingGroupHazardX : 0;
+    if (d.isObs) {
+        const smallObsValues& o = d.smallObs;
+        group.SetObsCount(o.obsCount, false, d.isAnim ? hazardX : o.obsPos, o.radius, o.obsNo, o.vertDis, d.upRing);
+    }
+    if (d.isRocket) group.EnableRocket(d.rocketPos);
+    ObsManager* obstacles = obsM ? obsM.get() : ObsManager::Instance.get();
+    if (d.isDrones && obstacles)
+        obstacles->SpawnDrones(d.isAnim ? hazardX : d.dronePos, d.isArmed, group.obsParent.get());
+    if (d.isMultiplier && obstacles) obstacles->SpawnMultiplier(&group.object(), d.MultiplierPos);
+
+    if (!d.count.empty()) group.SetCount(static_cast<int>(d.count.size()), d.count[0].SingleRingPos);
+    for (size_t j = 0; j < d.count.size() && j < group.ringsC.size(); ++j) {
+        const ringvalues& g = d.count[j];
+        const int ringNo = static_cast<int>(j);
+        group.SetAction(ringNo, static_cast<int>(g.Action), g.Value, static_cast<int>(g.variations), rC, g.DeciVal);
+        if (d.upRing) continue;
+        group.MakeShootable(ringNo, static_cast<int>(g.variations));
+        ::rings* gate = group.ringsC[j].get();
+        if (!g.isAddon || !gate || !obstacles) continue;
+        ringaddon* addon = obstacles->SpawnRingAddOns(static_cast<int>(g.addOns), g.addonHealth, &gate->object(),
+                                                      gate->ringCollider.get());
+        if (!addon) continue;
+        addon->rc = rC;
+        group.AddonsRing(ringNo);
+    }
+}
+
+void ringmanager::SpawnCheckPoint() {
+    const int drop = l.BombDropNo - 1;
+    ObsManager* obstacles = obsM ? obsM.get() : ObsManager::Instance.get();
+    if (!obstacles || drop < 0 || drop >= static_cast<int>(rings.size()) || !rings[static_cast<size_t>(drop)]) return;
+    obstacles->SpawnCheckPoint(rings[static_cast<size_t>(drop)]->transform().position(), &object());
+}
+
+size_t ringmanager::backgroundEntry(size_t size, const char* table) const {
+    if (gM) return gM->backgroundIndex(l.bgNo, size, table);
+    return static_cast<size_t>(std::clamp(l.bgNo, 0, std::max(static_cast<int>(size) - 1, 0)));
+}
+
+void ringmanager::EnableEnd(float distance, float yDis) {
+    if (EndPart) {
+        eng::Transform& t = EndPart->transform();
+        eng::Vec3 p = t.localPosition();
+        if (isAttackLevel) p.y = distance;
+        else p = {p.x, yDis, l.StartRocket ? -2.5f : distance + 5};
+        t.setLocalPosition(p);
+        EndPart->setActive(true);
+    }
+    if (BgParent && BgParent->transform().childCount() > 0) {
+        const size_t bg = backgroundEntry(static_cast<size_t>(BgParent->transform().childCount()), "BgParent");
+        BgParent->transform().child(static_cast<int>(bg))->object().setActive(true);
+    }
+    if (fogMesh) {
+        eng::Transform& fog = fogMesh->transform();
+        if (!fogYPos.empty()) {
+            const eng::Vec3 w = fog.position();
+            fog.setLocalPosition({w.x, fogYPos[backgroundEntry(fogYPos.size(), "fogYPos")], w.z});
+        }
+        if (!fogMats.empty()) fogMesh->setSharedMaterial(fogMats[backgroundEntry(fogMats.size(), "fogMats")]);
+    }
+}
+
 void ringmanager::SetPowers() {
     if (!gM) return;
     gM->WinPowerNo = l.maxPower;
@@ -92,7 +232,19 @@ void ringmanager::SetPowers() {
 }
 
 void ringmanager::SpawnFirstRocket() {
-    // The deferred enemy rocket of an early gate group is armed here once obstacles exist.
+    if (ringsParent* group = startRocket.get()) {
+        if (rocketObs* rocket = group->RocketObj.get()) {
+            rocket->checkDistance = true;
+            rocket->object().setActive(true);
+        }
+    }
+    if (isAttackLevel && levelDisplayer && GameDisplayPos) {
+        eng::Transform& d = levelDisplayer->transform();
+        const eng::Transform& to = GameDisplayPos->transform();
+        d.setPosition(to.position());
+        d.setRotation(to.rotation());
+        d.setLocalScale(to.localScale());
+    }
 }
 
 void ringmanager::StartRocketDrop() {
@@ -122,15 +274,56 @@ void ringmanager::SaveParts() {
     }
 }
 
-void ringmanager::EnableNextRing() {}
+void ringmanager::EnableNextRing() {
+    if (ringenableCount_ >= static_cast<int>(rings.size())) return;
+    ringsParent* group = rings[static_cast<size_t>(ringenableCount_)].get();
+    ++ringenableCount_;
+    if (!group) return;
+    eng::Transform& t = group->transform();
+    const eng::Vec3 full = t.localScale();
+    t.setLocalScale(eng::Vec3(0));
+    group->object().setActive(true);
+    eng::tween::scale(t, full, 0.5, {.ease = eng::Ease::OutBack});
+}
 
-void ringmanager::SetRingIcon() {}
+std::string ringmanager::missileIcon() const {
+    const rocketmanager* m = rC ? rC->rocketM.get() : nullptr;
+    const EvolutionBar* bar = m ? m->evolveBar.get() : nullptr;
+    return bar ? bar->currentSprite() : std::string();
+}
+
+void ringmanager::SetRingIcon() {
+    const std::string icon = missileIcon();
+    if (icon.empty()) return;
+    for (size_t i = static_cast<size_t>(std::max(ringenableCount_ - 3, 0)); i < rings.size(); ++i) {
+        ringsParent* g = rings[i].get();
+        if (g && !g->upRing && !g->isFireRing()) g->SetRingIcon(icon);
+    }
+}
+
+void ringmanager::SetFireRingIcon(std::string sprite) {
+    if (sprite.empty()) return;
+    for (size_t i = static_cast<size_t>(std::max(ringenableCount_ - 3, 0)); i < rings.size(); ++i) {
+        ringsParent* g = rings[i].get();
+        if (g && g->isFireRing()) g->SetFireRingIcon(sprite);
+    }
+}
 
 void ringmanager::SetRingPos(eng::Vec3 position) {
-    if (EndPart) {
-        eng::Transform& t = EndPart->transform();
-        eng::tween::moveAxis(t, eng::Axis::Z, position.z, 0.2);
+    // The fall track lines up under the swarm where it left the plane.
+    for (size_t i = static_cast<size_t>(std::max(l.BombDropNo, 0)); i < rings.size(); ++i) {
+        ringsParent* g = rings[i].get();
+        if (!g) continue;
+        eng::Transform& t = g->transform();
+        if (g->object().activeInHierarchy()) {
+            eng::tween::moveAxis(t, eng::Axis::Z, position.z, 0.2);
+        } else {
+            eng::Vec3 p = t.position();
+            p.z = position.z;
+            t.setPosition(p);
+        }
     }
+    if (EndPart) eng::tween::moveAxis(EndPart->transform(), eng::Axis::Z, position.z, 0.2);
 }
 
 void ringmanager::SavePrefs(std::string name, int value) {
@@ -142,7 +335,17 @@ bool ringmanager::writeState(nlohmann::ordered_json& out) const {
     out["layoutIndex"] = layoutIndex;
     out["rocketLevelNoPref"] = rocketLevelNoPref;
     out["randomNoPref"] = randomNoPref;
+    out["attackLevelPref"] = attackLevelPref;
+    out["attackrandomNoPref"] = attackrandomNoPref;
     out["isAttackLevel"] = isAttackLevel;
     out["levelNo"] = levelNo;
+    out["groups"] = rings.size();
+    out["ringenableCount"] = ringenableCount_;
+    out["BombDropNo"] = l.BombDropNo;
+    int visible = 0;
+    for (const auto& g : rings)
+        if (g && g->object().activeSelf()) ++visible;
+    out["visibleGroups"] = visible;
+    out["startRocket"] = startRocket ? startRocket->object().name() : std::string();
     return true;
 }

@@ -1,6 +1,12 @@
 #pragma once
-// Chooses the level layout from the persisted counters and answers the run's questions about it.
-// Laying out the gate groups along the track comes with the gates.
+// Chooses the level layout from the persisted counters, lays out the whole track at scene start
+// (gate groups with their gates, obstacles, rockets, drones and multipliers, the checkpoint, the
+// end zone with its background piece and fog plane), reveals the groups as the swarm advances,
+// and persists which layout comes next.
+//
+// Track order: groups run forward along z from the start distance and drop by each group's
+// yDistance; about four are visible ahead of the swarm. In the attack level they run downwards.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,9 +16,17 @@
 #include "engine/core/SceneObject.h"
 #include "game/run/levelmanager.h"
 
+namespace eng {
+class Material;
+class Renderer;
+}  // namespace eng
+
 class newrocketContrlr;
 class gamemanager;
 class IngameUI;
+class ObsManager;
+class pluginScript;
+class ringsParent;
 
 class ringmanager : public eng::Component {
     ENG_COMPONENT(ringmanager)
@@ -34,14 +48,32 @@ public:
     eng::Ref<IngameUI> UI;
     eng::Ref<eng::SceneObject> EndPart;
 
+    std::vector<std::string> InnerRings;  // six inner disc templates: level, count, fire rate, fire range, two negatives
+    std::string rocketPrefab;
+    std::string ringPrefab, TopDownringPrefab;
+    std::vector<eng::Ref<ringsParent>> rings;
+    eng::Ref<eng::SceneObject> RingContainer;
+    eng::Ref<ObsManager> obsM;
+    eng::Ref<pluginScript> pS;
+    eng::Ref<eng::SceneObject> BgParent;  // one background piece per bgNo
+    eng::Ref<eng::Renderer> fogMesh;
+    std::vector<std::shared_ptr<eng::Material>> fogMats;
+    std::vector<float> fogYPos;
+    eng::Ref<ringsParent> startRocket;
+    eng::Ref<eng::SceneObject> levelDisplayer, GameDisplayPos;
+
     void SetPowers();
     void SpawnFirstRocket();
     void StartRocketDrop();
     void SaveParts();
     void EnableNextRing();
     void SetRingIcon();
+    void SetFireRingIcon(std::string sprite);
     void SetRingPos(eng::Vec3 position);
     void SavePrefs(std::string name, int value);
+    void EnableEnd(float distance, float yDis);
+
+    int ringenableCount() const { return ringenableCount_; }
 
     bool writeState(nlohmann::ordered_json& out) const override;
 
@@ -52,4 +84,14 @@ protected:
 private:
     void chooseLayout();
     void layOutTrack();
+    void placeStart();
+    ringsParent* spawnGroup(size_t i);
+    void fillGroup(ringsParent& group, const ringsaction& data);
+    void SpawnCheckPoint();
+    std::string missileIcon() const;
+    size_t backgroundEntry(size_t size, const char* table) const;
+
+    int ringenableCount_ = 0;
+    float spawnDis = 0;
+    float spawnYDis = 0;
 };

@@ -15,7 +15,7 @@ eng::Content shipped() { return eng::Content(eng::Folders::findContentFolder("",
 
 TEST(LevelLayouts, TheShippedLayoutsLoad) {
     eng::Content content = shipped();
-    const LevelLayouts layouts = LevelLayouts::load(content, 3);
+    const LevelLayouts layouts = LevelLayouts::load(content, LayoutLimits(3));
     EXPECT_GT(layouts.levels.size(), 16u);  // the repeat cycle restarts at index 16
     EXPECT_FALSE(layouts.attacklevels.empty());
     for (const levelmanager& l : layouts.levels) {
