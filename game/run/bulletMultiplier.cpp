@@ -6,6 +6,8 @@
 #include "engine/present/Recorder.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/TransformTweens.h"
+#include "game/combat/bullet.h"
+#include "game/combat/planegunmanager.h"
 
 bulletMultiplier::bulletMultiplier() { operations().add("Gone", this, &bulletMultiplier::Gone); }
 
@@ -20,6 +22,8 @@ void bulletMultiplier::onTriggerEnter(eng::SceneObject& other) {
         return;
     }
     if (!other.compareTag("bullet")) return;
+    // Its own bullets fly through it.
+    if (const ::bullet* b = other.getComponent<::bullet>(); b && b->isMultiBullet) return;
     if (isFirst_) {
         // Its bullets fly on their own from now on, not along with the multiplier.
         isFirst_ = false;
@@ -42,9 +46,22 @@ void bulletMultiplier::Shoot() {
     if (!bullet && !spawnBullets.empty() && e.templates().has(spawnBullets))
         bullet = e.templates().instantiate(e, spawnBullets, bulletParent ? bulletParent.get() : &object());
     if (!bullet) return;
-    if (bulletParent) bullet->transform().setParent(&bulletParent->transform(), false);
+    eng::Transform* muzzle = bulletParent ? &bulletParent->transform() : &transform();
+    if (bullet->transform().parent() != muzzle && !bullet->getComponent<::bullet>()) bullet->transform().setParent(muzzle, false);
     bullet->transform().setLocalPosition({0, 0, 0});
     bullet->setActive(true);
+    if (::bullet* b = bullet->getComponent<::bullet>()) {
+        // A gun bullet that comes back here when it ends, never to the plane's gun.
+        b->isPlaneGunBullet = true;
+        b->isMultiBullet = true;
+        b->planegM = planeGm;
+        eng::Ref<bulletMultiplier> self(this);
+        b->restoreToMultiplier = [self](::bullet& spent) {
+            if (self) self->RestoreBullet(&spent.object());
+            else spent.object().setActive(false);
+        };
+        b->SetPlaneBullet(planeGm ? planeGm->gunNo : 0, muzzle);
+    }
     ++fired_;
     if (!isShake_) {
         isShake_ = true;

@@ -7,11 +7,13 @@
 
 #include "engine/core/Engine.h"
 #include "game/run/ObsManager.h"
+#include "game/run/ringmanager.h"
+#include "game/run/ringsParent.h"
 
 void obs::SpawnObs(float ringRadius, int kind, float spacing, bool flat) {
     radius = ringRadius;
     obsNo = kind;
-    ObsManager* m = ObsManager::Instance.get();
+    ObsManager* m = rP && rP->rM && rP->rM->obsM ? rP->rM->obsM.get() : ObsManager::Instance.get();
     const int count = SurrounderObjectCount;
     if (!m || count <= 0) return;
     if (kind < 0 || kind >= static_cast<int>(smallobsParent.size()) || !smallobsParent[static_cast<size_t>(kind)]) {

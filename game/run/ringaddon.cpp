@@ -9,16 +9,9 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/combat/AudioManager.h"
+#include "game/combat/PlaneHealthShow.h"
 #include "game/combat/planegunmanager.h"
 #include "game/run/newrocketContrlr.h"
-
-namespace {
-
-// The gun's gate health bar (wired once the guns land).
-void showAddonHealth(planegunmanager&, float, float, eng::Vec3, bool, eng::SceneObject*, const std::string&) {}
-void hideAddonHealth(planegunmanager&) {}
-
-}  // namespace
 
 ringaddon::ringaddon() {
     operations().add("SetHealth", this, &ringaddon::SetHealth);
@@ -34,6 +27,11 @@ int ringaddon::PiecesPerHit(int pieces, int health) {
 void ringaddon::SetHealth(int value) {
     health = defaultHealth_ = value;
     breakNo = PiecesPerHit(static_cast<int>(rbs.size()), health);
+}
+
+PlaneHealthShow* ringaddon::gateBar() const {
+    planegunmanager* gun = planegM.get();
+    return gun ? gun->gateHshow.get() : nullptr;
 }
 
 void ringaddon::start() {
@@ -60,15 +58,15 @@ void ringaddon::TakeDamage(int amount) {
     if (isDone) return;
     if (!isSteelGate && !canbreak_) swapToPieces();
     health -= amount;
-    if (planegunmanager* gun = planegM.get()) {
-        eng::SceneObject* bar = healthBarpos ? healthBarpos.get() : &object();
-        showAddonHealth(*gun, static_cast<float>(std::max(health, 0)), static_cast<float>(defaultHealth_),
-                        bar->transform().position(), isFirst_, &object(), Objname);
+    if (PlaneHealthShow* bar = gateBar()) {
+        const eng::SceneObject* at = healthBarpos ? healthBarpos.get() : &object();
+        bar->SetDroneFiller(static_cast<float>(std::max(health, 0)), static_cast<float>(defaultHealth_),
+                            at->transform().position(), isFirst_, &transform(), Objname);
         isFirst_ = false;
     }
     if (health <= 0) {
         isDone = true;
-        if (planegunmanager* gun = planegM.get()) hideAddonHealth(*gun);
+        if (PlaneHealthShow* bar = gateBar()) bar->DisableObj();
         BreakAllPieces();
         if (myCollider) myCollider->setEnabled(false);
         if (ringColl) ringColl->setEnabled(true);

@@ -16,6 +16,7 @@ class SceneObject;
 }  // namespace eng
 
 class AudioManager;
+class PlaneHealthShow;
 class newrocketContrlr;
 class planegunmanager;
 
@@ -61,6 +62,7 @@ private:
     void BreakAllPieces();
     void LoosenPiece(eng::RigidBody& piece, eng::Vec3 at);
     void swapToPieces();
+    PlaneHealthShow* gateBar() const;
 
     int defaultHealth_ = 300;
     bool isFirst_ = true;

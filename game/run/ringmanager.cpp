@@ -28,9 +28,6 @@ constexpr int kRepeatFrom = 16;
 constexpr float kSlidingGroupHazardX = -3.4f;
 // The end zone lies this much below the last group of a missile run.
 constexpr float kEndZoneDrop = 30;
-
-// The gun's icon for fire gates (wired once the guns land).
-std::string currentGunIcon(planegunmanager&) { return {}; }
 }
 
 ringmanager::ringmanager() {
@@ -80,7 +77,7 @@ void ringmanager::start() {
     layOutTrack();
     if (!isAttackLevel) {
         SetRingIcon();
-        if (planegunmanager* gun = planegunmanager::Instance.get()) SetFireRingIcon(currentGunIcon(*gun));
+        if (planegunmanager* gun = planegunmanager::Instance.get()) SetFireRingIcon(gun->GetCurrentImg());
     }
     if (!pS) pS = pluginScript::Instance;
     if (UI) levelNo = UI->levelNoPref + 1;

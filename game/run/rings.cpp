@@ -30,10 +30,6 @@ std::string tenthsText(int tenths) {
     return negative ? "-" + s : s;
 }
 
-// The gun's accuracy roll and hit burst (wired once the guns land).
-bool gateShotHits(planegunmanager&) { return true; }
-void gateHitBurst(planegunmanager&, eng::Vec3) {}
-
 }  // namespace
 
 rings::rings() {
@@ -195,7 +191,7 @@ void rings::HitMethod() {
 void rings::ShotBy(eng::SceneObject& bullet, bool doubleHit) {
     if (isHitted) return;
     planegunmanager* gun = planegM.get();
-    if (!doubleHit && gun && !gateShotHits(*gun)) {
+    if (!doubleHit && gun && !gun->CheckAccuracuy()) {
         bullet.setActive(false);
         rocketmanager* text = rocketC ? rocketC->rocketM.get() : nullptr;
         const eng::Vec3 at = infoPos ? infoPos->transform().position() : transform().position();
@@ -205,7 +201,7 @@ void rings::ShotBy(eng::SceneObject& bullet, bool doubleHit) {
     AddValue(false);
     if (doubleHit) AddValue(true);
     ShakeRing();
-    if (gun) gateHitBurst(*gun, transform().position());
+    if (gun) gun->PlayHitParticle(transform().position());
 }
 
 void rings::AddValue(bool muted) {

@@ -130,7 +130,8 @@ void ringsParent::EnableRocket(float x) {
 }
 
 void ringsParent::SetDrones(float x, bool isArmed) {
-    if (ObsManager* m = ObsManager::Instance.get()) m->SpawnDrones(x, isArmed, obsParent.get());
+    ObsManager* m = rM && rM->obsM ? rM->obsM.get() : ObsManager::Instance.get();
+    if (m) m->SpawnDrones(x, isArmed, obsParent.get());
 }
 
 void ringsParent::AddonsRing(int ringNo) {

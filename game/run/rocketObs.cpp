@@ -14,10 +14,8 @@
 
 namespace {
 
-// Cash for a shot-down rocket and the gun's bursts (wired once the economy and the guns land).
+// Cash for a shot-down rocket (wired once the economy lands).
 void payForRocket(eng::Vec3) {}
-void rocketHitBurst(planegunmanager&, eng::Vec3) {}
-void rocketExplosion(planegunmanager&, eng::Vec3) {}
 
 void hideRocketWarning(const eng::Engine& engine) {
     if (rocketObs::anyInFlight(engine)) return;
@@ -136,9 +134,9 @@ void rocketObs::onTriggerEnter(eng::SceneObject& other) {
         isDone = true;
         IngameUI* ui = IngameUI::Instance.get();
         if (ui && ui->rC) ui->rC->KillBreakParticle(0, at);
-        if (gun) rocketExplosion(*gun, at);
+        if (gun) gun->PlayExplodeParticle(at);
     } else if (gun) {
-        rocketHitBurst(*gun, at);
+        gun->PlayHitParticle(at);
     }
 }
 

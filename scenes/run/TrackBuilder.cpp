@@ -126,6 +126,7 @@ SceneObject* buildGroup(Engine& e, SceneObject* parent, const TrackContent& t, b
 SceneObject* buildAddOn(Engine& e, SceneObject* parent, const TrackAddOn& a) {
     SceneObject* o = e.createObject(a.name, parent);
     o->transform().setLocalPosition({0, 0, -0.4f});
+    o->setTag("addons");  // the plane's bullets end on it
     auto* addon = o->addComponent<ringaddon>();
     addon->isSteelGate = a.steel;
     addon->myCollider = o->addComponent<eng::BoxCollider>(a.size, true);
@@ -172,12 +173,18 @@ SceneObject* buildRocket(Engine& e, SceneObject* parent, const TrackContent& t) 
 }
 
 SceneObject* buildMultiplier(Engine& e, SceneObject* parent, const TrackContent& t) {
-    SceneObject* o = triggerObject(e, kMultiplierTemplate, parent, t.multiplier, "Untagged");
+    // The plane's bullets know a multiplier by its tag.
+    SceneObject* o = triggerObject(e, kMultiplierTemplate, parent, t.multiplier, "multiplier");
     auto* m = o->addComponent<bulletMultiplier>();
     m->spawnBullets = t.multiplierBullet;
     SceneObject* muzzle = e.createObject("bulletParent", o);
     muzzle->transform().setLocalPosition(t.multiplierMuzzle);
     m->bulletParent = muzzle;
+    // Its bullets end here instead of at the gun's range.
+    SceneObject* blocker = e.createObject("multiBlocker", o);
+    blocker->setTag("multiBlocker");
+    blocker->transform().setLocalPosition({0, 0, t.multiplierRange});
+    blocker->addComponent<eng::BoxCollider>(eng::Vec3{8, 8, 1}, true);
     SceneObject* flash = e.createObject("muzzlePart", muzzle);
     auto* p = flash->addComponent<eng::ParticleSystem>();
     p->looping = false;
@@ -266,6 +273,8 @@ TrackContent TrackContent::load(eng::Content& content) {
     const ContentNode multiplier = n["multiplier"];
     t.multiplier = part(multiplier);
     if (multiplier.has("muzzle")) t.multiplierMuzzle = multiplier["muzzle"].asVec3();
+    t.multiplierRange = multiplier.getFloat("range", t.multiplierRange);
+    if (t.multiplierRange <= 0) multiplier["range"].fail("must be more than 0");
     t.multiplierBullet = multiplier["bullet"].asString();
     t.hint = part(n["hint"]);
     t.checkpoint = part(n["checkpoint"]);

@@ -61,6 +61,7 @@ struct TrackContent {
     float rocketMoveTime = 3;
     float enemyBulletSpeed = 5, enemyBulletRange = 1;
     eng::Vec3 multiplierMuzzle{0, 0, 1.5f};
+    float multiplierRange = 30;  // how far its bullets fly
     std::string multiplierBullet;  // the bullet template it fires
 
     std::vector<std::string> innerDiscTemplates() const;

@@ -2,7 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/TextLabel.h"
+#include "game/combat/planegunmanager.h"
 #include "game/run/rings.h"
+#include "game/run/rocketmanager.h"
 #include "game/run/ringsParent.h"
 #include "game/run/TrackWorld.h"
 
@@ -104,6 +106,28 @@ TEST(Gates, AFullSwarmAtAGainGateGetsOnlyTheLossFeedback) {
     EXPECT_TRUE(w.gate(0, 0).isHitted);
     EXPECT_EQ(w.recorder().count("particles.play", "collectParticles1"), losses + 1);
     EXPECT_EQ(w.recorder().count("particles.play", "collectParticles3"), gains);
+}
+
+TEST(Gates, BulletsStepAShootableGateAndAMissShowsTheText) {
+    TrackWorld w(layoutWith(oneGate("sub", "Count", 1)));
+    planegunmanager& gun = *planegunmanager::Instance;
+    rings& gate = w.gate(0, 0);
+    eng::SceneObject* bullet = w.engine.createObject("bullet");
+    bullet->setTag("bullet");
+    gun.bulletAccuracy = 100;
+    gate.onTriggerEnter(*bullet);
+    gate.onTriggerEnter(*bullet);
+    EXPECT_EQ(gate.chealth, 0);
+    bullet->setTag("multibullet");  // two steps a hit
+    gate.onTriggerEnter(*bullet);
+    EXPECT_EQ(gate.valueText->text(), "+1");
+    EXPECT_EQ(gate.chealth, 1);
+    bullet->setTag("bullet");
+    gun.bulletAccuracy = -1;
+    gate.onTriggerEnter(*bullet);
+    EXPECT_EQ(gate.chealth, 1);
+    EXPECT_FALSE(bullet->activeSelf());
+    EXPECT_EQ(w.rC->rocketM->infoText->text(), "未命中！");
 }
 
 TEST(Gates, SetUpShowsTheStatAndShootability) {

@@ -19,8 +19,9 @@ namespace track_test {
 
 struct TrackWorld : testing_support::TestWorld {
     // `layout` is the JSON of one level layout; it replaces the first missile-run layout.
-    explicit TrackWorld(const std::string& layout, const char* file = "run/levels/run01.json") {
+    explicit TrackWorld(const std::string& layout, int levelNoPref = 0, const char* file = "run/levels/run01.json") {
         engine.module<eng::Recorder>();
+        if (levelNoPref != 0) prefs.setInt("levelNoPref", levelNoPref);
         content.replace(file, eng::Json::parse(layout));
         scenes::registerRunLevel(engine);
         engine.scenes().load(scenes::kRunLevelIndex);
