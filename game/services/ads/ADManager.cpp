@@ -4,7 +4,6 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
-#include "engine/sdk/SdkTransport.h"
 #include "game/services/ads/AD.h"
 #include "game/services/bridge/AndroidBridge.h"
 
@@ -43,9 +42,7 @@ ADManager::TimeLimits ADManager::TimeLimits::load(eng::Content& content) {
 void ADManager::awake() {
     if (eng::Content* content = engine().content()) timeLimits = TimeLimits::load(*content);
     object().addComponent<ADStateView>();
-    auto& transport = engine().module<eng::SdkTransport>();
-    transport.acceptResults(typeName(), "AdResultCallBack");
-    transport.acceptResults(typeName(), "AdClickCallBack");
+    AndroidBridge::AcceptResults(*this, {"AdResultCallBack", "AdClickCallBack"});
 }
 
 bool ADManager::IsAdReady(const std::string& placement) const {

@@ -69,6 +69,11 @@ std::string AndroidBridge::CallFun<std::string>(const std::string& method, const
     return {};
 }
 
+void AndroidBridge::AcceptResults(const eng::Component& receiver, std::initializer_list<const char*> operations) {
+    auto& transport = receiver.engine().module<eng::SdkTransport>();
+    for (const char* op : operations) transport.acceptResults(receiver.typeName(), op);
+}
+
 bool AndroidBridge::SplitResult(const std::string& receiver, const std::string& text, size_t minFields,
                                 std::vector<std::string>& fields, size_t maxFields) {
     fields.clear();

@@ -3,8 +3,10 @@
 // (text, boxed integers, booleans, string maps), answered at once with an optional typed result.
 // Slow results come back later as one '#'-separated text to a receiver operation of the asking
 // manager (an operation named in its table, on the object named after its type).
+#include <initializer_list>
 #include <string>
 
+#include "engine/core/Component.h"
 #include "engine/sdk/NativeSdk.h"
 #include "game/services/util/Singleton.h"
 
@@ -21,6 +23,10 @@ public:
 
     // True while a native side is installed in the running engine.
     bool bound() const;
+
+    // Declares the receiver's result operations to the transport: the only operations of its
+    // object that the native side's texts can reach. Called from the receiver's awake().
+    static void AcceptResults(const eng::Component& receiver, std::initializer_list<const char*> operations);
 
     // A receiver text split at '#'; false (logged, nothing to use) with fewer than `minFields`.
     static bool SplitResult(const std::string& receiver, const std::string& text, size_t minFields,

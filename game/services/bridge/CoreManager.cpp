@@ -2,9 +2,13 @@
 
 #include <spdlog/spdlog.h>
 
+#include "game/services/bridge/AndroidBridge.h"
+
 CoreManager::CoreManager() {
     operations().add("GetGameConfigCallBack", this, &CoreManager::GetGameConfigCallBack);
 }
+
+void CoreManager::awake() { AndroidBridge::AcceptResults(*this, {"GetGameConfigCallBack"}); }
 
 bool CoreManager::CDKeyIsSupport() { return platform().CDKeyIsSupport(); }
 void CoreManager::OpenActivityPage() { platform().OpenActivityPage(); }

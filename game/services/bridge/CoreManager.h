@@ -103,4 +103,7 @@ public:
     void GetGameConfigCallBack(std::string text);
 
     std::function<void(bool)> getGameConfigCallFun;
+
+protected:
+    void awake() override;
 };
