@@ -105,13 +105,14 @@ struct Chosen {
     int savedCounter, savedRandom;  // the keys after the level is won
 };
 
-// 20 shipped layouts: once the last one is played the cycle runs 16, 17, 18, 19, 16, ...; a replay
+// 24 shipped layouts: once the last one is played the cycle runs 16, 17, ..., 23, 16, ...; a replay
 // writes nothing and gets the same layout again.
 TEST(LevelLayouts, OnceAllArePlayedTheRunLayoutsRepeatFromSixteen) {
     LevelSequence world;
-    world.prefs.setInt("rocketLevelNoPref", 19);
-    for (const Chosen c : {Chosen{19, 20, 16}, Chosen{16, 21, 17}, Chosen{17, 22, 18}, Chosen{18, 23, 19},
-                           Chosen{19, 24, 16}, Chosen{16, 25, 17}}) {
+    world.prefs.setInt("rocketLevelNoPref", 23);
+    for (const Chosen c : {Chosen{23, 24, 16}, Chosen{16, 25, 17}, Chosen{17, 26, 18}, Chosen{18, 27, 19},
+                           Chosen{19, 28, 20}, Chosen{20, 29, 21}, Chosen{21, 30, 22}, Chosen{22, 31, 23},
+                           Chosen{23, 32, 16}, Chosen{16, 33, 17}}) {
         ringmanager& replayed = world.play(scenes::kRunLevelIndex);
         EXPECT_EQ(replayed.layoutIndex, c.layout);
         ringmanager& rM = world.play(scenes::kRunLevelIndex);
@@ -123,11 +124,12 @@ TEST(LevelLayouts, OnceAllArePlayedTheRunLayoutsRepeatFromSixteen) {
     }
 }
 
-// 3 shipped attack layouts, all played: the cycle runs 0, 1, 2, 0.
+// 6 shipped attack layouts, all played: the cycle runs 0, 1, ..., 5, 0.
 TEST(LevelLayouts, OnceAllArePlayedTheAttackLayoutsCycleFromZero) {
     LevelSequence world;
-    world.prefs.setInt("attackLevelPref", 3);
-    for (const Chosen c : {Chosen{0, 4, 1}, Chosen{1, 5, 2}, Chosen{2, 6, 0}, Chosen{0, 7, 1}}) {
+    world.prefs.setInt("attackLevelPref", 6);
+    for (const Chosen c : {Chosen{0, 7, 1}, Chosen{1, 8, 2}, Chosen{2, 9, 3}, Chosen{3, 10, 4}, Chosen{4, 11, 5},
+                           Chosen{5, 12, 0}, Chosen{0, 13, 1}}) {
         ringmanager& rM = world.play(LevelSequence::kAttackIndex);
         ASSERT_EQ(rM.layoutIndex, c.layout);
         EXPECT_NE(rM.l.id.find("attack0" + std::to_string(c.layout + 1) + ".json"), std::string::npos) << rM.l.id;
