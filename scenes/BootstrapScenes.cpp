@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/combat/AudioManager.h"
 #include "game/combat/GameBgmManager.h"
+#include "game/economy/admanager.h"
 #include "game/economy/pluginScript.h"
 #include "game/services/account/MyLoginScene.h"
 #include "game/services/ads/ADManager.h"
@@ -74,6 +75,7 @@ void buildPersistentManagers(Engine& e) {
     CoreManager::inst();
     ToolManager::inst();
     ADManager::inst();
+    admanager::inst();
     GameBgmManager::inst();
     keptManager(e, AudioManager::instance, "AudioManager");
     keptManager(e, pluginScript::Instance, "pluginScript");

@@ -18,6 +18,8 @@
 #include "game/armory/ArmoryAssets.h"
 #include "game/armory/ArmoryDataSaver.h"
 #include "game/armory/ArmoryLoadout.h"
+#include "game/base/MetaConfig.h"
+#include "game/base/metamanager.h"
 #include "game/combat/PlaneHealthShow.h"
 #include "game/combat/planeCntrlr.h"
 #include "game/combat/planegunmanager.h"
@@ -276,7 +278,9 @@ void buildRunLevel(Engine& e) {
     UI->PlanefailPanel = panel(e, canvas, "PlanefailPanel", false);
     UI->failpaneltext = label(e, UI->PlanefailPanel.get(), "failpaneltext", {0, 400});
 
-    EconomyManager* eM = buildEconomy(e, managers, canvas);
+    UI->loadingPanel = panel(e, canvas, "loadingPanel", false);
+    const LevelEconomy economy = buildEconomy(e, managers, canvas, UI->winPanel.get(), menu);
+    EconomyManager* eM = economy.eM;
 
     // The armory pushes the equipped items into the swarm, the plane and the gun at scene start.
     ArmoryDataSaver* saver = addArmoryLoadout(e, managers, armory, pC, rC, gun).saver;
@@ -298,7 +302,13 @@ void buildRunLevel(Engine& e) {
     UI->gM = gM;
     UI->rC = rC;
     UI->eM = eM;
+    UI->lP = progress;
+    UI->rM = rM;
+    UI->metaM = economy.metaM;
     eM->UI = UI;
+    eM->rC = rC;
+    eM->gM = gM;
+    economy.metaM->UI = UI;
     rC->eM = eM;
     rC->gM = gM;
     rC->UI = UI;
@@ -324,6 +334,7 @@ void checkRunLevelContent(eng::Content& content) {
     EconomyContent::load(content);
     PlaneContent::load(content);
     ADManager::TimeLimits::load(content);
+    MetaConfig::load(content);
 }
 
 }  // namespace scenes

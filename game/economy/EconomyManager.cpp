@@ -1,17 +1,32 @@
 #include "game/economy/EconomyManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <optional>
 
 #include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
 
 #include "engine/core/Engine.h"
 #include "engine/render/TextLabel.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/base/metamanager.h"
 #include "game/economy/CoinAmount.h"
+#include "game/economy/PrefKeys.h"
+#include "game/economy/pluginScript.h"
 #include "game/run/IngameUI.h"
+#include "game/run/gamemanager.h"
+#include "game/run/newrocketContrlr.h"
 
 namespace {
+
+constexpr long long kMaxCount = std::numeric_limits<int>::max() / 2;
+
+int clampCount(long long v) { return static_cast<int>(std::clamp(v, 0LL, kMaxCount)); }
 
 // Restarts the pool entry at the cursor at `position` (re-enabling replays its effect) and
 // advances the cursor, wrapping after the last entry.
@@ -26,28 +41,210 @@ void playPooled(std::vector<eng::Ref<eng::SceneObject>>& pool, int& cursor, eng:
     cursor = static_cast<size_t>(cursor) + 1 >= pool.size() ? 0 : cursor + 1;
 }
 
+// Every label of a reward shared by the live missiles: the share when it is 2 or more, else 1.
+void labelShares(std::vector<eng::Ref<eng::TextLabel>>& labels, int share) {
+    const std::string text = "+" + std::to_string(share >= 2 ? share : 1);
+    for (auto& label : labels)
+        if (label) label->setText(text);
+}
+
+// The multiplied amount, truncated; a multiplier that is negative or not a number pays nothing.
+std::optional<float> multiplied(int amount, float multiplier, const char* operation) {
+    if (!std::isfinite(multiplier) || multiplier < 0) {
+        spdlog::warn("{}: multiplier {} refused", operation, multiplier);
+        return std::nullopt;
+    }
+    return std::min(static_cast<float>(amount) * multiplier, static_cast<float>(kMaxCount));
+}
+
 }  // namespace
 
 EconomyManager::EconomyManager() {
     auto& ops = operations();
+    ops.add("SetEconomy", this, &EconomyManager::SetEconomy);
+    // By name (scenarios, the end zone's events) the reward is that of a missile or attack run.
+    ops.set("SetReward", std::function<void(float)>([this](float power) { SetReward(power, false); }));
+    ops.add("AddNormalReward", this, &EconomyManager::AddNormalReward);
+    ops.add("SaveBrick", this, &EconomyManager::SaveBrick);
+    ops.set("AddReward", std::function<void(float)>([this](float m) { AddReward(m); }));
+    ops.set("AddBrickReward", std::function<void(float)>([this](float m) { AddBrickReward(m); }));
+    ops.add("MoveNextLevel", this, &EconomyManager::MoveNextLevel);
     ops.add("AddBricks", this, &EconomyManager::AddBricks);
+    ops.add("RewardBrick", this, &EconomyManager::RewardBrick);
+    ops.add("CheckBaseActive", this, &EconomyManager::CheckBaseActive);
+    ops.add("UnlockLevelButton", this, &EconomyManager::UnlockLevelButton);
 }
 
 void EconomyManager::onCreate() {
     if (eng::Prefs* prefs = engine().prefs()) {
-        brickNoPref = prefs->getInt("brickNoPref", 0);
-        boostNoPref = prefs->getInt("boostNoPref", 0);
-        baseUnlockedcheckPref = prefs->getInt("baseUnlockedcheckPref", 0);
+        brickNoPref = PrefKeys::brickNoPref.read(*prefs);
+        boostNoPref = PrefKeys::boostNoPref.read(*prefs);
+        baseUnlockedcheckPref = PrefKeys::baseUnlockedcheckPref.read(*prefs);
     }
+    shownBricks = brickNoPref;
 }
 
 void EconomyManager::start() {
-    shownBricks = brickNoPref;
+    SetEconomy();
     showBricks();
+    if (gM && !gM->isRocketGame && !gM->isAttackGame) SetReward(gM->WinPowerNo, true);
+    CheckBaseActive();
 }
 
 void EconomyManager::showBricks() {
     if (brickUINoText) brickUINoText->setText(" " + std::to_string(shownBricks));
+}
+
+void EconomyManager::storeBricks(int count) {
+    if (eng::Prefs* prefs = engine().prefs()) PrefKeys::brickNoPref.write(*prefs, count);
+}
+
+void EconomyManager::report(int amount, int balance, const char* source, const char* currency) {
+    if (pluginScript* pS = pluginScript::Instance.get()) pS->MoneyTransaction(false, amount, balance, source, currency, "NO SHOP");
+}
+
+int EconomyManager::liveMissiles() const { return rC ? static_cast<int>(rC->activeRocketList.size()) : 0; }
+
+void EconomyManager::SetEconomy() {
+    if (ListCountPrice.empty()) {
+        // Content refuses an empty table; a scene built without one pays nothing.
+        minReward = maxReward = 0;
+        return;
+    }
+    const long long L = static_cast<long long>(ListCountPrice.size());
+    const long long n = std::max(0, UI ? UI->levelNoPref : 0);
+    // Past the table's second-to-last entry: the last entry plus 150 a level, halved.
+    const long long R = n < L - 1 ? ListCountPrice[static_cast<size_t>(n)] : (ListCountPrice.back() + 150 * (n - (L - 1))) / 2;
+    maxReward = clampCount(R);
+    minReward = maxReward / 2;
+}
+
+void EconomyManager::SetReward(float currentpower, bool isbase) {
+    if (isbase) {
+        CurrentReward = maxReward;
+        if (rewardWinUIText) rewardWinUIText->setText(" " + std::to_string(CurrentReward));
+        if (metaM && metaM->isbaseEnabled) SetBricks(true);
+        if (metaM) metaM->CheckBaseAttack();
+        return;
+    }
+    const float W = gM ? gM->WinPowerNo : 0;
+    const float P = gM ? gM->passPowerNo : 0;
+    float p = currentpower;
+    if (!std::isfinite(p)) {
+        spdlog::warn("SetReward: power {} read as the pass threshold", p);
+        p = P;
+    }
+    int R;
+    if (p >= W) R = maxReward;
+    else if (p <= P) R = minReward;
+    else R = static_cast<int>(std::clamp((p - P) / (W - P) * static_cast<float>(maxReward - minReward) + minReward,
+                                         static_cast<float>(minReward), static_cast<float>(maxReward)));
+    CurrentReward = R;
+    labelShares(moneyrewardText, R / std::max(liveMissiles(), 1));
+
+    // A damaged base, or one in danger without shields, earns no boost.
+    const bool baseSound = metaM && metaM->attackedBaseNoPref == 0 && (metaM->isBaseDangerpref == 0 || metaM->shieldNoPref != 0);
+    if (boostNoPref != 0 && baseSound)
+        CurrentReward = clampCount(CurrentReward + static_cast<long long>(boostNoPref) * CurrentReward / 100);
+
+    if (!(gM && gM->isAttackGame) && rewardWinUIText) rewardWinUIText->setText(" " + std::to_string(CurrentReward));
+    if (isBaseEnabled) SetBricks(false);
+    if (metaM) metaM->CheckBaseAttack();
+}
+
+void EconomyManager::SetBricks(bool isBase) {
+    const int b = CurrentReward / 5;
+    CurrentBrickReward = b;
+    // Computed again for the same level, the new reward replaces the one not yet stored.
+    brickNoPref = clampCount(static_cast<long long>(brickNoPref) - pendingBricks_ + b);
+    pendingBricks_ = b;
+    if (BoostNoText) BoostNoText->setText(std::to_string(boostNoPref) + " %");
+    if (brickNoText) brickNoText->setText(" " + std::to_string(b));
+    if (!isBase) {
+        const int c = liveMissiles();
+        labelShares(brickvalText, c > 0 ? b / c : 0);
+    }
+}
+
+void EconomyManager::AddNormalReward() {
+    if (coinsCredited_) {
+        spdlog::warn("AddNormalReward: this level's coins were already paid");
+        return;
+    }
+    coinsCredited_ = true;
+    if (!UI) return;
+    UI->AddCash(static_cast<float>(CurrentReward));
+    report(CurrentReward, UI->cashPref, "levelEnd rewards", "cash");
+}
+
+void EconomyManager::SaveBrick() {
+    if (!(metaM && metaM->isbaseEnabled)) return;
+    storeBricks(brickNoPref);
+    // Reported once, and not at all after a multiplied reward, which reported its own gain.
+    if (bricksCredited_) return;
+    bricksCredited_ = true;
+    pendingBricks_ = 0;
+    report(CurrentBrickReward, brickNoPref, "levelEnd rewards", "bricks");
+}
+
+float EconomyManager::AddReward(float Val) {
+    if (coinsCredited_) {
+        spdlog::warn("AddReward: this level's coins were already paid");
+        return 0;
+    }
+    const std::optional<float> amount = multiplied(CurrentReward, Val, "AddReward");
+    if (!amount || !UI) return 0;
+    coinsCredited_ = true;
+    const int M = static_cast<int>(*amount);
+    const int total = economy::addCapped(UI->cashPref, M);
+    UI->SavePrefs(PrefKeys::cashPref.name, total);
+    callLater("MoveNextLevel", 2);
+    report(M, total, "DynamicRewardedBar", "cash");
+    return *amount;
+}
+
+float EconomyManager::AddBrickReward(float Val) {
+    if (bricksCredited_) {
+        spdlog::warn("AddBrickReward: this level's bricks were already paid");
+        return 0;
+    }
+    const int a = CurrentReward / 5;
+    const std::optional<float> amount = multiplied(a, Val, "AddBrickReward");
+    if (!amount) return 0;
+    bricksCredited_ = true;
+    CurrentBrickReward = a;
+    const int base = std::max(0, brickNoPref - pendingBricks_);
+    const int M = static_cast<int>(*amount);
+    brickNoPref = economy::addCapped(base, M);
+    pendingBricks_ = 0;
+    storeBricks(brickNoPref);
+    callLater("MoveNextLevel", 2);
+    report(M, brickNoPref, "DynamicBrickRewardedBar", "bricks");
+    return *amount;
+}
+
+void EconomyManager::MoveNextLevel() {
+    if (UI) UI->SkipNextLevel();
+}
+
+void EconomyManager::AddBricks(int addNo) {
+    if (addNo < 0) return;
+    // The bricks were credited when granted; the burst's arrivals only catch the display up.
+    shownBricks = std::min(economy::addCapped(shownBricks, addNo), std::max(shownBricks, brickNoPref));
+    showBricks();
+}
+
+void EconomyManager::RewardBrick() {
+    if (baseUnlockedcheckPref != 0) return;
+    baseUnlockedcheckPref = 1;
+    eng::Prefs* prefs = engine().prefs();
+    if (prefs) PrefKeys::baseUnlockedcheckPref.write(*prefs, 1);
+    const int start = metaM ? metaM->metaData.startbrickReward : MetaConfig{}.startbrickReward;
+    brickNoPref = economy::addCapped(brickNoPref, start);
+    shownBricks = economy::addCapped(shownBricks, start);
+    // This level's reward, if already computed, is stored when it is credited.
+    storeBricks(brickNoPref - pendingBricks_);
+    showBricks();
 }
 
 void EconomyManager::AddObsMoney(int Val, eng::Vec3 position) {
@@ -68,16 +265,23 @@ void EconomyManager::PlayBrickParticle(eng::Vec3 position) {
     playPooled(brickPc, brickParticleNo, position);
 }
 
-void EconomyManager::AddBricks(int addNo) {
-    if (addNo < 0) return;
-    // The bricks were credited when granted; the burst's arrivals only catch the display up.
-    shownBricks = std::min(economy::addCapped(shownBricks, addNo), std::max(shownBricks, brickNoPref));
-    showBricks();
+void EconomyManager::CheckBaseActive() {
+    isBaseEnabled = metaM && metaM->isbaseEnabled;
+    if (isBaseEnabled) metaM->EnableSecoundCurrecny();
+}
+
+void EconomyManager::UnlockLevelButton() {
+    if (levelButton) levelButton->interactable = true;
 }
 
 bool EconomyManager::writeState(nlohmann::ordered_json& out) const {
+    out["CurrentReward"] = CurrentReward;
+    out["CurrentBrickReward"] = CurrentBrickReward;
+    out["minReward"] = minReward;
+    out["maxReward"] = maxReward;
     out["brickNoPref"] = brickNoPref;
     out["shownBricks"] = shownBricks;
     out["boostNoPref"] = boostNoPref;
+    out["isBaseEnabled"] = isBaseEnabled;
     return true;
 }

@@ -15,9 +15,15 @@
 #include "engine/tween/UiTweens.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/economy/EconomyManager.h"
+#include "game/base/metamanager.h"
 #include "game/economy/CoinAmount.h"
+#include "game/economy/EconomyManager.h"
+#include "game/economy/PrefKeys.h"
+#include "game/economy/admanager.h"
+#include "game/economy/pluginScript.h"
 #include "game/run/gamemanager.h"
+#include "game/run/levelprogress.h"
+#include "game/run/ringmanager.h"
 #include "game/run/newrocketContrlr.h"
 
 eng::Ref<IngameUI> IngameUI::Instance;
@@ -37,15 +43,20 @@ IngameUI::IngameUI() {
     ops.add("ReduceCash", this, &IngameUI::ReduceCash);
     ops.add("AddCashParticle", this, &IngameUI::AddCashParticle);
     ops.add("AddBrick", this, &IngameUI::AddBrick);
+    ops.add("NextLevel", this, &IngameUI::NextLevel);
+    ops.add("SkipNextLevel", this, &IngameUI::SkipNextLevel);
+    ops.add("LoadAds", this, &IngameUI::LoadAds);
+    ops.add("LoadNewLevel", this, &IngameUI::LoadNewLevel);
+    ops.add("OpenLootBox", this, &IngameUI::OpenLootBox);
 }
 
 void IngameUI::onCreate() {
     eng::claimInstance(Instance, this);
     if (eng::Prefs* prefs = engine().prefs()) {
-        levelNoPref = prefs->getInt("levelNoPref", 0);
-        isLevelWin = prefs->getInt("levelwinEventPref", 0) == 1;
-        isLevelFail = prefs->getInt("levelfailEventPref", 0) == 1;
-        cashPref = prefs->getInt("cashPref", 0);
+        levelNoPref = PrefKeys::levelNoPref.read(*prefs);
+        isLevelWin = PrefKeys::levelwinEventPref.read(*prefs) == 1;
+        isLevelFail = PrefKeys::levelfailEventPref.read(*prefs) == 1;
+        cashPref = PrefKeys::cashPref.read(*prefs);
     }
     shownCash = cashPref;
     showCash(false);
@@ -160,7 +171,7 @@ void IngameUI::AddCash(float val) {
     if (!coins) return;
     cashPref = economy::addCapped(cashPref, *coins);
     shownCash = economy::addCapped(shownCash, *coins);
-    if (eng::Prefs* prefs = engine().prefs()) prefs->setInt("cashPref", cashPref);
+    if (eng::Prefs* prefs = engine().prefs()) PrefKeys::cashPref.write(*prefs, cashPref);
     showCash(true);
 }
 
@@ -174,7 +185,7 @@ void IngameUI::ReduceCash(float val) {
     }
     cashPref -= *coins;
     shownCash = std::max(0, std::min(shownCash - *coins, cashPref));
-    if (eng::Prefs* prefs = engine().prefs()) prefs->setInt("cashPref", cashPref);
+    if (eng::Prefs* prefs = engine().prefs()) PrefKeys::cashPref.write(*prefs, cashPref);
     showCash(false);
 }
 
@@ -193,7 +204,62 @@ void IngameUI::AddBrick(int val) {
 void IngameUI::SavePrefs(const std::string& name, int val) {
     if (eng::Prefs* prefs = engine().prefs()) prefs->setInt(name, val);
     // The mirror follows the store, so the next written change cannot undo this one.
-    if (name == "cashPref") cashPref = val;
+    if (name == PrefKeys::cashPref.name) cashPref = val;
+}
+
+void IngameUI::NextLevel() { leaveLevel(true); }
+void IngameUI::SkipNextLevel() { leaveLevel(false); }
+
+// Every way on from a won level: the flags cleared, the level counter and the progress strip
+// advanced outside an attack run, the layout counter outside the boss stage; then the pay (the
+// plain reward only when it was not multiplied) and the next scene.
+void IngameUI::leaveLevel(bool payReward) {
+    if (leaving_) return;
+    leaving_ = true;
+    isLevelFail = isLevelWin = false;
+    const bool attackRun = gM && gM->isAttackGame;
+    const bool bossStage = gM && gM->isBaseLevel;
+    if (eng::Prefs* prefs = engine().prefs()) {
+        PrefKeys::levelfailEventPref.write(*prefs, 0);
+        PrefKeys::levelwinEventPref.write(*prefs, 0);
+        if (!attackRun) PrefKeys::levelNoPref.write(*prefs, levelNoPref + 1);
+    }
+    if (!attackRun && lP) lP->SaveLevel();
+    if (!bossStage && rM) rM->SaveParts();
+    if (attackRun) {
+        if (metaM) metaM->SaveShield();
+    } else if (payReward && eM) {
+        eM->AddNormalReward();
+    }
+    if (eM && (payReward || !attackRun)) eM->SaveBrick();
+    LoadAds(true);
+}
+
+void IngameUI::LoadAds(bool ShowLoading) {
+    if (ShowLoading && loadingPanel) loadingPanel->setActive(true);
+    if (levelNoPref < 3 || skipAds) {
+        LoadNewLevel();
+        return;
+    }
+    if (admanager* ads = admanager::Instance.get()) ads->ShowInterstitialAds("Level Win");
+    else LoadNewLevel();
+}
+
+void IngameUI::LoadNewLevel() {
+    if (loadingPanel) loadingPanel->setActive(true);
+    eng::Prefs* prefs = engine().prefs();
+    const int cycle = prefs ? PrefKeys::levelprogressNo.read(*prefs) : 0;
+    int index = cycle == 4 ? 2 : 1;
+    // Until the boss stage is built, its turn in the cycle plays the missile run.
+    if (!engine().scenes().has(index)) {
+        spdlog::warn("LoadNewLevel: scene {} is not built; loading the run level", index);
+        index = 1;
+    }
+    engine().scenes().loadAsync(index);
+}
+
+void IngameUI::OpenLootBox() {
+    if (pluginScript* pS = pluginScript::Instance.get()) pS->lootBoxAppeared(levelNoPref);
 }
 
 bool IngameUI::writeState(nlohmann::ordered_json& out) const {

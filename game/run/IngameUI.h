@@ -11,6 +11,9 @@
 class gamemanager;
 class newrocketContrlr;
 class EconomyManager;
+class levelprogress;
+class ringmanager;
+class metamanager;
 
 namespace eng {
 class Text;
@@ -31,17 +34,21 @@ public:
     int shownCash = 0;
     bool isLevelWin = false;
     bool isLevelFail = false;
+    bool skipAds = false;  // no interstitial at the next scene change
 
     eng::Ref<gamemanager> gM;
     eng::Ref<newrocketContrlr> rC;
     eng::Ref<EconomyManager> eM;
+    eng::Ref<levelprogress> lP;
+    eng::Ref<ringmanager> rM;
+    eng::Ref<metamanager> metaM;
     eng::Ref<eng::Animator> cashUIObj;
     eng::Ref<eng::Text> LevelText;
     eng::Ref<eng::Text> cashText;
     eng::Ref<eng::Text> failpaneltext;
     eng::Ref<eng::Text> RocketUpgradeText;
     eng::Ref<eng::SceneObject> menuPanel, gameplayPanel, RocketPanel, healthContainer;
-    eng::Ref<eng::SceneObject> winPanel, failPanel, PlanefailPanel, commonPanel;
+    eng::Ref<eng::SceneObject> winPanel, failPanel, PlanefailPanel, commonPanel, loadingPanel;
 
     void StartGame();
     void Win(float Delay);
@@ -57,6 +64,12 @@ public:
     void AddCashParticle(float val);
     void AddBrick(int val);
     void SavePrefs(const std::string& name, int val);
+
+    void NextLevel();
+    void SkipNextLevel();
+    void LoadAds(bool ShowLoading);
+    void LoadNewLevel();
+    void OpenLootBox();
 
     void WinMethod();
     void FailMethod();
@@ -76,6 +89,8 @@ protected:
 private:
     void show(eng::Ref<eng::SceneObject>& panel, const char* name);
     void showCash(bool shake);
+    void leaveLevel(bool payReward);
+    bool leaving_ = false;  // the next scene is on its way
     bool isEnd_ = false;
     std::string shownPanel_;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/SingleInstance.h"
 #include "engine/render/Haptics.h"
 #include "engine/store/Prefs.h"
+#include "game/economy/PrefKeys.h"
 
 eng::Ref<VibrationManager> VibrationManager::instance;
 
@@ -23,8 +24,8 @@ VibrationManager::VibrationManager() {
 void VibrationManager::onCreate() {
     eng::claimInstance(instance, this);
     if (eng::Prefs* prefs = engine().prefs()) {
-        canVibrate = prefs->getInt("haptic", 0) == 0;
-        soundNo = prefs->getInt("sound", 0);
+        canVibrate = PrefKeys::haptic.read(*prefs) == 0;
+        soundNo = PrefKeys::sound.read(*prefs);
     }
 }
 
@@ -42,12 +43,12 @@ void VibrationManager::ShopVibrate() { play(*this, eng::HapticPattern::MediumImp
 void VibrationManager::LootVibrate() { play(*this, eng::HapticPattern::LightImpact); }
 
 void VibrationManager::OnVibration() {
-    if (eng::Prefs* prefs = engine().prefs()) prefs->setInt("haptic", 0);
+    if (eng::Prefs* prefs = engine().prefs()) PrefKeys::haptic.write(*prefs, 0);
     canVibrate = true;
 }
 
 void VibrationManager::StopVibration() {
-    if (eng::Prefs* prefs = engine().prefs()) prefs->setInt("haptic", 1);
+    if (eng::Prefs* prefs = engine().prefs()) PrefKeys::haptic.write(*prefs, 1);
     canVibrate = false;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/store/Prefs.h"
+#include "game/economy/PrefKeys.h"
 
 levelprogress::levelprogress() {
     operations().add("SetLevel", this, &levelprogress::SetLevel);
@@ -12,7 +13,7 @@ levelprogress::levelprogress() {
 }
 
 void levelprogress::onCreate() {
-    if (eng::Prefs* prefs = engine().prefs()) Currentlevel = prefs->getInt("levelprogressNo", 0);
+    if (eng::Prefs* prefs = engine().prefs()) Currentlevel = PrefKeys::levelprogressNo.read(*prefs);
     SetLevel();
 }
 
@@ -32,7 +33,7 @@ void levelprogress::SetLevel() {
 
 void levelprogress::SaveLevel() {
     Currentlevel = Currentlevel == 4 ? 0 : Currentlevel + 1;
-    if (eng::Prefs* prefs = engine().prefs()) prefs->setInt("levelprogressNo", Currentlevel);
+    if (eng::Prefs* prefs = engine().prefs()) PrefKeys::levelprogressNo.write(*prefs, Currentlevel);
 }
 
 bool levelprogress::writeState(nlohmann::ordered_json& out) const {

@@ -10,6 +10,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "game/combat/planegunmanager.h"
 #include "game/economy/pluginScript.h"
+#include "game/economy/PrefKeys.h"
 #include "game/run/EvolutionBar.h"
 #include "game/run/IngameUI.h"
 #include "game/run/ObsManager.h"
@@ -42,10 +43,10 @@ ringmanager::ringmanager() {
 
 void ringmanager::onCreate() {
     if (eng::Prefs* prefs = engine().prefs()) {
-        rocketLevelNoPref = prefs->getInt("rocketLevelNoPref", rocketLevelNoPref);
-        randomNoPref = prefs->getInt("randomNoPref", 16);
-        attackLevelPref = prefs->getInt("attackLevelPref", attackLevelPref);
-        attackrandomNoPref = prefs->getInt("attackrandomNoPref", 0);
+        rocketLevelNoPref = PrefKeys::rocketLevelNoPref.read(*prefs, rocketLevelNoPref);
+        randomNoPref = PrefKeys::randomNoPref.read(*prefs);
+        attackLevelPref = PrefKeys::attackLevelPref.read(*prefs, attackLevelPref);
+        attackrandomNoPref = PrefKeys::attackrandomNoPref.read(*prefs);
     }
     chooseLayout();
 }
@@ -263,11 +264,11 @@ void ringmanager::StartRocketDrop() {
 
 void ringmanager::SaveParts() {
     if (isAttackLevel) {
-        SavePrefs("attackLevelPref", attackLevelPref + 1);
-        SavePrefs("attackrandomNoPref", attackrandomNoPref);
+        SavePrefs(PrefKeys::attackLevelPref.name, attackLevelPref + 1);
+        SavePrefs(PrefKeys::attackrandomNoPref.name, attackrandomNoPref);
     } else {
-        SavePrefs("rocketLevelNoPref", rocketLevelNoPref + 1);
-        SavePrefs("randomNoPref", randomNoPref);
+        SavePrefs(PrefKeys::rocketLevelNoPref.name, rocketLevelNoPref + 1);
+        SavePrefs(PrefKeys::randomNoPref.name, randomNoPref);
     }
 }
 

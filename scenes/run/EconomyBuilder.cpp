@@ -1,18 +1,26 @@
 #include "scenes/run/EconomyBuilder.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextLabel.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/base/MetaConfig.h"
+#include "game/base/metamanager.h"
 #include "game/economy/EconomyManager.h"
+#include "game/economy/IapManager.h"
+#include "game/run/moneymeter.h"
 
 namespace scenes {
 
 namespace {
+
+using eng::SceneObject;
 
 // A pool size: at least one entry, and few enough to build.
 int poolSize(const eng::ContentNode& pools, const std::string& key, int fallback) {
@@ -21,8 +29,8 @@ int poolSize(const eng::ContentNode& pools, const std::string& key, int fallback
     return n;
 }
 
-eng::SceneObject* burst(eng::Engine& e, eng::SceneObject* parent, const std::string& name, int count) {
-    eng::SceneObject* o = e.createObject(name, parent);
+SceneObject* burst(eng::Engine& e, SceneObject* parent, const std::string& name, int count) {
+    SceneObject* o = e.createObject(name, parent);
     auto* ps = o->addComponent<eng::ParticleSystem>();
     ps->looping = false;
     ps->duration = 1;
@@ -30,6 +38,51 @@ eng::SceneObject* burst(eng::Engine& e, eng::SceneObject* parent, const std::str
     ps->bursts.push_back({0, count});
     o->setActive(false);
     return o;
+}
+
+SceneObject* uiObject(eng::Engine& e, SceneObject* parent, const std::string& name, eng::Vec2 at) {
+    SceneObject* o = e.createObject(name, parent);
+    auto* rect = o->addComponent<eng::RectTransform>();
+    rect->anchoredPosition = at;
+    rect->sizeDelta = {400, 100};
+    return o;
+}
+
+eng::Text* uiText(eng::Engine& e, SceneObject* parent, const std::string& name, eng::Vec2 at) {
+    return uiObject(e, parent, name, at)->addComponent<eng::Text>();
+}
+
+void buildMeter(eng::Engine& e, SceneObject* winPanel, const char* name, bool isBrick, const EconomyContent& c,
+                EconomyManager* eM, eng::Vec2 at) {
+    SceneObject* o = uiObject(e, winPanel, name, at);
+    auto* meter = o->addComponent<moneymeter>();
+    meter->eM = eM;
+    meter->isBrick = isBrick;
+    meter->multiplier = c.multiplier;
+    meter->multiplayRewardtext = uiText(e, o, "multiplayRewardtext", {0, 80});
+    SceneObject* claim = uiObject(e, o, isBrick ? "RVExtraBricks" : "RVExtraMoney", {0, -80});
+    claim->addComponent<eng::Button>()->onClick.addOperation(meter, "RVExtraMoney");
+}
+
+void buildPurchaseButtons(eng::Engine& e, SceneObject* menuPanel, const EconomyContent& c) {
+    SceneObject* root = uiObject(e, menuPanel, "IapManager", {0, -700});
+    auto* iapM = root->addComponent<IapManager>();
+    iapM->noAdsButton = uiObject(e, root, "noAdsButton", {-300, 0})->addComponent<eng::Button>();
+    iapM->noAdsDisableButton = uiObject(e, root, "noAdsDisableButton", {-300, 0});
+    float x = 0;
+    for (const auto& item : c.purchaseButtons) {
+        SceneObject* holder = uiObject(e, root, "IapsButton_" + item.itemId, {x, 0});
+        SceneObject* button = uiObject(e, holder, "button", {0, 0});
+        button->addComponent<eng::Button>();
+        uiText(e, button, "label", {0, 0});
+        auto* b = holder->addComponent<IapsButton>();
+        b->itemId = item.itemId;
+        b->itemName = item.itemName;
+        b->Location = item.Location;
+        b->iapM = iapM;
+        iapM->storeItems.push_back(b);
+        x += 220;
+    }
 }
 
 }  // namespace
@@ -50,40 +103,73 @@ EconomyContent EconomyContent::load(eng::Content& content) {
     }
     c.missileLabels = n.getInt("missileLabels", c.missileLabels);
     if (c.missileLabels < 1 || c.missileLabels > 512) n["missileLabels"].fail("needs 1 to 512 labels");
+    if (n.has("multiplier")) {
+        c.multiplier = n.floatList("multiplier");
+        if (c.multiplier.empty()) n["multiplier"].fail("needs at least one zone");
+        for (size_t i = 0; i < c.multiplier.size(); ++i)
+            if (!std::isfinite(c.multiplier[i]) || c.multiplier[i] < 0 || c.multiplier[i] > 100)
+                n["multiplier"][i].fail("a multiplier is 0 to 100");
+    }
+    if (n.has("purchaseButtons")) {
+        for (const auto& b : n["purchaseButtons"].elements())
+            c.purchaseButtons.push_back({b["itemId"].asString(), b["itemName"].asString(), b.getString("Location", "menu")});
+    }
     return c;
 }
 
-EconomyManager* buildEconomy(eng::Engine& e, eng::SceneObject* parent, eng::SceneObject* hudCanvas) {
+LevelEconomy buildEconomy(eng::Engine& e, SceneObject* parent, SceneObject* hudCanvas, SceneObject* winPanel,
+                          SceneObject* menuPanel) {
     const EconomyContent c = EconomyContent::load(*e.content());
-    eng::SceneObject* root = e.createObject("EconomyManager", parent);
+    LevelEconomy out;
+
+    auto* metaM = e.createObject("metamanager", parent)->addComponent<metamanager>();
+    metaM->metaData = MetaConfig::load(*e.content());
+    out.metaM = metaM;
+
+    SceneObject* root = e.createObject("EconomyManager", parent);
     auto* eM = root->addComponent<EconomyManager>();
+    out.eM = eM;
+    eM->metaM = metaM;
     eM->ListCountPrice = c.ListCountPrice;
     for (int i = 0; i < c.moneyPool; ++i)
         eM->moneyObj.push_back(burst(e, root, "moneyObj" + std::to_string(i), 12));
     for (int i = 0; i < c.obsMoneyPool; ++i) {
-        eng::SceneObject* fx = burst(e, root, "moneyObsObj" + std::to_string(i), 6);
-        eng::SceneObject* labelObj = e.createObject("moneyrewardObsText", fx);
+        SceneObject* fx = burst(e, root, "moneyObsObj" + std::to_string(i), 6);
+        SceneObject* labelObj = e.createObject("moneyrewardObsText", fx);
         labelObj->transform().setLocalPosition({0, 1.5f, 0});
         eM->moneyrewardObsText.push_back(labelObj->addComponent<eng::TextLabel>());
         eM->moneyObsObj.push_back(fx);
     }
     for (int i = 0; i < c.brickPool; ++i)
         eM->brickPc.push_back(burst(e, root, "brickPc" + std::to_string(i), 10));
-    eng::SceneObject* coinLabels = e.createObject("moneyrewardText", root);
-    eng::SceneObject* brickLabels = e.createObject("brickvalText", root);
+    SceneObject* coinLabels = e.createObject("moneyrewardText", root);
+    SceneObject* brickLabels = e.createObject("brickvalText", root);
     for (int i = 0; i < c.missileLabels; ++i) {
         eM->moneyrewardText.push_back(e.createObject("coin" + std::to_string(i), coinLabels)->addComponent<eng::TextLabel>());
         eM->brickvalText.push_back(e.createObject("brick" + std::to_string(i), brickLabels)->addComponent<eng::TextLabel>());
     }
 
-    // HUD: the brick counter, shown once the home base is unlocked.
-    eng::SceneObject* counter = e.createObject("brickUINoText", hudCanvas);
-    auto* rect = counter->addComponent<eng::RectTransform>();
-    rect->anchoredPosition = {380, 800};
-    rect->sizeDelta = {300, 100};
-    eM->brickUINoText = counter->addComponent<eng::Text>();
-    counter->setActive(false);
-    return eM;
+    // HUD: the brick counter and the boost, shown once the home base is unlocked.
+    eM->brickUINoText = uiText(e, hudCanvas, "brickUINoText", {380, 800});
+    metaM->brickUIObj = &eM->brickUINoText->object();
+    SceneObject* boost = uiObject(e, hudCanvas, "BaseBoostObj", {380, 720});
+    eM->BoostNoText = uiText(e, boost, "BoostNoText", {0, 0});
+    metaM->boostText = uiText(e, boost, "boostText", {-120, 0});
+    metaM->DamagedBoostText = uiObject(e, boost, "DamagedBoostText", {0, 0});
+    metaM->BaseBoostObj = boost;
+    for (SceneObject* o : {metaM->brickUIObj.get(), boost, metaM->DamagedBoostText.get()}) o->setActive(false);
+
+    // Win panel: the run's coins and bricks, and the two meters.
+    eM->rewardWinUIText = uiText(e, winPanel, "rewardWinUIText", {0, 200});
+    SceneObject* brickTextObj = uiObject(e, winPanel, "brickTextObj", {0, 100});
+    eM->brickNoText = uiText(e, brickTextObj, "brickNoText", {0, 0});
+    metaM->brickTextObj = brickTextObj;
+    brickTextObj->setActive(false);
+    buildMeter(e, winPanel, "moneymeter", false, c, eM, {-250, -200});
+    buildMeter(e, winPanel, "brickmeter", true, c, eM, {250, -200});
+
+    buildPurchaseButtons(e, menuPanel, c);
+    return out;
 }
 
 }  // namespace scenes

@@ -14,7 +14,7 @@ namespace {
 size_t analytics(SwarmWorld& w, const std::string& event, int mission) {
     const auto events = w.recorder().ofKind("analytics");
     return static_cast<size_t>(std::count_if(events.begin(), events.end(), [&](const eng::PresentationEvent& e) {
-        return e.args["event"] == event && e.args["mission"] == mission;
+        return e.args["event"] == event && e.args["params"]["miniMissionName"] == "segment" + std::to_string(mission);
     }));
 }
 }  // namespace

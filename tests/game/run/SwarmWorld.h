@@ -98,7 +98,7 @@ private:
         eng::SceneObject* managers = e.createObject("Managers");
         e.createObject("AudioManager", managers)->addComponent<AudioManager>();
         e.createObject("VibrationManager", managers)->addComponent<VibrationManager>();
-        e.createObject("pluginScript", managers)->addComponent<pluginScript>();
+        e.createObject("pluginScript")->addComponent<pluginScript>();
         gM = e.createObject("gamemanager", managers)->addComponent<gamemanager>();
         for (int i = 0; i < 5; ++i) {
             eng::SceneObject* cam = e.createObject("cameras" + std::to_string(i));

@@ -1,0 +1,33 @@
+#include "game/base/MetaConfig.h"
+
+#include "engine/content/Content.h"
+
+namespace {
+
+int levelAt(const eng::ContentNode& n, const char* key, int fallback) {
+    const int v = n.getInt(key, fallback);
+    if (v < 1) n[key].fail("a level is 1 or more");
+    return v;
+}
+
+float seconds(const eng::ContentNode& n, const char* key, float fallback) {
+    const float v = n.getFloat(key, fallback);
+    if (!(v > 0)) n[key].fail("an interval is more than 0 seconds");
+    return v;
+}
+
+}  // namespace
+
+MetaConfig MetaConfig::load(eng::Content& content) {
+    const eng::ContentNode n = content.load(kFile);
+    MetaConfig c;
+    c.BaseUnlockLevel = levelAt(n, "BaseUnlockLevel", c.BaseUnlockLevel);
+    c.attackLevelUnlockLevel = levelAt(n, "attackLevelUnlockLevel", c.attackLevelUnlockLevel);
+    c.attackLevelTimer = seconds(n, "attackLevelTimer", c.attackLevelTimer);
+    c.baseAttackTimer = seconds(n, "baseAttackTimer", c.baseAttackTimer);
+    c.repairLevelCount = n.getInt("repairLevelCount", c.repairLevelCount);
+    if (c.repairLevelCount < 0) n["repairLevelCount"].fail("cannot be negative");
+    c.startbrickReward = n.getInt("startbrickReward", c.startbrickReward);
+    if (c.startbrickReward < 0) n["startbrickReward"].fail("cannot be negative");
+    return c;
+}

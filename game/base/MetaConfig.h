@@ -1,0 +1,22 @@
+#pragma once
+// The tuning asset of the base metagame, read from content/base/MetaConfig.json (defaults of a new
+// asset where a value is absent). Opponent names and flags come with the opponents.
+#include <string>
+
+namespace eng {
+class Content;
+}
+
+struct MetaConfig {
+    static constexpr const char* kFile = "base/MetaConfig.json";
+
+    int BaseUnlockLevel = 7;
+    int attackLevelUnlockLevel = 8;
+    float attackLevelTimer = 30;
+    float baseAttackTimer = 10;
+    int repairLevelCount = 4;
+    int startbrickReward = 70;
+
+    // Throws ContentError for a value out of its range.
+    static MetaConfig load(eng::Content& content);
+};

@@ -1,0 +1,59 @@
+#include "game/economy/admanager.h"
+
+#include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
+
+#include "engine/core/Engine.h"
+#include "game/run/IngameUI.h"
+#include "game/services/ads/AD.h"
+#include "game/services/analytics/GlobalAnalytics.h"
+
+eng::Ref<admanager> admanager::Instance;
+
+admanager::admanager() {
+    auto& ops = operations();
+    ops.add("ShowInterstitialAds", this, &admanager::ShowInterstitialAds);
+    ops.add("ShowLootBoxInterstitialAds", this, &admanager::ShowLootBoxInterstitialAds);
+    ops.add("RvClickedEvent", this, &admanager::RvClickedEvent);
+    ops.add("RvWatchedEvent", this, &admanager::RvWatchedEvent);
+}
+
+void admanager::awake() { Instance = this; }
+
+bool admanager::OnRewardButtonClicked(const std::string& adname, std::function<void(bool)> onComplete) {
+    spdlog::info("播放视频广告{}", adname);
+    ++requests_;
+    eng::Ref<admanager> self = this;
+    // The facade calls onPlayed at most once, at the end of the frame after the SDK's success.
+    AD::OpenVideo(adname, AD::Action([self, onComplete = std::move(onComplete)] {
+        if (self) ++self->completed_;
+        if (onComplete) onComplete(true);
+    }));
+    return true;
+}
+
+void admanager::ShowInterstitialAds(std::string) {
+    if (IngameUI* ui = IngameUI::Instance.get()) ui->LoadNewLevel();
+}
+
+void admanager::ShowLootBoxInterstitialAds(std::string) {
+    if (IngameUI* ui = IngameUI::Instance.get()) ui->OpenLootBox();
+}
+
+void admanager::RvClickedEvent(std::string location) {
+    const int level = IngameUI::Instance ? IngameUI::Instance->levelNoPref : 0;
+    GlobalAnalytics::CustomEvent(engine(), "rvClicked", {{"location", location},
+                                                        {"adReady", GlobalAnalytics::IsRewardedAdReady(location) ? 1 : 0},
+                                                        {"lastMissionID", level}});
+}
+
+void admanager::RvWatchedEvent(std::string location) {
+    const int level = IngameUI::Instance ? IngameUI::Instance->levelNoPref : 0;
+    GlobalAnalytics::CustomEvent(engine(), "rvWatched", {{"location", location}, {"lastMissionID", level}});
+}
+
+bool admanager::writeState(nlohmann::ordered_json& out) const {
+    out["requests"] = requests_;
+    out["completed"] = completed_;
+    return true;
+}

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "desktop_sdk/DesktopSdk.h"
+#include "game/economy/admanager.h"
+#include "services/AdWorld.h"
+
+namespace {
+
+struct RewardEntry : ::testing::Test {
+    testing_support::AdWorld w;
+    admanager* ads = nullptr;
+    RewardEntry() {
+        ADManager::inst();
+        ads = admanager::inst();
+        w.engine.run(2);  // the SDK's ads become ready
+    }
+};
+
+TEST_F(RewardEntry, TheCallerIsCalledBackOnceAndOnlyWhenTheVideoPlayed) {
+    struct Case {
+        desktop::AdOutcome outcome;
+        std::vector<bool> expected;
+    };
+    const Case cases[] = {
+        {desktop::AdOutcome::Success, {true}},
+        {desktop::AdOutcome::Failure, {}},
+        {desktop::AdOutcome::NotReady, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(desktop::outcomeName(c.outcome));
+        w.sdk->setAdOutcome("level_win_mfzs", {c.outcome, 100, false});
+        w.engine.run(2);
+        std::vector<bool> got;
+        EXPECT_TRUE(ads->OnRewardButtonClicked("level_win_mfzs", [&](bool ok) { got.push_back(ok); }));
+        w.engine.run(10);
+        EXPECT_EQ(got, c.expected);
+        EXPECT_TRUE(w.log->contains("播放视频广告level_win_mfzs"));
+    }
+}
+
+TEST_F(RewardEntry, ALaterCopyDestroysItselfAndTheFirstKeepsTheSlot) {
+    eng::SceneObject* copy = w.engine.createObject("admanager");
+    copy->addComponent<admanager>();
+    w.engine.step();
+    EXPECT_EQ(admanager::Instance.get(), ads);
+    EXPECT_EQ(w.engine.findComponents<admanager>(true).size(), 1u);
+}
+
+}  // namespace
