@@ -10,7 +10,7 @@ int levelAt(const eng::ContentNode& n, const char* key, int fallback) {
     return v;
 }
 
-float seconds(const eng::ContentNode& n, const char* key, float fallback) {
+float intervalSeconds(const eng::ContentNode& n, const char* key, float fallback) {
     const float v = n.getFloat(key, fallback);
     if (!(v > 0)) n[key].fail("an interval is more than 0 seconds");
     return v;
@@ -23,8 +23,8 @@ MetaConfig MetaConfig::load(eng::Content& content) {
     MetaConfig c;
     c.BaseUnlockLevel = levelAt(n, "BaseUnlockLevel", c.BaseUnlockLevel);
     c.attackLevelUnlockLevel = levelAt(n, "attackLevelUnlockLevel", c.attackLevelUnlockLevel);
-    c.attackLevelTimer = seconds(n, "attackLevelTimer", c.attackLevelTimer);
-    c.baseAttackTimer = seconds(n, "baseAttackTimer", c.baseAttackTimer);
+    c.attackLevelTimer = intervalSeconds(n, "attackLevelTimer", c.attackLevelTimer);
+    c.baseAttackTimer = intervalSeconds(n, "baseAttackTimer", c.baseAttackTimer);
     c.repairLevelCount = n.getInt("repairLevelCount", c.repairLevelCount);
     if (c.repairLevelCount < 0) n["repairLevelCount"].fail("cannot be negative");
     c.startbrickReward = n.getInt("startbrickReward", c.startbrickReward);

@@ -31,7 +31,7 @@ Params attackEntry(int lastMissionID, const std::string& buttonID, const std::st
     return {{"lastMissionID", lastMissionID}, {"buttonID", buttonID}, {"entrance", entrance}, {"statusAttack", statusAttack}};
 }
 
-Params attackRun(int lastMissionID, const std::string& entrance, int statusAttack) {
+Params attackRunParams(int lastMissionID, const std::string& entrance, int statusAttack) {
     return {{"lastMissionID", lastMissionID}, {"entrance", entrance}, {"statusAttack", statusAttack}};
 }
 
@@ -114,8 +114,8 @@ void pluginScript::enterAttackLevel(int id, std::string buttonID, std::string en
 void pluginScript::exitAttackLevel(int id, std::string buttonID, std::string entrance, int status) {
     report("exitAttackLevel", attackEntry(id, buttonID, entrance, status));
 }
-void pluginScript::AttackLevelStarted(int id, std::string entrance, int status) { report("AttackLevelStarted", attackRun(id, entrance, status)); }
-void pluginScript::AttackLevelCompleted(int id, std::string entrance, int status) { report("AttackLevelCompleted", attackRun(id, entrance, status)); }
+void pluginScript::AttackLevelStarted(int id, std::string entrance, int status) { report("AttackLevelStarted", attackRunParams(id, entrance, status)); }
+void pluginScript::AttackLevelCompleted(int id, std::string entrance, int status) { report("AttackLevelCompleted", attackRunParams(id, entrance, status)); }
 
 void pluginScript::UnlockedItem(std::string Name, std::string Category, int id) { report("UnlockedItem", itemEvent("Name", Name, Category, id)); }
 

@@ -23,13 +23,13 @@ namespace {
 using eng::SceneObject;
 
 // A pool size: at least one entry, and few enough to build.
-int poolSize(const eng::ContentNode& pools, const std::string& key, int fallback) {
+int economyPoolSize(const eng::ContentNode& pools, const std::string& key, int fallback) {
     const int n = pools.getInt(key, fallback);
     if (n < 1 || n > 256) pools[key].fail("needs 1 to 256 entries, has " + std::to_string(n));
     return n;
 }
 
-SceneObject* burst(eng::Engine& e, SceneObject* parent, const std::string& name, int count) {
+SceneObject* effectBurst(eng::Engine& e, SceneObject* parent, const std::string& name, int count) {
     SceneObject* o = e.createObject(name, parent);
     auto* ps = o->addComponent<eng::ParticleSystem>();
     ps->looping = false;
@@ -40,7 +40,7 @@ SceneObject* burst(eng::Engine& e, SceneObject* parent, const std::string& name,
     return o;
 }
 
-SceneObject* uiObject(eng::Engine& e, SceneObject* parent, const std::string& name, eng::Vec2 at) {
+SceneObject* hudObject(eng::Engine& e, SceneObject* parent, const std::string& name, eng::Vec2 at) {
     SceneObject* o = e.createObject(name, parent);
     auto* rect = o->addComponent<eng::RectTransform>();
     rect->anchoredPosition = at;
@@ -48,33 +48,33 @@ SceneObject* uiObject(eng::Engine& e, SceneObject* parent, const std::string& na
     return o;
 }
 
-eng::Text* uiText(eng::Engine& e, SceneObject* parent, const std::string& name, eng::Vec2 at) {
-    return uiObject(e, parent, name, at)->addComponent<eng::Text>();
+eng::Text* hudText(eng::Engine& e, SceneObject* parent, const std::string& name, eng::Vec2 at) {
+    return hudObject(e, parent, name, at)->addComponent<eng::Text>();
 }
 
 void buildMeter(eng::Engine& e, SceneObject* winPanel, const char* name, bool isBrick, const EconomyContent& c,
                 EconomyManager* eM, eng::Vec2 at) {
-    SceneObject* o = uiObject(e, winPanel, name, at);
+    SceneObject* o = hudObject(e, winPanel, name, at);
     auto* meter = o->addComponent<moneymeter>();
     meter->eM = eM;
     meter->isBrick = isBrick;
     meter->multiplier = c.multiplier;
-    meter->multiplayRewardtext = uiText(e, o, "multiplayRewardtext", {0, 80});
-    SceneObject* claim = uiObject(e, o, isBrick ? "RVExtraBricks" : "RVExtraMoney", {0, -80});
+    meter->multiplayRewardtext = hudText(e, o, "multiplayRewardtext", {0, 80});
+    SceneObject* claim = hudObject(e, o, isBrick ? "RVExtraBricks" : "RVExtraMoney", {0, -80});
     claim->addComponent<eng::Button>()->onClick.addOperation(meter, "RVExtraMoney");
 }
 
 void buildPurchaseButtons(eng::Engine& e, SceneObject* menuPanel, const EconomyContent& c) {
-    SceneObject* root = uiObject(e, menuPanel, "IapManager", {0, -700});
+    SceneObject* root = hudObject(e, menuPanel, "IapManager", {0, -700});
     auto* iapM = root->addComponent<IapManager>();
-    iapM->noAdsButton = uiObject(e, root, "noAdsButton", {-300, 0})->addComponent<eng::Button>();
-    iapM->noAdsDisableButton = uiObject(e, root, "noAdsDisableButton", {-300, 0});
+    iapM->noAdsButton = hudObject(e, root, "noAdsButton", {-300, 0})->addComponent<eng::Button>();
+    iapM->noAdsDisableButton = hudObject(e, root, "noAdsDisableButton", {-300, 0});
     float x = 0;
     for (const auto& item : c.purchaseButtons) {
-        SceneObject* holder = uiObject(e, root, "IapsButton_" + item.itemId, {x, 0});
-        SceneObject* button = uiObject(e, holder, "button", {0, 0});
+        SceneObject* holder = hudObject(e, root, "IapsButton_" + item.itemId, {x, 0});
+        SceneObject* button = hudObject(e, holder, "button", {0, 0});
         button->addComponent<eng::Button>();
-        uiText(e, button, "label", {0, 0});
+        hudText(e, button, "label", {0, 0});
         auto* b = holder->addComponent<IapsButton>();
         b->itemId = item.itemId;
         b->itemName = item.itemName;
@@ -97,9 +97,9 @@ EconomyContent EconomyContent::load(eng::Content& content) {
         if (c.ListCountPrice[i] < 0) n["ListCountPrice"][i].fail("a reward cannot be negative");
     if (n.has("pools")) {
         const eng::ContentNode pools = n["pools"];
-        c.moneyPool = poolSize(pools, "moneyObj", c.moneyPool);
-        c.obsMoneyPool = poolSize(pools, "moneyObsObj", c.obsMoneyPool);
-        c.brickPool = poolSize(pools, "brickPc", c.brickPool);
+        c.moneyPool = economyPoolSize(pools, "moneyObj", c.moneyPool);
+        c.obsMoneyPool = economyPoolSize(pools, "moneyObsObj", c.obsMoneyPool);
+        c.brickPool = economyPoolSize(pools, "brickPc", c.brickPool);
     }
     c.missileLabels = n.getInt("missileLabels", c.missileLabels);
     if (c.missileLabels < 1 || c.missileLabels > 512) n["missileLabels"].fail("needs 1 to 512 labels");
@@ -132,16 +132,16 @@ LevelEconomy buildEconomy(eng::Engine& e, SceneObject* parent, SceneObject* hudC
     eM->metaM = metaM;
     eM->ListCountPrice = c.ListCountPrice;
     for (int i = 0; i < c.moneyPool; ++i)
-        eM->moneyObj.push_back(burst(e, root, "moneyObj" + std::to_string(i), 12));
+        eM->moneyObj.push_back(effectBurst(e, root, "moneyObj" + std::to_string(i), 12));
     for (int i = 0; i < c.obsMoneyPool; ++i) {
-        SceneObject* fx = burst(e, root, "moneyObsObj" + std::to_string(i), 6);
+        SceneObject* fx = effectBurst(e, root, "moneyObsObj" + std::to_string(i), 6);
         SceneObject* labelObj = e.createObject("moneyrewardObsText", fx);
         labelObj->transform().setLocalPosition({0, 1.5f, 0});
         eM->moneyrewardObsText.push_back(labelObj->addComponent<eng::TextLabel>());
         eM->moneyObsObj.push_back(fx);
     }
     for (int i = 0; i < c.brickPool; ++i)
-        eM->brickPc.push_back(burst(e, root, "brickPc" + std::to_string(i), 10));
+        eM->brickPc.push_back(effectBurst(e, root, "brickPc" + std::to_string(i), 10));
     SceneObject* coinLabels = e.createObject("moneyrewardText", root);
     SceneObject* brickLabels = e.createObject("brickvalText", root);
     for (int i = 0; i < c.missileLabels; ++i) {
@@ -150,19 +150,19 @@ LevelEconomy buildEconomy(eng::Engine& e, SceneObject* parent, SceneObject* hudC
     }
 
     // HUD: the brick counter and the boost, shown once the home base is unlocked.
-    eM->brickUINoText = uiText(e, hudCanvas, "brickUINoText", {380, 800});
+    eM->brickUINoText = hudText(e, hudCanvas, "brickUINoText", {380, 800});
     metaM->brickUIObj = &eM->brickUINoText->object();
-    SceneObject* boost = uiObject(e, hudCanvas, "BaseBoostObj", {380, 720});
-    eM->BoostNoText = uiText(e, boost, "BoostNoText", {0, 0});
-    metaM->boostText = uiText(e, boost, "boostText", {-120, 0});
-    metaM->DamagedBoostText = uiObject(e, boost, "DamagedBoostText", {0, 0});
+    SceneObject* boost = hudObject(e, hudCanvas, "BaseBoostObj", {380, 720});
+    eM->BoostNoText = hudText(e, boost, "BoostNoText", {0, 0});
+    metaM->boostText = hudText(e, boost, "boostText", {-120, 0});
+    metaM->DamagedBoostText = hudObject(e, boost, "DamagedBoostText", {0, 0});
     metaM->BaseBoostObj = boost;
     for (SceneObject* o : {metaM->brickUIObj.get(), boost, metaM->DamagedBoostText.get()}) o->setActive(false);
 
     // Win panel: the run's coins and bricks, and the two meters.
-    eM->rewardWinUIText = uiText(e, winPanel, "rewardWinUIText", {0, 200});
-    SceneObject* brickTextObj = uiObject(e, winPanel, "brickTextObj", {0, 100});
-    eM->brickNoText = uiText(e, brickTextObj, "brickNoText", {0, 0});
+    eM->rewardWinUIText = hudText(e, winPanel, "rewardWinUIText", {0, 200});
+    SceneObject* brickTextObj = hudObject(e, winPanel, "brickTextObj", {0, 100});
+    eM->brickNoText = hudText(e, brickTextObj, "brickNoText", {0, 0});
     metaM->brickTextObj = brickTextObj;
     brickTextObj->setActive(false);
     buildMeter(e, winPanel, "moneymeter", false, c, eM, {-250, -200});

@@ -31,7 +31,7 @@ void setPrefInt(eng::Engine& e, const std::string& key, int value) {
     if (eng::Prefs* prefs = e.prefs()) prefs->setInt(key, value);
 }
 
-double unscaledNow() {
+double ctrlUnscaledNow() {
     const eng::Engine* e = eng::Engine::current();
     return e ? e->time().unscaledTime : 0;
 }
@@ -245,14 +245,14 @@ void GameCtrl::OfferDate(const std::string& url, const eng::HttpResponse& respon
     if (hasDetectDateTime || !trustedTimeUrl(url)) return;
     const auto date = parseHttpDate(response.header("Date"));
     if (!date) return;
-    datetimeStart = *date - static_cast<int64_t>(unscaledNow() * eng::ticks::kPerSecond);
+    datetimeStart = *date - static_cast<int64_t>(ctrlUnscaledNow() * eng::ticks::kPerSecond);
     hasDetectDateTime = true;
 }
 
 bool GameCtrl::TryGetTimeNow(int64_t& out) {
     out = datetimeStart;
     if (!hasDetectDateTime) return false;
-    out += static_cast<int64_t>(unscaledNow() * eng::ticks::kPerSecond);
+    out += static_cast<int64_t>(ctrlUnscaledNow() * eng::ticks::kPerSecond);
     return true;
 }
 

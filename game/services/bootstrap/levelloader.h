@@ -16,7 +16,7 @@ public:
     void EnterGame();
     // Loads the scene with build index Currentlevel (the run level when that scene is missing).
     void LoadScene();
-    bool writeState(eng::Json& out) const override;
+    bool writeState(nlohmann::ordered_json& out) const override;
 
 protected:
     void start() override;
