@@ -7,7 +7,7 @@
 
 namespace {
 
-eng::Content shipped() { return eng::Content(eng::Folders::findContentFolder("", "")); }
+eng::Content shippedContent() { return eng::Content(eng::Folders::findContentFolder("", "")); }
 
 std::string errorOf(const std::function<void()>& load) {
     try {
@@ -53,7 +53,7 @@ TEST(TrackContent, BadLayoutsAndBackgroundsAreRejectedWithFileAndPath) {
          "at /backgrounds/0: missing member \"fogMaterial\""},
     };
     for (const Case& c : cases) {
-        eng::Content content = shipped();
+        eng::Content content = shippedContent();
         eng::Json json = eng::Json::parse(c.json);
         if (std::string(c.file) == scene) {
             // Only the backgrounds are wrong; the rest of the shipped scene stays.
@@ -68,7 +68,7 @@ TEST(TrackContent, BadLayoutsAndBackgroundsAreRejectedWithFileAndPath) {
 }
 
 TEST(TrackContent, AKindPastTheTrackTemplatesIsRejectedAndAttackLayoutsNeedNoDrop) {
-    eng::Content content = shipped();
+    eng::Content content = shippedContent();
     content.replace("run/levels/x.json", eng::Json::parse(R"({"minPower": 1, "maxPower": 10, "bgNo": 0, "BombDropNo": 1,
         "rings": [{"count": [{"Action": "add", "variations": "Count", "Value": 1, "isAddon": true, "addOns": "gate"}]}]})"));
     LayoutLimits oneBlocker(3);
@@ -83,7 +83,7 @@ TEST(TrackContent, AKindPastTheTrackTemplatesIsRejectedAndAttackLayoutsNeedNoDro
 }
 
 TEST(TrackContent, EveryShippedLayoutLoadsAgainstTheShippedTrack) {
-    eng::Content content = shipped();
+    eng::Content content = shippedContent();
     EXPECT_EQ(errorOf([&] { scenes::checkRunLevelContent(content); }), "accepted");
     const scenes::TrackContent track = scenes::TrackContent::load(content);
     LayoutLimits limits(3);
