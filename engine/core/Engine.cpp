@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <spdlog/spdlog.h>
 
@@ -8,7 +9,6 @@ namespace eng {
 
 namespace {
 thread_local Engine* g_current = nullptr;
-constexpr int kMaxFixedStepsPerFrame = 20;
 
 bool runsBefore(const Component* a, const Component* b) {
     const int oa = a->executionOrder(), ob = b->executionOrder();
@@ -37,6 +37,15 @@ Engine::~Engine() {
 }
 
 Engine* Engine::current() { return g_current; }
+
+void Engine::setTimeScale(double scale) {
+    if (!std::isfinite(scale)) {
+        spdlog::error("time scale {} refused; it stays {}", scale, time_.timeScale);
+        return;
+    }
+    if (scale > Time::kMaxTimeScale) spdlog::warn("time scale {} clamped to {}", scale, Time::kMaxTimeScale);
+    time_.timeScale = std::clamp(scale, 0.0, Time::kMaxTimeScale);
+}
 
 void Engine::step() { frame(config_.frameSeconds); }
 
@@ -81,15 +90,20 @@ void Engine::frame(double unscaledDelta) {
     time_.unscaledTime += unscaledDelta;
     time_.time += time_.deltaTime;
 
+    const auto callbacksDone = [this] { forEachModule(&EngineModule::callbacksDone); };
     // 1
-    if (scenes_.queued_) applySceneLoad();
+    if (scenes_.queued_) {
+        applySceneLoad();
+        callbacksDone();
+    }
     // 2
     forEachModule(&EngineModule::deliverMessages);
+    callbacksDone();
     // 3
     fixedAccumulator_ += time_.deltaTime;
     const double frameDelta = time_.deltaTime;
     int steps = 0;
-    while (fixedAccumulator_ >= Time::kFixedStep - 1e-9 && steps < kMaxFixedStepsPerFrame) {
+    while (fixedAccumulator_ >= Time::kFixedStep - 1e-9 && steps < Time::kMaxFixedStepsPerFrame) {
         fixedAccumulator_ -= Time::kFixedStep;
         time_.fixedTime += Time::kFixedStep;
         time_.inFixedStep = true;
@@ -100,24 +114,39 @@ void Engine::frame(double unscaledDelta) {
         time_.deltaTime = frameDelta;
         ++steps;
     }
-    if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;
+    // A frame owing more steps than the cap drops the rest, so one long frame cannot snowball.
+    const bool dropping = steps == Time::kMaxFixedStepsPerFrame && fixedAccumulator_ >= Time::kFixedStep - 1e-9;
+    if (dropping) {
+        if (!droppingFixedSteps_)
+            spdlog::warn("physics fell behind: {:.3f} s of fixed steps dropped (at most {} steps a frame)",
+                         fixedAccumulator_, Time::kMaxFixedStepsPerFrame);
+        fixedAccumulator_ = 0;
+    }
+    droppingFixedSteps_ = dropping;
     // 4
     forEachModule(&EngineModule::readInput);
     startQueued();
+    callbacksDone();
     runStep(updateList_, &Component::update, &Component::usesUpdate_);
+    callbacksDone();
     // 5
     scheduler_.fireDue();
+    callbacksDone();
     forEachModule(&EngineModule::resumeRoutines);
+    callbacksDone();
     // 6
     forEachModule(&EngineModule::advanceTweens);
+    callbacksDone();
     // 7
     runStep(lateList_, &Component::lateUpdate, &Component::usesLate_);
     forEachModule(&EngineModule::lateUpdate);
+    callbacksDone();
     // 8
     forEachModule(&EngineModule::present);
     // 9
     forEachModule(&EngineModule::endOfFrame);
     destroyMarked();
+    callbacksDone();
 }
 
 void Engine::applySceneLoad() {
@@ -128,21 +157,29 @@ void Engine::applySceneLoad() {
     if (!entry) return;
 
     forEachModule(&EngineModule::sceneUnloading);
-    for (auto& o : objects_) {
-        SceneObject* root = &o->transform().root()->object();
-        if (!root->persistent_) o->doomed_ = true;
+    // What the old scene's onDestroy callbacks create dies with it too, unless it is kept across loads.
+    for (bool more = true; more;) {
+        more = false;
+        for (auto& o : objects_) {
+            if (o->doomed_ || o->transform().root()->object().persistent_) continue;
+            o->doomed_ = true;
+            more = true;
+        }
+        anyDoomed_ = true;
+        destroyMarked();
     }
-    anyDoomed_ = true;
-    destroyMarked();
     scheduler_.clearForSceneLoad();
 
     scenes_.active_ = index;
     scenes_.loads_ += 1;
     spdlog::debug("scene {} ({}) loading", index, entry->name);
     const SceneManager::Builder builder = entry->builder;  // the builder may register scenes
-    beginBuild();
-    builder(*this);
-    endBuild();
+    try {
+        build([&] { builder(*this); });
+    } catch (const std::exception& e) {
+        spdlog::error("scene {} ({}) could not be built: {}", index, entry->name, e.what());
+        throw;
+    }
     startQueued();
     if (async) {
         async->progress = 1;
@@ -159,6 +196,10 @@ SceneObject* Engine::createObject(std::string name, SceneObject* parent) {
     if (parent) {
         raw->transform().setParent(&parent->transform(), false);
         if (parent->persistent_) raw->persistent_ = true;
+        if (parent->doomed_) {  // goes with its parent
+            raw->doomed_ = true;
+            anyDoomed_ = true;
+        }
     }
     return raw;
 }
@@ -172,8 +213,41 @@ void Engine::endBuild() {
     awaitingCreate_.clear();
 }
 
+void Engine::abandonBuild(uint64_t since) {
+    if (buildDepth_ > 0) --buildDepth_;
+    // Nothing made since `since` has been created yet (creation waits for the outermost build),
+    // so it goes without a callback.
+    const size_t n = objects_.size();
+    for (size_t i = 0; i < n; ++i) {
+        SceneObject& o = *objects_[i];
+        if (o.retired_) continue;
+        if (o.sequence_ > since) {
+            destroyNow(o);
+            continue;
+        }
+        for (auto& c : o.components_) {
+            if (c->sequence_ <= since || c->destroyed_) continue;
+            retireComponent(*c);
+            pendingRemoval_.push_back(c.get());
+            anyDoomed_ = true;
+        }
+    }
+    // What was waiting on an enclosing build, or on this one from before it (an older object shown
+    // during it), is created as usual once no build is open.
+    if (buildDepth_ == 0) {
+        ++buildDepth_;
+        endBuild();
+    }
+}
+
 void Engine::register_(Component& c) {
     c.sequence_ = ++sequence_;
+    if (c.object_->retired_) {
+        // Added to an object already destroyed (destroyNow, or from inside its own onDestroy):
+        // it goes with it, never created, never started.
+        retireComponent(c);
+        return;
+    }
     if (buildDepth_ > 0) {
         awaitingCreate_.push_back(&c);
         return;
@@ -290,38 +364,37 @@ void Engine::destroyComponent(Component& component) {
     anyDoomed_ = true;
 }
 
+void Engine::retireComponent(Component& c) {
+    if (c.destroyed_) return;
+    disableComponent(c);
+    c.destroyed_ = true;
+    if (c.created_) c.onDestroy();
+    for (size_t m = 0; m < moduleOrder_.size(); ++m) moduleOrder_[m]->componentDestroyed(c);
+    c.retire();
+}
+
 void Engine::destroyTree(SceneObject& o) {
     if (o.retired_) return;
     o.retired_ = true;
     auto& comps = o.components_;
-    for (size_t i = 0; i < comps.size(); ++i) {
-        Component& c = *comps[i];
-        if (c.destroyed_) continue;
-        disableComponent(c);
-        c.destroyed_ = true;
-        if (c.created_) c.onDestroy();
-        for (size_t m = 0; m < moduleOrder_.size(); ++m) moduleOrder_[m]->componentDestroyed(c);
-        c.retire();
-    }
+    for (size_t i = 0; i < comps.size(); ++i) retireComponent(*comps[i]);
     for (size_t m = 0; m < moduleOrder_.size(); ++m) moduleOrder_[m]->objectDestroyed(o);
     o.retire();
 }
 
 void Engine::destroyMarked() {
     if (!anyDoomed_) return;
-    anyDoomed_ = false;
-    // Components removed on their own.
-    for (Component* c : pendingRemoval_) {
-        if (c->destroyed_) continue;
-        disableComponent(*c);
-        c->destroyed_ = true;
-        if (c->created_) c->onDestroy();
-        for (size_t m = 0; m < moduleOrder_.size(); ++m) moduleOrder_[m]->componentDestroyed(*c);
-        c->retire();
-    }
-    // Callbacks first (they may look at each other), then the memory. Callbacks may doom more.
+    // Callbacks first (they may look at each other), then the memory. Callbacks may remove more
+    // components and doom more objects; the passes go on until one finds nothing new.
     for (bool more = true; more;) {
         more = false;
+        anyDoomed_ = false;
+        for (size_t i = 0; i < pendingRemoval_.size(); ++i) {  // grows while onDestroy runs
+            Component* c = pendingRemoval_[i];
+            if (c->destroyed_) continue;
+            retireComponent(*c);
+            more = true;
+        }
         for (size_t i = 0; i < objects_.size(); ++i) {
             SceneObject& o = *objects_[i];
             if (o.retired_) continue;
@@ -331,6 +404,7 @@ void Engine::destroyMarked() {
             more = true;
         }
     }
+    anyDoomed_ = false;
     auto gone = [](Component* c) { return c->destroyed_; };
     std::erase_if(updateList_, gone);
     std::erase_if(fixedList_, gone);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -61,7 +62,8 @@ public:
     void runFor(double gameSeconds);     // frames until scaled time has advanced this much
 
     const Time& time() const { return time_; }
-    void setTimeScale(double scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+    // Clamped to 0 .. Time::kMaxTimeScale; NaN and infinity are refused (logged, the scale unchanged).
+    void setTimeScale(double scale);
     double timeScale() const { return time_.timeScale; }
     int targetFrameRate = 60;
 
@@ -104,6 +106,27 @@ public:
     // A build groups object creation: onCreate/onEnable run for all of it when the outermost build ends.
     void beginBuild() { ++buildDepth_; }
     void endBuild();
+    // Runs fn inside a build. When fn throws, what it made is discarded before any of its callbacks ran
+    // (its objects destroyed, its components removed), the engine leaves build mode, and the exception
+    // goes on to the caller.
+    template <class F>
+    decltype(auto) build(F&& fn) {
+        const uint64_t since = sequence_;
+        beginBuild();
+        try {
+            if constexpr (std::is_void_v<decltype(fn())>) {
+                fn();
+                endBuild();
+            } else {
+                decltype(auto) made = fn();
+                endBuild();
+                return made;
+            }
+        } catch (...) {
+            abandonBuild(since);
+            throw;
+        }
+    }
 
     SceneManager& scenes() { return scenes_; }
     Templates& templates() { return templates_; }
@@ -149,6 +172,8 @@ private:
     void mergeNewComponents();
     void destroyMarked();
     void destroyTree(SceneObject& o);
+    void retireComponent(Component& c);
+    void abandonBuild(uint64_t since);
     void forEachModule(void (EngineModule::*hook)());
     void runStep(std::vector<Component*>& list, void (Component::*step)(), bool Component::*uses);
 
@@ -158,6 +183,7 @@ private:
     Rng presentationRng_;
     std::unique_ptr<WallClock> clock_;
     double fixedAccumulator_ = 0;
+    bool droppingFixedSteps_ = false;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     // Started components, by (order, creation), one list per step they take part in.

@@ -25,6 +25,8 @@ public:
     virtual void objectDestroyed(SceneObject&) {}
     virtual void componentDestroyed(Component&) {}
     virtual void sceneUnloading() {}               // before the old scene's objects are destroyed
+    // After each step of the frame whose callbacks may have created, shown or placed objects.
+    virtual void callbacksDone() {}
 
 private:
     Engine& engine_;

@@ -43,6 +43,9 @@ void RoutineRunner::beginWait(RoutineRun& run, std::coroutine_handle<> waiting, 
     run.waitStart = wait.kind == WaitKind::RealSeconds ? t.unscaledTime : t.time;
     run.waitFrame = t.frameCount;
     run.waitBegunAtEndOfFrame = inEndOfFrame_;
+    // A wait that could never end ends on the next frame instead, as a wait of 0 does.
+    if ((wait.kind == WaitKind::Seconds || wait.kind == WaitKind::RealSeconds) && !finiteSeconds(wait.seconds, "a wait"))
+        wait.seconds = 0;
     run.wait = std::move(wait);
 }
 

@@ -1,6 +1,10 @@
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <map>
+#include <queue>
+
+#include <spdlog/spdlog.h>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -12,6 +16,7 @@ namespace eng {
 double Scheduler::now(bool unscaled) const { return unscaled ? time_.unscaledTime : time_.time; }
 
 void Scheduler::callLater(Component& target, const std::string& operation, double seconds) {
+    if (!finiteSeconds(seconds, "a delayed call of " + operation)) return;
     Entry e;
     e.id = nextId_++;
     e.due = now(false) + std::max(0.0, seconds);
@@ -38,6 +43,7 @@ bool Scheduler::isCallPending(const Component& target, const std::string& operat
 }
 
 TimerHandle Scheduler::addTimer(double seconds, int loops, bool unscaled, std::function<void()> fn) {
+    if (!finiteSeconds(seconds, "a timer")) return {};
     Entry e;
     e.id = nextId_++;
     e.due = now(unscaled) + std::max(0.0, seconds);
@@ -62,6 +68,7 @@ bool Scheduler::hasTimer(TimerHandle handle) const {
 }
 
 void Scheduler::destroyLater(SceneObject& object, double seconds) {
+    if (!finiteSeconds(seconds, "destroying " + object.name())) return;
     Entry e;
     e.id = nextId_++;
     e.due = now(false) + std::max(0.0, seconds);
@@ -69,41 +76,54 @@ void Scheduler::destroyLater(SceneObject& object, double seconds) {
     entries_.push_back(std::move(e));
 }
 
+Scheduler::Entry* Scheduler::find(uint64_t id) {
+    // Looked up by id each time: firing may grow the vector or remove entries.
+    auto it = std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; });
+    return it == entries_.end() || it->removed ? nullptr : &*it;
+}
+
 void Scheduler::fireDue() {
     const uint64_t lastId = nextId_;  // entries added while firing wait for the next frame
-    std::vector<size_t> due;
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        const Entry& e = entries_[i];
-        if (e.removed || e.id >= lastId) continue;
-        if (now(e.unscaled) >= e.due - Time::kEpsilon) due.push_back(i);
-    }
-    std::stable_sort(due.begin(), due.end(), [&](size_t a, size_t b) {
-        const Entry& x = entries_[a];
-        const Entry& y = entries_[b];
-        return x.due != y.due ? x.due < y.due : x.id < y.id;
-    });
-    std::vector<uint64_t> ids;
-    for (size_t i : due) ids.push_back(entries_[i].id);
-    for (uint64_t id : ids) {
-        // Look the entry up again: firing may have grown the vector or removed entries.
-        auto it = std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; });
-        if (it == entries_.end() || it->removed) continue;
-        if (it->hasOwner) {
-            it->removed = true;
-            Ref<Component> target = it->target;
-            const std::string op = it->operation;
+    // Due order, then creation order; a timer faster than the frame goes back in for each interval
+    // that fits, so it fires as often as its interval says.
+    using Due = std::pair<double, uint64_t>;
+    std::priority_queue<Due, std::vector<Due>, std::greater<Due>> queue;
+    for (const Entry& e : entries_)
+        if (!e.removed && e.id < lastId && now(e.unscaled) >= e.due - Time::kEpsilon) queue.push({e.due, e.id});
+    std::map<uint64_t, int> firings;
+    while (!queue.empty()) {
+        const uint64_t id = queue.top().second;
+        queue.pop();
+        Entry* e = find(id);
+        if (!e) continue;
+        if (e->hasOwner) {
+            e->removed = true;
+            Ref<Component> target = e->target;
+            const std::string op = e->operation;
             if (Component* c = target.get()) c->callOperation(op);
-        } else if (it->doomed.get() || !it->fn) {
-            it->removed = true;
-            if (SceneObject* o = it->doomed.get()) o->engine().destroy(*o);
+        } else if (e->doomed.get() || !e->fn) {
+            e->removed = true;
+            if (SceneObject* o = e->doomed.get()) o->engine().destroy(*o);
         } else {
-            if (it->loopsLeft > 0 && --it->loopsLeft == 0) it->removed = true;
-            else it->due += it->interval > 0 ? it->interval : 0;
-            std::function<void()> fn = it->fn;  // the callback may remove its own timer
+            if (e->loopsLeft > 0 && --e->loopsLeft == 0) e->removed = true;
+            else e->due += e->interval;
+            std::function<void()> fn = e->fn;  // the callback may remove its own timer
             fn();
-            if (it = std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; });
-                it != entries_.end() && !it->removed && it->interval <= 0) {
-                it->due = now(it->unscaled);  // a zero-interval timer fires once a frame
+            e = find(id);
+            if (!e) continue;
+            const double t = now(e->unscaled);
+            if (e->interval <= 0) {
+                e->due = t;  // a zero-interval timer fires once a frame
+            } else if (t >= e->due - Time::kEpsilon) {
+                if (++firings[id] < kMaxTimerFiringsPerFrame) {
+                    queue.push({e->due, id});
+                } else {
+                    if (!e->warnedBehind)
+                        spdlog::warn("a timer of {} s fell behind; it fires at most {} times a frame", e->interval,
+                                     kMaxTimerFiringsPerFrame);
+                    e->warnedBehind = true;
+                    e->due = t + e->interval;
+                }
             }
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Delayed calls of operations by name and game timers (the event-queue pattern): entries wait
 // on scaled or unscaled time and fire in step 5 of the frame, in due order, then creation order.
+// A duration that is NaN or infinite is refused with a log line (nothing is scheduled).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -22,6 +23,8 @@ struct TimerHandle {
 
 class Scheduler {
 public:
+    static constexpr int kMaxTimerFiringsPerFrame = 1000;
+
     explicit Scheduler(const Time& time) : time_(time) {}
 
     void callLater(Component& target, const std::string& operation, double seconds);
@@ -29,7 +32,9 @@ public:
     void cancelAllCalls(const Component& target);
     bool isCallPending(const Component& target, const std::string& operation) const;
 
-    // Fires fn every `seconds`; `loops` times in all, or for ever when loops <= 0.
+    // Fires fn every `seconds`; `loops` times in all, or for ever when loops <= 0. A timer faster than
+    // the frame fires once for each interval that has passed (up to kMaxTimerFiringsPerFrame a frame,
+    // the rest dropped with a log line); an interval of 0 fires once a frame. Empty when refused.
     TimerHandle addTimer(double seconds, int loops, bool unscaled, std::function<void()> fn);
     void removeTimer(TimerHandle handle);
     bool hasTimer(TimerHandle handle) const;
@@ -53,8 +58,10 @@ private:
         bool hasOwner = false;
         std::function<void()> fn;   // timer
         bool removed = false;
+        bool warnedBehind = false;
     };
     double now(bool unscaled) const;
+    Entry* find(uint64_t id);
     const Time& time_;
     std::vector<Entry> entries_;
     uint64_t nextId_ = 1;

@@ -12,23 +12,21 @@ SceneObject* Templates::instantiate(Engine& engine, const std::string& name, Sce
         spdlog::error("no template named '{}'", name);
         return nullptr;
     }
-    engine.beginBuild();
-    SceneObject* o = it->second(engine, parent);
-    engine.endBuild();
-    return o;
+    const Builder& builder = it->second;
+    return engine.build([&] { return builder(engine, parent); });
 }
 
 SceneObject* Templates::instantiate(Engine& engine, const std::string& name, const Vec3& position,
                                     const Quat& rotation, SceneObject* parent) {
     // Posed inside the build, so the copy's components see their place when they are created.
-    engine.beginBuild();
-    SceneObject* o = instantiate(engine, name, parent);
-    if (o) {
-        o->transform().setPosition(position);
-        o->transform().setRotation(rotation);
-    }
-    engine.endBuild();
-    return o;
+    return engine.build([&] {
+        SceneObject* o = instantiate(engine, name, parent);
+        if (o) {
+            o->transform().setPosition(position);
+            o->transform().setRotation(rotation);
+        }
+        return o;
+    });
 }
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 namespace eng {
 
@@ -7,6 +8,8 @@ namespace eng {
 struct Time {
     static constexpr double kFixedStep = 0.02;  // physics step, in scaled seconds
     static constexpr double kEpsilon = 1e-6;    // a wait of d ends once d - 1 µs has elapsed
+    static constexpr double kMaxTimeScale = 100;       // setTimeScale clamps to it
+    static constexpr int kMaxFixedStepsPerFrame = 20;  // steps owed past it are dropped, with a log line
 
     double deltaTime = 0;          // scaled; inside fixed update it is the fixed step
     double unscaledDeltaTime = 0;
@@ -23,5 +26,9 @@ struct Time {
         return now - start >= seconds - kEpsilon;
     }
 };
+
+// False, with one log line naming `what`, for a duration that is NaN or infinite: waits, delayed
+// calls, timers and delayed destruction refuse such durations rather than never ending.
+bool finiteSeconds(double seconds, std::string_view what);
 
 }  // namespace eng

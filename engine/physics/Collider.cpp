@@ -27,8 +27,7 @@ void Collider::onDisable() {
 }
 
 void Collider::resetSweep() {
-    if (slot_ < 0) return;
-    if (auto* world = engine().findModule<PhysicsWorld>()) world->colliders_[static_cast<size_t>(slot_)].hasPrevious = false;
+    if (auto* world = engine().findModule<PhysicsWorld>()) world->sweepFromHere(*this);
 }
 
 WorldShape SphereCollider::worldShape() const {

@@ -19,8 +19,8 @@ public:
 
     // The shape in the world now, from the transform.
     virtual WorldShape worldShape() const = 0;
-    // The next step starts the motion here (after a jump such as a pooled object's reuse),
-    // so the jump does not sweep through everything on the way.
+    // The next step sweeps the motion from the pose now (call it after a jump, such as a looping
+    // piece sent back to its start), so the jump does not sweep through everything on the way.
     void resetSweep();
     bool inWorld() const { return slot_ >= 0; }
 

@@ -38,7 +38,29 @@ void PhysicsWorld::add(Collider& c) {
     Proxy p;
     p.collider = &c;
     colliders_.push_back(p);
+    joined_.emplace_back(&c, c.registration_);
 }
+
+// Taken once the callback that made, showed or placed a collider is done, so that what moves it
+// afterwards (its body, a mover, the next steps) is swept from there.
+void PhysicsWorld::takeSpawnPoses() {
+    if (joined_.empty()) return;
+    for (const auto& [ref, registration] : joined_) {
+        const Collider* c = ref.get();
+        if (c && c->registration_ == registration) sweepFromHere(*c);
+    }
+    joined_.clear();
+}
+
+void PhysicsWorld::sweepFromHere(const Collider& c) {
+    if (c.slot_ < 0) return;
+    Proxy& p = colliders_[static_cast<size_t>(c.slot_)];
+    const WorldShape shape = c.worldShape();
+    p.hasPrevious = shape.bounds().isFinite();  // a broken pose starts afresh once mended
+    if (p.hasPrevious) p.previousCenter = shape.center;
+}
+
+bool PhysicsWorld::takesPart(const Collider& c) const { return !c.object().markedForDestruction(); }
 
 void PhysicsWorld::remove(Collider& c) {
     if (c.slot_ < 0) return;
@@ -77,6 +99,7 @@ void PhysicsWorld::compact() {
 void PhysicsWorld::physicsStep() { simulate(Time::kFixedStep); }
 
 void PhysicsWorld::simulate(double seconds) {
+    takeSpawnPoses();
     compact();
     moveBodies(static_cast<float>(seconds));
     findContacts();
@@ -103,6 +126,7 @@ void PhysicsWorld::simulate(double seconds) {
 
     deliver(exits_, false);
     deliver(enters_, true);
+    takeSpawnPoses();  // what the callbacks spawned
 }
 
 void PhysicsWorld::moveBodies(float dt) {
@@ -164,6 +188,7 @@ void PhysicsWorld::findContacts() {
         if (i + 4 < colliders_.size()) __builtin_prefetch(&colliders_[i + 4].collider->transform());
         Proxy& p = colliders_[i];
         const Collider& c = *p.collider;
+        if (!takesPart(c)) continue;
         p.shape = c.worldShape();
         const Aabb bounds = p.shape.bounds();
         if (!bounds.isFinite()) {  // a broken pose takes no part, and starts afresh once mended
@@ -226,7 +251,7 @@ bool PhysicsWorld::Contact::operator<(const Contact& o) const {
 
 bool PhysicsWorld::stillInWorld(const Ref<Collider>& c, uint64_t registration) const {
     const Collider* p = c.get();
-    return p && p->slot_ >= 0 && p->registration_ == registration;
+    return p && p->slot_ >= 0 && p->registration_ == registration && takesPart(*p);
 }
 
 bool PhysicsWorld::contactValid(const Contact& c) const {

@@ -4,7 +4,7 @@
 //
 // Each step, in this order:
 //   1 bodies move (gravity, forces, drag, the ground plane)
-//   2 every collider is swept from its pose at the step before to its pose now
+//   2 every collider is swept from its pose at the step before (or where it was spawned) to its pose now
 //   3 pairs that touch somewhere on the way are the step's contacts
 //   4 contacts that ended get onTriggerExit, then new ones get onTriggerEnter
 //
@@ -17,6 +17,10 @@
 //   - a collider leaves the world when it is disabled, its object deactivated or destroyed; its
 //     contacts then end silently on both sides (no exit), and it enters again once it is back
 //   - a callback that removes a collider silences the rest of that collider's events this step
+//   - an object marked for destruction takes part no more, from the moment it is marked: a collider
+//     destroyed in a contact gets no further contacts, in this step or a later one of the same frame
+//   - a collider's first motion after it joins the world (created, enabled, its object shown) is swept
+//     from its spawn pose: where it stands once the callback that made or showed it is done
 //
 // Layers: an object's layer (0..31) is a bit in a mask; other layers match no mask.
 #include <cstdint>
@@ -73,6 +77,7 @@ public:
     BroadPhaseKind broadPhase = BroadPhaseKind::Grid;
 
     void physicsStep() override;
+    void callbacksDone() override { takeSpawnPoses(); }
     // One step of `seconds`: bodies, contacts, callbacks.
     void simulate(double seconds);
 
@@ -114,6 +119,9 @@ private:
     void add(RigidBody& b);
     void remove(RigidBody& b);
     void compact();
+    void takeSpawnPoses();
+    void sweepFromHere(const Collider& c);  // the next step's motion starts at the pose now
+    bool takesPart(const Collider& c) const;
     void moveBodies(float dt);
     void findContacts();
     void deliver(std::span<const Contact> events, bool enter);
@@ -122,6 +130,7 @@ private:
 
     std::vector<Proxy> colliders_;
     std::vector<RigidBody*> bodies_;
+    std::vector<std::pair<Ref<Collider>, uint64_t>> joined_;  // since the last spawn poses, by registration
     bool collidersHaveHoles_ = false;
     bool bodiesHaveHoles_ = false;
     uint64_t registrations_ = 0;

@@ -129,7 +129,7 @@ void TweenRunner::advance(Tween& t) {
     double p = std::clamp((local - loop * d) / d, 0.0, 1.0);
     if (o.loopMode == LoopMode::Yoyo && std::fmod(loop, 2.0) == 1.0) p = 1 - p;
     t.apply(applyEase(o.ease.value_or(t.defaultEase()), static_cast<float>(p)));
-    if (o.onUpdate) o.onUpdate();
+    if (o.onUpdate && t.alive()) o.onUpdate();
 }
 
 void TweenRunner::end(Tween& t, bool complete, const char* event) {
@@ -144,8 +144,10 @@ void TweenRunner::end(Tween& t, bool complete, const char* event) {
         }
         // A yoyo with an even number of loops ends where it started.
         t.settle(!(o.loopMode == LoopMode::Yoyo && o.loops > 0 && o.loops % 2 == 0));
-        if (o.onUpdate) o.onUpdate();
+        if (o.onUpdate && t.alive()) o.onUpdate();
     }
+    // A setter or on-update that destroyed the target ends the tween there, like any destroyed target.
+    if (!t.alive()) return;
     if (isRecording(engine())) {
         Json args = Json::object();
         args["kind"] = t.kind_;

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 
 using namespace eng;
 
@@ -221,6 +222,68 @@ TEST_F(PhysicsContactsTest, AFastBulletNeverPassesThroughAThinGate) {
         EXPECT_EQ(take(), c.hits ? (Log{"Gate+Bullet", "Bullet+Gate", "Gate-Bullet", "Bullet-Gate"}) : Log{});
         engine.destroyNow(*gate);
         engine.destroyNow(*bullet);
+    }
+}
+
+// Fires one bullet on its first update: a new one made and then placed at the muzzle, or a pooled one
+// shown and then placed there, flying on its body at 200 units a second.
+class Gun : public Component {
+    ENG_COMPONENT(Gun)
+public:
+    explicit Gun(SceneObject* pooled) : pooled_(pooled) {}
+
+protected:
+    void update() override {
+        if (fired_) return;
+        fired_ = true;
+        SceneObject* b = pooled_;
+        if (b) {
+            b->setActive(true);
+        } else {
+            b = engine().createObject("Bullet");
+            b->addComponent<SphereCollider>(0.05f);
+            b->addComponent<RigidBody>();
+        }
+        b->transform().setPosition({0, 0, 0});
+        auto* body = b->getComponent<RigidBody>();
+        body->useGravity = false;
+        body->velocity = {0, 0, 200};
+    }
+
+private:
+    SceneObject* pooled_;
+    bool fired_ = false;
+};
+
+TEST_F(PhysicsContactsTest, AFreshBulletMeetsAThinGateRightInFrontOfTheMuzzleAtEveryTimeScale) {
+    // A step moves the bullet 4 units: past the gate on its very first step.
+    for (double scale : {1.0, 0.2, 5.0}) {
+        for (bool pooled : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "time scale " << scale << (pooled ? ", pooled" : ", new"));
+            Engine e;
+            Log hits;
+            e.setTimeScale(scale);
+            SceneObject* gate = e.createObject("Gate");
+            gate->transform().setPosition({0, 0, 1.5f});
+            gate->addComponent<BoxCollider>(Vec3(2, 2, 0.02f), true);
+            gate->addComponent<ContactLog>(hits);
+            // The pool parks its bullet behind a trap that a sweep from the parking place would cross.
+            SceneObject* trap = e.createObject("Trap");
+            trap->transform().setPosition({0, 0, -50});
+            trap->addComponent<BoxCollider>(Vec3(2, 2, 0.02f), true);
+            trap->addComponent<ContactLog>(hits);
+            SceneObject* parked = nullptr;
+            if (pooled) {
+                parked = e.createObject("Bullet");
+                parked->transform().setPosition({0, 0, -100});
+                parked->addComponent<SphereCollider>(0.05f);
+                parked->addComponent<RigidBody>();
+                parked->setActive(false);
+            }
+            e.createObject("Gun")->addComponent<Gun>(parked);
+            e.runFor(1.0);
+            EXPECT_EQ(hits, (Log{"Gate+Bullet", "Gate-Bullet"}));
+        }
     }
 }
 
