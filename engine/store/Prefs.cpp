@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <stdexcept>
 
 #include <spdlog/spdlog.h>
@@ -25,26 +26,36 @@ Prefs::Prefs(const std::filesystem::path& file) : file_(file) {
         db_ = nullptr;
         throw std::runtime_error("preferences store: cannot open " + file.string() + ": " + msg);
     }
-    sqlite3_busy_timeout(db_, 2000);
-    exec("PRAGMA journal_mode=WAL");
-    exec("PRAGMA synchronous=NORMAL");
-    exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, "
-         "ival INTEGER, fval REAL, sval TEXT)");
-    check(sqlite3_prepare_v2(db_, "SELECT type, ival, fval, sval FROM prefs WHERE key = ?1", -1, &select_, nullptr),
-          db_, "prepare");
-    check(sqlite3_prepare_v2(db_,
-                             "INSERT INTO prefs (key, type, ival, fval, sval) VALUES (?1, ?2, ?3, ?4, ?5) "
-                             "ON CONFLICT(key) DO UPDATE SET type = ?2, ival = ?3, fval = ?4, sval = ?5",
-                             -1, &upsert_, nullptr),
-          db_, "prepare");
-    check(sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &delete_, nullptr), db_, "prepare");
+    // A constructor that throws runs no destructor: what it opened is closed here.
+    try {
+        sqlite3_busy_timeout(db_, 2000);
+        exec("PRAGMA journal_mode=WAL");
+        exec("PRAGMA synchronous=NORMAL");
+        exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, "
+             "ival INTEGER, fval REAL, sval TEXT)");
+        check(sqlite3_prepare_v2(db_, "SELECT type, ival, fval, sval FROM prefs WHERE key = ?1", -1, &select_, nullptr),
+              db_, "prepare");
+        check(sqlite3_prepare_v2(db_,
+                                 "INSERT INTO prefs (key, type, ival, fval, sval) VALUES (?1, ?2, ?3, ?4, ?5) "
+                                 "ON CONFLICT(key) DO UPDATE SET type = ?2, ival = ?3, fval = ?4, sval = ?5",
+                                 -1, &upsert_, nullptr),
+              db_, "prepare");
+        check(sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &delete_, nullptr), db_, "prepare");
+    } catch (...) {
+        close();
+        throw;
+    }
 }
 
-Prefs::~Prefs() {
+Prefs::~Prefs() { close(); }
+
+void Prefs::close() {
     sqlite3_finalize(select_);
     sqlite3_finalize(upsert_);
     sqlite3_finalize(delete_);
     sqlite3_close(db_);
+    select_ = upsert_ = delete_ = nullptr;
+    db_ = nullptr;
 }
 
 void Prefs::exec(const char* sql) {
@@ -98,7 +109,14 @@ std::string Prefs::getString(const std::string& key, const std::string& defaultV
 }
 
 void Prefs::setInt(const std::string& key, int value) { write(key, Type::Int, value, 0, {}); }
-void Prefs::setFloat(const std::string& key, float value) { write(key, Type::Float, 0, value, {}); }
+void Prefs::setFloat(const std::string& key, float value) {
+    // SQLite would store NaN as no value at all, which reads back as 0.
+    if (std::isnan(value)) {
+        spdlog::error("preferences store: '{}' not set: NaN is not a value", key);
+        return;
+    }
+    write(key, Type::Float, 0, value, {});
+}
 void Prefs::setString(const std::string& key, const std::string& value) { write(key, Type::String, 0, 0, value); }
 
 bool Prefs::hasKey(const std::string& key) const { return read(key).has_value(); }

@@ -28,7 +28,7 @@ public:
     float getFloat(const std::string& key, float defaultValue = 0) const;
     std::string getString(const std::string& key, const std::string& defaultValue = "") const;
     void setInt(const std::string& key, int value);
-    void setFloat(const std::string& key, float value);
+    void setFloat(const std::string& key, float value);  // NaN is refused (logged), the key left as it was
     void setString(const std::string& key, const std::string& value);
     bool hasKey(const std::string& key) const;
     std::optional<Type> typeOf(const std::string& key) const;
@@ -50,6 +50,7 @@ private:
     std::optional<Row> read(const std::string& key) const;
     void write(const std::string& key, Type type, int64_t i, double f, const std::string& s);
     void exec(const char* sql);
+    void close();
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <thread>
 
 #include "common/TempDir.h"
@@ -36,6 +37,23 @@ TEST(Prefs, ReadsDefaultsAndKeepsTypes) {
         reopened.deleteAll();
         EXPECT_TRUE(reopened.keys().empty());
     }
+}
+
+TEST(Prefs, AFileThatIsNoStoreIsRefusedAndNaNIsNeverStored) {
+    TempDir dir;
+    {
+        std::ofstream junk(dir / "junk.db");
+        for (int i = 0; i < 200; ++i) junk << "not a database ";
+    }
+    // The failed open leaves nothing behind: the leak check of the sanitizer build sees to that.
+    EXPECT_THROW(Prefs(dir / "junk.db"), std::runtime_error);
+
+    Prefs prefs(dir / "prefs.db");
+    prefs.setFloat("volume", 0.5f);
+    prefs.setFloat("volume", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(prefs.getFloat("volume", -1), 0.5f);
+    prefs.setFloat("fresh", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FALSE(prefs.hasKey("fresh"));
 }
 
 TEST(Prefs, EveryCompletedWriteSurvivesAKilledWriter) {
