@@ -6,7 +6,9 @@
 #include "engine/ui/Text.h"
 #include "game/combat/AudioManager.h"
 #include "game/combat/GameBgmManager.h"
+#include "game/combat/GameExitManager.h"
 #include "game/economy/admanager.h"
+#include "engine/ui/Button.h"
 #include "game/economy/pluginScript.h"
 #include "game/services/account/MyLoginScene.h"
 #include "game/services/ads/ADManager.h"
@@ -53,6 +55,35 @@ void buildTips(Engine& e) {
     manager->tipText = label->addComponent<eng::Text>();
 }
 
+// The in-game exit dialog, over every scene.
+void buildExitDialog(Engine& e) {
+    if (e.findComponent<GameExitManager>(true)) return;
+    SceneObject* root = e.createObject("GameExitManager");
+    root->keepAcrossLoads();
+    root->addComponent<eng::Canvas>()->sortingOrder = 90;
+    root->addComponent<eng::RectTransform>();
+    auto* exit = root->addComponent<GameExitManager>();
+    SceneObject* dialog = e.createObject("ExitGo", root);
+    auto* rect = dialog->addComponent<eng::RectTransform>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 1};
+    rect->sizeDelta = {0, 0};
+    dialog->setActive(false);
+    const struct {
+        const char* name;
+        const char* operation;
+        float x;
+    } buttons[] = {{"SureBtn", "OnSureBtnClick", -200}, {"CancleBtn", "OnCancleBtnClick", 200}};
+    for (const auto& b : buttons) {
+        SceneObject* o = e.createObject(b.name, dialog);
+        auto* r = o->addComponent<eng::RectTransform>();
+        r->anchoredPosition = {b.x, -200};
+        r->sizeDelta = {300, 120};
+        o->addComponent<eng::Button>()->onClick.addOperation(exit, b.operation);
+    }
+    exit->ExitGo = dialog;
+}
+
 void buildFirstScene(Engine& e) {
     buildPersistentManagers(e);
     e.createObject("LoadScene")->addComponent<LoadScene>();
@@ -80,6 +111,7 @@ void buildPersistentManagers(Engine& e) {
     keptManager(e, AudioManager::instance, "AudioManager");
     keptManager(e, pluginScript::Instance, "pluginScript");
     buildTips(e);
+    buildExitDialog(e);
 }
 
 void registerBootstrap(Engine& engine) {

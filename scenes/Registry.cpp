@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/render/ModelLibrary.h"
+#include "game/combat/Sound.h"
 #include "scenes/BootstrapScenes.h"
 #include "scenes/RunLevelScene.h"
 #include "scenes/SandboxScene.h"
@@ -22,6 +23,7 @@ void checkContent(eng::Content& content) {
     engine.setContent(&content);
     engine.module<eng::ModelLibrary>().load();
     engine.module<eng::AudioSystem>().loadTable();
+    SoundTable::load(content);
     checkRunLevelContent(content);
 }
 

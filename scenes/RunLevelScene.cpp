@@ -37,6 +37,7 @@
 #include "scenes/BootstrapScenes.h"
 #include "scenes/run/EconomyBuilder.h"
 #include "scenes/run/PlaneBuilder.h"
+#include "scenes/run/SettingsBuilder.h"
 #include "scenes/run/SwarmBuilder.h"
 #include "scenes/run/TrackBuilder.h"
 
@@ -281,6 +282,7 @@ void buildRunLevel(Engine& e) {
     UI->loadingPanel = panel(e, canvas, "loadingPanel", false);
     const LevelEconomy economy = buildEconomy(e, managers, canvas, UI->winPanel.get(), menu);
     EconomyManager* eM = economy.eM;
+    buildSettings(e, canvas, UI);
 
     // The armory pushes the equipped items into the swarm, the plane and the gun at scene start.
     ArmoryDataSaver* saver = addArmoryLoadout(e, managers, armory, pC, rC, gun).saver;

@@ -1,13 +1,14 @@
 #pragma once
-// Sounds by name. So far each name plays the clip "Sound/<name>" on a source of its own; gun and
-// explosion sounds take their gun's clip when the per-gun lists have one. The authored sound table
-// (volumes, pitch variation) comes with the audio settings.
-#include <map>
+// Sounds by name, from the authored table: each entry has a player of its own on this object and
+// plays with a little random variation in volume and pitch. Gun and explosion sounds take their
+// gun's clip; soldier deaths play a random clip on a player of their own. The one instance lives
+// across scene loads.
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/combat/Sound.h"
 
 namespace eng {
 class AudioSource;
@@ -16,11 +17,15 @@ class AudioSource;
 class AudioManager : public eng::Component {
     ENG_COMPONENT(AudioManager)
 public:
+    static constexpr float kPlaneBulletVolume = 0.3f;
+
     AudioManager();
     static eng::Ref<AudioManager> instance;
 
+    std::vector<Sound> sounds;
     std::vector<std::string> GunSound, ExplodeSound;  // clip per gun
     std::vector<std::string> die;                     // soldier death clips
+    eng::Ref<eng::AudioSource> dieAudio;
 
     void Play(std::string sound);
     void Pause(std::string sound);
@@ -28,12 +33,20 @@ public:
     void PauseBullet(const std::string& sound, int SoundNo, bool isExplode);
     void PlayPlaneBullet(const std::string& sound, int SoundNo);
     void PlayDie();
+    // Once per level: stops "bombdrop".
+    void PauseBombSound();
+    void Mute(bool isMuted);
+    // Silent while the stored sound setting is off.
+    void AdsMute();
+
+    // The entry of that name, or null (after the warning "Sound: <name> not found!").
+    Sound* find(const std::string& name);
+    bool writeState(nlohmann::ordered_json& out) const override;
 
 protected:
     void onCreate() override;
 
 private:
-    eng::AudioSource& source(const std::string& sound);
-    eng::AudioSource& gunSource(const std::string& sound, int SoundNo, bool isExplode);
-    std::map<std::string, eng::Ref<eng::AudioSource>> sources_;
+    void vary(Sound& s);
+    bool chooseGunClip(Sound& s, int SoundNo, bool isExplode);
 };

@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/base/metamanager.h"
+#include "game/combat/Settingspanel.h"
 #include "game/economy/CoinAmount.h"
 #include "game/economy/EconomyManager.h"
 #include "game/economy/PrefKeys.h"
@@ -63,6 +64,11 @@ void IngameUI::onCreate() {
 }
 
 void IngameUI::start() {
+    // The settings follow what is stored: mute and the "off" marks.
+    if (Settingspanel* settings = engine().findComponent<Settingspanel>(true)) {
+        settings->CheckSound();
+        settings->CheckHaptic();
+    }
     if (LevelText) LevelText->setText("关卡 " + std::to_string(levelNoPref + 1));
 }
 

@@ -36,13 +36,13 @@ double ctrlUnscaledNow() {
     return e ? e->time().unscaledTime : 0;
 }
 
-int64_t deviceNow() {
+int64_t ctrlDeviceNow() {
     eng::Engine* e = eng::Engine::current();
     return e ? e->clock().localTicks() : eng::ticks::kUnixEpoch;
 }
 
 // A whole decimal integer, or nothing.
-std::optional<int> parseInt(const std::string& text) {
+std::optional<int> ctrlParseInt(const std::string& text) {
     int v = 0;
     const char* end = text.data() + text.size();
     auto [p, ec] = std::from_chars(text.data(), end, v);
@@ -68,14 +68,14 @@ std::optional<int64_t> parseHttpDate(const std::string& text) {
     return eng::ticks::fromCivil(year, m + 1, day, hour, minute, std::min(second, 59));
 }
 
-std::string lower(std::string s) {
+std::string ctrlLower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
 // The clock trusts only a secure time endpoint; plain http is allowed on the loopback for tests.
 bool trustedTimeUrl(const std::string& url) {
-    const std::string u = lower(url);
+    const std::string u = ctrlLower(url);
     if (u.starts_with("https://")) return true;
     return u.starts_with("http://127.0.0.1") || u.starts_with("http://localhost") || u.starts_with("http://[::1]");
 }
@@ -150,7 +150,7 @@ void GameCtrl::InitShowStore() {
         spdlog::info("=====request.result=>{}", ok);
         if (!ok) return;
         const std::string boss = CoreManager::inst()->GetConfigValue("boss");
-        const int value = parseInt(boss).value_or(0);
+        const int value = ctrlParseInt(boss).value_or(0);
         bossRvShow_AtNow = value == 0;
         spdlog::info("====(Zt.CoreManager.Instance.GetConfigValue=======boss->{}", value);
     });
@@ -258,7 +258,7 @@ bool GameCtrl::TryGetTimeNow(int64_t& out) {
 
 int64_t GameCtrl::GetTimeNow() {
     int64_t t = 0;
-    return TryGetTimeNow(t) ? t : deviceNow();
+    return TryGetTimeNow(t) ? t : ctrlDeviceNow();
 }
 
 bool GameCtrl::TryGetTimeToday(int64_t& out) {

@@ -39,7 +39,7 @@ void levelloader::LoadScene() {
     scenes.load(Currentlevel);
 }
 
-bool levelloader::writeState(eng::Json& out) const {
+bool levelloader::writeState(nlohmann::ordered_json& out) const {
     out["Currentlevel"] = Currentlevel;
     return true;
 }

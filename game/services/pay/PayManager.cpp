@@ -1,0 +1,13 @@
+#include "game/services/pay/PayManager.h"
+
+#include "game/services/bridge/AndroidBridge.h"
+
+bool PayAndroid::IsSupportExit() { return AndroidBridge::inst().CallFun<bool>("isSupportExit"); }
+void PayAndroid::OpenExitGame() { AndroidBridge::inst().CallFun("openExitGame"); }
+bool PayAndroid::IsMoreGameBtn() { return AndroidBridge::inst().CallFun<bool>("isMoreGameBtn"); }
+void PayAndroid::OpenMoreGame() { AndroidBridge::inst().CallFun("openMoreGame"); }
+
+PayManager::PayManager() {
+    operations().add("OpenExitGame", this, &PayManager::OpenExitGame);
+    operations().add("OpenMoreGame", this, &PayManager::OpenMoreGame);
+}
