@@ -275,6 +275,7 @@ void buildRunLevel(Engine& e) {
     UI->RocketUpgradeText = label(e, canvas, "RocketUpgradeText", {0, 300});
     UI->RocketUpgradeText->object().setActive(false);
     UI->winPanel = panel(e, canvas, "winPanel", false);
+    panel(e, UI->winPanel.get(), "NextLevel", true)->addComponent<eng::Button>()->onClick.addOperation(UI, "NextLevel");
     UI->failPanel = panel(e, canvas, "failPanel", false);
     UI->PlanefailPanel = panel(e, canvas, "PlanefailPanel", false);
     UI->failpaneltext = label(e, UI->PlanefailPanel.get(), "failpaneltext", {0, 400});

@@ -1,5 +1,6 @@
 #include "app/sim/Session.h"
 
+#include <cstdlib>
 #include <random>
 
 #include <spdlog/spdlog.h>
@@ -138,16 +139,27 @@ bool Session::step(const Step& s, std::string& failure) {
             return true;
         case Step::Kind::Call: {
             const size_t dot = s.target.find('.');
-            const std::string cls = s.target.substr(0, dot);
+            std::string cls = s.target.substr(0, dot);
             const std::string op = s.target.substr(dot + 1);
             eng::Component* target = nullptr;
+            // "Class#N.Op" calls the N-th instance, counted as the state views count them.
+            if (const size_t hash = cls.find('#'); hash != std::string::npos) {
+                const int n = std::atoi(cls.c_str() + hash + 1);
+                cls.resize(hash);
+                int seen = 0;
+                for (eng::Component* c : engine_->allComponents())
+                    if (cls == c->typeName() && ++seen == n) {
+                        target = c;
+                        break;
+                    }
+            }
             for (bool inactiveToo : {false, true}) {
+                if (target || s.target.find('#') < dot) break;
                 for (eng::Component* c : engine_->allComponents()) {
                     if (cls != c->typeName() || (!inactiveToo && !c->object().activeInHierarchy())) continue;
                     target = c;
                     break;
                 }
-                if (target) break;
             }
             if (!target) {
                 failure = "no component " + cls + " in the scene";

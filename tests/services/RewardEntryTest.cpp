@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop_sdk/DesktopSdk.h"
+#include "engine/store/Files.h"
 #include "game/economy/admanager.h"
 #include "services/AdWorld.h"
 
@@ -36,6 +37,18 @@ TEST_F(RewardEntry, TheCallerIsCalledBackOnceAndOnlyWhenTheVideoPlayed) {
         EXPECT_EQ(got, c.expected);
         EXPECT_TRUE(w.log->contains("播放视频广告level_win_mfzs"));
     }
+}
+
+TEST_F(RewardEntry, TheVideoEventsGoToTheAnalyticsLogWithTheReadiness) {
+    w.sdk->setAdOutcome("skin_mfzs", {desktop::AdOutcome::NotReady, 100, false});
+    w.engine.run(2);
+    ads->RvClickedEvent("level_win_mfzs");
+    ads->RvClickedEvent("skin_mfzs");
+    ads->RvWatchedEvent("level_win_mfzs");
+    const std::string log = eng::files::readText(w.dir / "analytics.jsonl").value_or("");
+    EXPECT_NE(log.find(R"({"source":"GlobalAnalytics","event":"rvClicked","params":{"location":"level_win_mfzs","adReady":1,"lastMissionID":0}})"), std::string::npos) << log;
+    EXPECT_NE(log.find(R"("event":"rvClicked","params":{"location":"skin_mfzs","adReady":0,)"), std::string::npos);
+    EXPECT_NE(log.find(R"("event":"rvWatched","params":{"location":"level_win_mfzs","lastMissionID":0}})"), std::string::npos);
 }
 
 TEST_F(RewardEntry, ALaterCopyDestroysItselfAndTheFirstKeepsTheSlot) {
