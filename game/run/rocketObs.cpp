@@ -9,13 +9,12 @@
 #include "engine/render/OffScreenIndicator.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/combat/planegunmanager.h"
+#include "game/economy/EconomyManager.h"
 #include "game/run/IngameUI.h"
 #include "game/run/newrocketContrlr.h"
 
 namespace {
 
-// Cash for a shot-down rocket (wired once the economy lands).
-void payForRocket(eng::Vec3) {}
 
 void hideRocketWarning(const eng::Engine& engine) {
     if (rocketObs::anyInFlight(engine)) return;
@@ -114,7 +113,8 @@ bool rocketObs::Damage(int v) {
     endFlight();
     IngameUI* ui = IngameUI::Instance.get();
     if (ui && ui->rC) ui->rC->DestroyRocket(at);
-    payForRocket(at);
+    EconomyManager* economy = ui && ui->eM ? ui->eM.get() : engine().findComponent<EconomyManager>();
+    if (economy) economy->AddObsMoney(kShotDownCash, at);
     object().setActive(false);
     object().setTag("Untagged");
     return true;

@@ -22,6 +22,7 @@ public:
     rocketObs();
 
     static constexpr float kReleaseDistance = 120;
+    static constexpr int kShotDownCash = 5;
 
     bool isDone = false;
     bool isPlane = false;

@@ -11,6 +11,7 @@
 #include "game/run/rings.h"
 #include "game/run/ringsParent.h"
 #include "game/run/rocketObs.h"
+#include "engine/render/Renderer.h"
 
 namespace {
 
@@ -169,6 +170,7 @@ TEST(EnemyRockets, ReleasedOnceAtOneHundredAndTwenty) {
 
 TEST(EnemyRockets, ShotDownOnceAndTheWarningStaysWhileAnotherFlies) {
     TrackWorld w(layoutWith(std::string(kRocketGroups) + "," + kRocketGroups, 1));
+    const int cash = w.prefs.getInt("cashPref", 0);
     rocketObs& a = armedAt(w, 0, 60);
     rocketObs& b = armedAt(w, 1, 80);
     w.engine.run(2);
@@ -178,6 +180,8 @@ TEST(EnemyRockets, ShotDownOnceAndTheWarningStaysWhileAnotherFlies) {
     a.onTriggerEnter(*bullet);
     a.onTriggerEnter(*bullet);  // already down: nothing
     EXPECT_TRUE(a.isDone);
+    EXPECT_EQ(w.prefs.getInt("cashPref", 0), cash + 5);  // paid once
+    EXPECT_EQ(w.UI->cashPref, cash + 5);
     EXPECT_FALSE(a.object().activeSelf());
     EXPECT_EQ(a.object().tag(), "Untagged");
     EXPECT_TRUE(w.UI->RocketPanel->activeSelf());  // b still flies
@@ -222,6 +226,37 @@ TEST(BulletMultiplier, TheEleventhLevelShowsTheHint) {
     bulletMultiplier* m = w.group(0).object().getComponentInChildren<bulletMultiplier>();
     ASSERT_TRUE(m);
     EXPECT_TRUE(m->object().findChild("multiTutorialPrefab"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EnemyBullets, FlyBackForTheirRangeAndEndOnTheSwarm) {
+    TrackWorld w(layoutWith(kRocketGroups));
+    eng::SceneObject* holder = w.engine.createObject("muzzle");
+    holder->transform().setPosition({0, 0, 50});
+    eng::SceneObject* shot = w.engine.templates().instantiate(w.engine, "ObsBullet", holder);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->tag(), "enemybullet");
+    w.engine.runFor(0.5);
+    EXPECT_NEAR(shot->transform().position().z, 50 - 2.5f, 0.2f);  // 5 a second toward the swarm
+    w.engine.runFor(0.55);
+    EXPECT_FALSE(shot->activeSelf());  // its range is one second
+    shot->setActive(true);
+    EXPECT_FLOAT_EQ(shot->transform().localPosition().z, 0);  // back at the muzzle
+    const int count = w.rC->spawnCount;
+    w.rC->onTriggerEnter(*shot);
+    EXPECT_FALSE(shot->activeSelf());
+    EXPECT_EQ(w.rC->spawnCount, count - 1);
+}
+
+TEST(TrackEnd, ABackgroundPastTheFogTablesUsesTheNearestEntry) {
+    TrackWorld w(layoutWith(kRocketGroups));
+    w.rM->l.bgNo = 7;
+    w.rM->EnableEnd(100, -40);
+    EXPECT_FLOAT_EQ(w.rM->fogMesh->transform().position().y, w.rM->fogYPos.back());
+    EXPECT_TRUE(w.rM->BgParent->transform().child(2)->object().activeSelf());
 }
 
 }  // namespace
