@@ -1,5 +1,7 @@
 #include "game/armory/ArmoryDataSaver.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include <spdlog/spdlog.h>
@@ -20,6 +22,11 @@ bool inRange(const List& list, int index) {
 template <class List>
 auto& at(List& list, int index) {
     return list[static_cast<size_t>(index)];
+}
+// Ability values stay finite and fit a whole number, whatever the catalogue's steps.
+float capped(float v) {
+    if (std::isnan(v)) return 0.0f;
+    return std::clamp(v, -ArmoryDataSaver::kMaxAbilityValue, ArmoryDataSaver::kMaxAbilityValue);
 }
 }  // namespace
 
@@ -93,6 +100,10 @@ void ArmoryDataSaver::SetArmoryItemLevel(int itemCategory, int itemNo, int curre
         spdlog::error("SetArmoryItemLevel: there is no item {} in category {}", itemNo, itemCategory);
         return;
     }
+    if (currentLevel < 0 || currentLevel > kMaxItemLevel) {
+        spdlog::error("SetArmoryItemLevel: level {} is outside 0..{}; kept within", currentLevel, kMaxItemLevel);
+        currentLevel = std::clamp(currentLevel, 0, kMaxItemLevel);
+    }
     at(*c->upgrades, itemNo) = currentLevel;
     switch (itemCategory) {
         case ArmoryItem::Bomb: AddRocketAbilites(itemNo); break;
@@ -162,27 +173,28 @@ ArmoryDataSaver::GunAbilities ArmoryDataSaver::GetGunAbilities(int itemNo) const
 void ArmoryDataSaver::AddRocketAbilites(int itemNo) {
     if (!inRange(rocketAbilities, itemNo)) return;
     auto& a = at(rocketAbilities, itemNo);
-    a.power = ArmoryDataStorage::GetNextDefaultUpgradeVal(a.power, armoryData->powerUpgrade);
-    a.startCount = ArmoryDataStorage::GetNextDefaultUpgradeVal(a.startCount, armoryData->countUpgrade);
+    a.power = capped(ArmoryDataStorage::GetNextDefaultUpgradeVal(a.power, armoryData->powerUpgrade));
+    a.startCount = capped(ArmoryDataStorage::GetNextDefaultUpgradeVal(a.startCount, armoryData->countUpgrade));
 }
 
 ArmoryDataSaver::PlaneAbilities ArmoryDataSaver::planeAbilitiesAt(int itemNo, int level) const {
     const ArmoryDataStorage& d = *armoryData;
     const auto& p = at(d.planes, itemNo);
     const int n = level < 0 ? 0 : level;
-    return {std::trunc(ArmoryDataStorage::percentUpgradedVal(static_cast<float>(p.abilities.hp), d.HealthUpgrade, n)),
-            ArmoryDataStorage::percentUpgradedVal(p.GetDuralibilty(), d.DurabilityUpgrade, n),
-            static_cast<float>(p.abilities.maxCapacity + n * d.capacityUpgrade)};
+    return {std::trunc(capped(ArmoryDataStorage::percentUpgradedVal(static_cast<float>(p.abilities.hp), d.HealthUpgrade, n))),
+            capped(ArmoryDataStorage::percentUpgradedVal(p.GetDuralibilty(), d.DurabilityUpgrade, n)),
+            capped(static_cast<float>(p.abilities.maxCapacity) + static_cast<float>(n) * static_cast<float>(d.capacityUpgrade))};
 }
 
 ArmoryDataSaver::GunAbilities ArmoryDataSaver::gunAbilitiesAt(int itemNo, int level) const {
     const ArmoryDataStorage& d = *armoryData;
     const auto& g = at(d.guns, itemNo);
     const int n = level < 0 ? 0 : level;
-    const float damage = ArmoryDataStorage::percentUpgradedVal(static_cast<float>(g.abilities.damage), d.damageUpgrade, n);
-    const float range =
-        std::trunc(ArmoryDataStorage::percentUpgradedVal(static_cast<float>(g.abilities.fireRange), d.rangeUpgrade, n));
-    return {std::trunc(g.GetDPS(damage)), damage, range};
+    const float damage =
+        capped(ArmoryDataStorage::percentUpgradedVal(static_cast<float>(g.abilities.damage), d.damageUpgrade, n));
+    const float range = std::trunc(
+        capped(ArmoryDataStorage::percentUpgradedVal(static_cast<float>(g.abilities.fireRange), d.rangeUpgrade, n)));
+    return {std::trunc(capped(g.GetDPS(damage))), damage, range};
 }
 
 void ArmoryDataSaver::computeAbilities() {
@@ -392,6 +404,57 @@ void ArmoryDataSaver::LoadAllData() {
     LoadCardData();
     LoadLootData();
     LoadIndicatorData();
+    keepRecordsInRange();
+}
+
+namespace {
+
+// Notes what a record needed, for one log line per record.
+struct Corrections {
+    std::vector<std::string> notes;
+    void clamp(int& value, int lo, int hi, const std::string& what) {
+        const int fixed = std::clamp(value, lo, hi);
+        if (fixed == value) return;
+        notes.push_back(what + " " + std::to_string(value) + " -> " + std::to_string(fixed));
+        value = fixed;
+    }
+    void report(const std::string& record) const {
+        if (notes.empty()) return;
+        std::string all;
+        for (const auto& n : notes) all += (all.empty() ? "" : ", ") + n;
+        spdlog::error("{}: out of range in the save, corrected for this run ({})", record, all);
+    }
+};
+
+}  // namespace
+
+void ArmoryDataSaver::keepRecordsInRange() {
+    const char* names[] = {"RocketData", "PlaneData", "GunData"};
+    for (int cat = 0; cat < ArmoryItem::kCategoryCount; ++cat) {
+        const auto c = category(cat);
+        const int items = static_cast<int>(armoryData->itemCount(cat));
+        Corrections fix;
+        fix.clamp(*c->totalUnlocked, 1, items, "totalUnlocked");
+        // An item past the table or still locked falls back to the highest unlocked one.
+        if (*c->currentNo < 0 || *c->currentNo >= *c->totalUnlocked)
+            fix.clamp(*c->currentNo, *c->totalUnlocked - 1, *c->totalUnlocked - 1, "equipped item");
+        fix.clamp(*c->nextBaseLevel, 0, ArmoryDataStorage::kAllUnlocked, "nextBaseLevel");
+        for (size_t i = 0; i < c->upgrades->size(); ++i)
+            fix.clamp((*c->upgrades)[i], 0, kMaxItemLevel, "level of item " + std::to_string(i));
+        fix.report(names[cat]);
+    }
+    Corrections cards;
+    for (auto* list : {&card.currentRocketCards, &card.currentPlaneCards, &card.currentGunCards})
+        for (int& n : *list) cards.clamp(n, 0, INT_MAX, "cards");
+    cards.report("CardsData");
+    Corrections skins;
+    const auto& selectable = skin.isEpicSkin ? skin.epicSkinsUnlock : skin.rareSkinsUnlock;
+    skins.clamp(skin.selectedSkinNo, 0, std::max(0, static_cast<int>(selectable.size()) - 1), "selectedSkinNo");
+    skins.report("SkinData");
+    Corrections stars;
+    stars.clamp(loot.StarsLevel, 0, kMaxStarsLevel, "StarsLevel");
+    stars.clamp(loot.currentStars, 0, INT_MAX, "currentStars");
+    stars.report("LootBoxClass");
 }
 
 bool ArmoryDataSaver::writeState(nlohmann::ordered_json& out) const {

@@ -34,6 +34,14 @@ public:
         float Range = 0;
     };
 
+    // Highest item level a save may hold: the compounding steps stay finite and every ability
+    // value fits a whole number well below 2^31 (docs/content-armory.md).
+    static constexpr int kMaxItemLevel = 100;
+    // Highest loot-box count a save may hold, so the star table's steps cannot overflow.
+    static constexpr int kMaxStarsLevel = 10000;
+    // Ability values are kept at or below this, whatever the catalogue's steps.
+    static constexpr float kMaxAbilityValue = 1e9f;
+
     // The assets, and the records as they stand until a save file replaces them.
     explicit ArmoryDataSaver(const ArmoryAssets& assets);
 
@@ -130,4 +138,7 @@ private:
     template <class R>
     void save(const R& record, const std::string& name);
     void moveAside(const std::filesystem::path& file, const std::string& problem);
+    // Saves are outside input: every index and count is brought within the catalogue, logged
+    // once per record; the files are rewritten only when something else changes.
+    void keepRecordsInRange();
 };

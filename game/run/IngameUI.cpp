@@ -254,8 +254,7 @@ void IngameUI::LoadAds(bool ShowLoading) {
 void IngameUI::LoadNewLevel() {
     if (loadingPanel) loadingPanel->setActive(true);
     eng::Prefs* prefs = engine().prefs();
-    const int cycle = prefs ? PrefKeys::levelprogressNo.read(*prefs) : 0;
-    int index = cycle == 4 ? 2 : 1;
+    int index = levelprogress::NextLevelScene(levelprogress::ReadCounter(prefs));
     // Until the boss stage is built, its turn in the cycle plays the missile run.
     if (!engine().scenes().has(index)) {
         spdlog::warn("LoadNewLevel: scene {} is not built; loading the run level", index);

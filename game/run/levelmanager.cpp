@@ -25,6 +25,8 @@ ringvalues loadGate(const eng::ContentNode& n, const LayoutLimits& limits) {
     g.Action = enumValue<ringvalues::ActionKind>(n["Action"], {"add", "sub", "multiply", "divide"});
     g.variations = enumValue<ringvalues::Func>(n["variations"], {"Levels", "Count", "FireRate", "FireRange"});
     g.Value = n["Value"].asInt();
+    // The action says which way a gate goes; a negative amount would turn it round.
+    if (g.Value < 0) n["Value"].fail("must be 0 or more");
     // Shooting brings a divisor below 1; authored, it would grow the stat behind a loss sign.
     if (g.Action == ringvalues::ActionKind::divide && g.Value < 1) n["Value"].fail("a divide gate needs a divisor of 1 or more");
     g.DeciVal = n.getFloat("DeciVal", 0);

@@ -1,6 +1,7 @@
 #include "game/run/levelprogress.h"
 
 #include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -12,8 +13,18 @@ levelprogress::levelprogress() {
     operations().add("SaveLevel", this, &levelprogress::SaveLevel);
 }
 
+int levelprogress::Wrap(int levelprogressNo) { return (levelprogressNo % 5 + 5) % 5; }
+
+int levelprogress::ReadCounter(const eng::Prefs* prefs) {
+    // Not the key table's clamp: a counter past 4 is somewhere in a later cycle.
+    const int stored = prefs ? prefs->getInt(PrefKeys::levelprogressNo.name, 0) : 0;
+    const int wrapped = Wrap(stored);
+    if (wrapped != stored) spdlog::error("levelprogressNo {} is outside 0..4; read as {}", stored, wrapped);
+    return wrapped;
+}
+
 void levelprogress::onCreate() {
-    if (eng::Prefs* prefs = engine().prefs()) Currentlevel = PrefKeys::levelprogressNo.read(*prefs);
+    Currentlevel = ReadCounter(engine().prefs());
     SetLevel();
 }
 

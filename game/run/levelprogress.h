@@ -9,7 +9,8 @@
 
 namespace eng {
 class Animator;
-}
+class Prefs;
+}  // namespace eng
 
 class levelprogress : public eng::Component {
     ENG_COMPONENT(levelprogress)
@@ -21,8 +22,13 @@ public:
 
     void SetLevel();
     void SaveLevel();
+    // The counter within 0..4: a stored value outside is wrapped into the cycle (logged), so the
+    // boss stage still comes every fifth level.
+    static int Wrap(int levelprogressNo);
+    // The stored counter, wrapped; 0 without a store.
+    static int ReadCounter(const eng::Prefs* prefs);
     // The level scene to load next: the boss stage (2) when the counter stands at 4, else the run (1).
-    static int NextLevelScene(int levelprogressNo) { return levelprogressNo == 4 ? 2 : 1; }
+    static int NextLevelScene(int levelprogressNo) { return Wrap(levelprogressNo) == 4 ? 2 : 1; }
     bool writeState(nlohmann::ordered_json& out) const override;
 
 protected:

@@ -1,7 +1,9 @@
 #include "game/run/newrocketContrlr.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include <nlohmann/json.hpp>
@@ -38,6 +40,16 @@
 namespace {
 
 constexpr float kTwoPi = 2.0f * eng::math::kPi;
+
+// A count from a float, clamped to 0..most before the cast (NaN counts as 0).
+int wholeCount(double v, int most) {
+    if (!(v > 0)) return 0;
+    return v >= most ? most : static_cast<int>(v);
+}
+// a + b within 0..most, without overflow.
+int addWithin(int a, int b, int most) { return static_cast<int>(std::clamp<int64_t>(int64_t{a} + b, 0, most)); }
+// The power products, in 64 bits and clamped to what an int holds.
+int product(int a, int b) { return static_cast<int>(std::clamp<int64_t>(int64_t{a} * b, INT_MIN, INT_MAX)); }
 constexpr float kDegreesPerRadianStep = 0.017453292f;
 constexpr float kCruiseSpeed = 27;
 const eng::Color kWhite{1, 1, 1, 1};
@@ -420,17 +432,24 @@ meshRocket* newrocketContrlr::takeMissile() {
 }
 
 void newrocketContrlr::AddRocket(float Count, eng::Vec3 Pos, bool isMenu, bool isStart) {
+    if (!(Count >= 0)) {
+        spdlog::warn("AddRocket: {} is not a number of missiles to add; nothing changes", Count);
+        return;
+    }
     if (Count > 0) {
-        const int n = static_cast<int>(std::ceil(Count));
+        const int wanted = wholeCount(std::ceil(Count), kMaxMissiles);
+        // The plane's capacity only limits the carry formation; past it nothing is added.
+        const bool planeLimits = !StartDropRocket && !isAttackLevel && pC;
+        const int active = static_cast<int>(activeRocketList.size());
+        int room = kMaxMissiles - active;
+        if (planeLimits) room = std::min(room, pC->maxCapacity - active);
+        const int n = std::clamp(wanted, 0, std::max(0, room));
+        if (n < wanted) {
+            if (planeLimits) SetMaxCapacity(true);
+            else spdlog::warn("AddRocket: the swarm holds at most {} missiles", kMaxMissiles);
+        }
         const auto mesh = rocketM ? rocketM->SetRocketMesh(selectedRocketNo, currentRocketVariation) : nullptr;
         for (int i = 0; i < n; ++i) {
-            // The plane's capacity only limits the carry formation.
-            const bool hasRoom = StartDropRocket || isAttackLevel || !pC ||
-                                 static_cast<int>(activeRocketList.size()) < pC->maxCapacity;
-            if (!hasRoom) {
-                SetMaxCapacity(true);
-                continue;
-            }
             meshRocket* m = takeMissile();
             activeRocketList.emplace_back(m);
             m->SetRocketMesh(mesh);
@@ -452,25 +471,28 @@ void newrocketContrlr::AddRocket(float Count, eng::Vec3 Pos, bool isMenu, bool i
 }
 
 void newrocketContrlr::RemoveRocket(float Count, eng::Vec3 Pos) {
+    if (!(Count >= 0)) {
+        spdlog::warn("RemoveRocket: {} is not a number of missiles to remove; nothing changes", Count);
+        return;
+    }
     if (Count > 0) {
-        const int n = static_cast<int>(std::ceil(Count));
+        // Never more than the swarm holds, however large the loss.
+        const int n = wholeCount(std::ceil(Count), spawnCount);
         for (int i = 0; i < n; ++i) {
             // The attack level never loses its last missile.
             if (isAttackLevel && spawnCount <= 1) break;
-            if (spawnCount > 0) {
-                if (activeRocketList.empty()) break;
-                eng::Ref<meshRocket> m = activeRocketList.back();
-                activeRocketList.pop_back();
-                if (m) {
-                    if (rocketObj) m->transform().setParent(&rocketObj->transform());
-                    m->object().setActive(false);
-                    totalRockets.push_back(m);
-                }
-                --spawnCount;
-                --currentRocketCountNo;
+            if (activeRocketList.empty()) break;
+            eng::Ref<meshRocket> m = activeRocketList.back();
+            activeRocketList.pop_back();
+            if (m) {
+                if (rocketObj) m->transform().setParent(&rocketObj->transform());
+                m->object().setActive(false);
+                totalRockets.push_back(m);
             }
-            if (!isAttackLevel && spawnCount == 0) NoRocketDead(StartDropRocket);
+            --spawnCount;
+            --currentRocketCountNo;
         }
+        if (!isAttackLevel && spawnCount == 0) NoRocketDead(StartDropRocket);
     }
     AdjustBombPos(false, false);
     PlayCollectParticle(1, Pos, nullptr);
@@ -766,7 +788,7 @@ void newrocketContrlr::Revive() {
             AddRocket(static_cast<float>(10 - n), transform().position(), false, false);
             n = 10;
         }
-        const int levels = std::max(0, static_cast<int>(target / static_cast<float>(n) - static_cast<float>(currentLevel)));
+        const int levels = wholeCount(target / static_cast<float>(n) - static_cast<float>(currentLevel), kMaxLevel);
         AddInGameLevel(levels, planePosition());
     }
     SetPower();
@@ -872,8 +894,10 @@ void newrocketContrlr::BlastEffect() {
 // ---- Level and evolution -------------------------------------------------------------------
 
 void newrocketContrlr::GetAbilities(float rocketPower, float startCount, float accuracy, float criticalHit) {
+    // The armory keeps its values in range; these are clamped again before they become counts.
+    startCount = static_cast<float>(wholeCount(startCount, kMaxMissiles));
     rocketStartCount = startCount;
-    rocketStartPower = static_cast<int>(rocketPower);
+    rocketStartPower = wholeCount(rocketPower, kMaxLevel);
     rocketAccuracy = accuracy * 100.0f;
     rocketCriticalHit = criticalHit;
     const float missing = startCount - static_cast<float>(spawnCount);
@@ -966,8 +990,12 @@ void newrocketContrlr::ChangeRocket(int rocketNo) {
 }
 
 void newrocketContrlr::AddInGameLevel(int Val, eng::Vec3 Pos) {
-    currentLevel += Val;
-    currentLevelNo += Val;
+    if (Val < 0) {
+        spdlog::warn("AddInGameLevel: {} levels is not a gain; nothing changes", Val);
+        return;
+    }
+    currentLevel = addWithin(currentLevel, Val, kMaxLevel);
+    currentLevelNo = addWithin(currentLevelNo, Val, kMaxLevel);
     if (currentLevel < NextPharseVal) {
         if (rocketM && rocketM->evolveBar) rocketM->evolveBar->UpdateEvolution(static_cast<float>(currentLevel));
     } else {
@@ -981,6 +1009,10 @@ void newrocketContrlr::AddInGameLevel(int Val, eng::Vec3 Pos) {
 }
 
 void newrocketContrlr::ReduceLevels(int Val, eng::Vec3 Pos) {
+    if (Val < 0) {
+        spdlog::warn("ReduceLevels: {} levels is not a loss; nothing changes", Val);
+        return;
+    }
     currentLevel = std::max(0, currentLevel - Val);
     currentLevelNo = std::max(0, currentLevelNo - Val);
     if (currentLevel == 0 || currentLevel > PrevPharseVal) {
@@ -995,6 +1027,7 @@ void newrocketContrlr::ReduceLevels(int Val, eng::Vec3 Pos) {
 }
 
 void newrocketContrlr::SetStartRockeLevel(int startVal) {
+    startVal = std::clamp(startVal, 0, kMaxLevel);
     currentLevel = startVal;
     SetPower();
     if (LevelNoText) LevelNoText->setText(std::to_string(startVal));
@@ -1002,13 +1035,13 @@ void newrocketContrlr::SetStartRockeLevel(int startVal) {
 }
 
 void newrocketContrlr::SetPower() {
-    powerLevel = currentLevel * spawnCount;
-    currentPowerNo = currentLevelNo * currentRocketCountNo;
+    powerLevel = product(currentLevel, spawnCount);
+    currentPowerNo = product(currentLevelNo, currentRocketCountNo);
     if (UI) UI->CalculatePercentage();
 }
 
 void newrocketContrlr::ReducePower(int Value) {
-    powerLevel -= Value;
+    powerLevel = static_cast<int>(std::clamp<int64_t>(int64_t{powerLevel} - Value, INT_MIN, INT_MAX));
     if (LevelNoText) flashText(*LevelNoText, 1, false);
     startDisplay = true;
     UpdateSlider(powerLevel);

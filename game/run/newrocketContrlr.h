@@ -42,6 +42,11 @@ class newrocketContrlr : public eng::Component {
 public:
     newrocketContrlr();
 
+    // Ranges of the run's numbers, whatever the gates, abilities and callers ask: the most missiles
+    // the swarm holds once no plane limits it, and the highest missile level.
+    static constexpr int kMaxMissiles = 2000;
+    static constexpr int kMaxLevel = 1000000;
+
     // Movement and steering.
     float swipeSpeed = 8;
     float xMin = -3, xMax = 3;

@@ -175,6 +175,12 @@ void rings::HitMethod() {
     }
     }
     rockVal = n;
+    // A loss that came out negative (a divisor below 1) raises a level as a gain does; the swarm
+    // takes no negative amounts.
+    if (!gain && n < 0 && stat() == Stat::Levels) {
+        gain = true;
+        n = -n;
+    }
 
     const eng::Vec3 pos = transform().position();
     switch (stat()) {

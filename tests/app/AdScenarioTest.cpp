@@ -44,9 +44,8 @@ TEST(AdScenario, EachOutcomeCallsBackAsTheContractSays) {
 }
 
 TEST(AdScenario, AVideoWhoseAnswerIsHeldBackFailsAtTheLimitAndTheSoundComesBack) {
-    const auto file = eng::Folders::findContentFolder("", "").parent_path() / "docs/scenarios/ad-answer-held-back.json";
     TempDir dir;
-    const auto r = testing_support::runSim("scenario " + file.string() + " --data-dir " + (dir / "data").string(), dir);
+    const auto r = testing_support::runDocumentedScenario("ad-answer-held-back.json", dir);
     ASSERT_EQ(r.status, 0) << r.err;
     const auto state = nlohmann::ordered_json::parse(r.out)["state"];
     EXPECT_EQ(state["AD"]["callbacks"].value("played", 0), 0);

@@ -12,9 +12,8 @@
 using testing_support::TempDir;
 
 TEST(RunScenario, TheFirstRunScenarioStartsSteersAndDropsTheSwarm) {
-    const auto file = eng::Folders::findContentFolder("", "").parent_path() / "docs/scenarios/first-run.json";
     TempDir dir;
-    const auto r = testing_support::runSim("scenario " + file.string() + " --data-dir " + (dir / "data").string(), dir);
+    const auto r = testing_support::runDocumentedScenario("first-run.json", dir);
     ASSERT_EQ(r.status, 0) << r.err;
     const auto state = nlohmann::ordered_json::parse(r.out)["state"];
     const auto& swarm = state["newrocketContrlr"];

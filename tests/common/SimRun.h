@@ -40,4 +40,11 @@ inline SimResult runScenario(const std::string& json, const TempDir& dir, const 
     return runSim("scenario " + file.string() + " --data-dir " + (dir / "data").string() + " " + extra, dir);
 }
 
+// Replays a scenario of docs/scenarios/ by its file name, on a fresh data folder.
+inline SimResult runDocumentedScenario(const std::string& name, const TempDir& dir, const std::string& extra = "") {
+    const auto file = eng::Folders::findContentFolder("", "").parent_path() / "docs/scenarios" / name;
+    std::filesystem::remove_all(dir / "data");
+    return runSim("scenario " + file.string() + " --data-dir " + (dir / "data").string() + " " + extra, dir);
+}
+
 }  // namespace testing_support

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/store/Prefs.h"
+#include "game/run/levelprogress.h"
 #include "game/services/analytics/MyGameTj.h"
 #include "game/services/bootstrap/GameCtrl.h"
 
@@ -15,7 +16,7 @@ levelloader::levelloader() {
 
 void levelloader::start() {
     const eng::Prefs* prefs = engine().prefs();
-    Currentlevel = prefs && prefs->getInt("levelprogressNo", 0) == 4 ? kBossLevel : kRunLevel;
+    Currentlevel = levelprogress::ReadCounter(prefs) == 4 ? kBossLevel : kRunLevel;
     eng::Ref<levelloader> self = this;
     GameCtrl::inst()->LoadGame([self] {
         if (levelloader* l = self.get()) l->EnterGame();

@@ -114,12 +114,13 @@ TEST(ArmoryLoadout, ALevelWithoutSwarmOrGunStillPushesThePlane) {
     EXPECT_EQ(w.plane->maxCapacity, 20);
 }
 
-TEST(ArmoryLoadout, AnEquippedIndexPastTheCatalogueIsNotApplied) {
+TEST(ArmoryLoadout, AnEquippedIndexPastTheCatalogueFallsBackToTheHighestUnlockedItem) {
     ArmoryWorld w;
-    w.seed("guns", R"({"currentGunNo":7,"totalUnlocked":1,"nextBaseLevel":2,"upgrades":[0,0,0]})");
+    w.seed("guns", R"({"currentGunNo":7,"totalUnlocked":2,"nextBaseLevel":2,"upgrades":[0,0,0]})");
     w.startScene();
-    EXPECT_EQ(w.gun->bulletDamage, 0);
-    EXPECT_EQ(w.gun->fireRate, 0.1f);
-    EXPECT_TRUE(ArmoryWorld::logged("The equipped gun 7 is not in the catalogue; its abilities are not applied"));
+    EXPECT_EQ(w.saver->gun.currentGunNo, 1);
+    EXPECT_EQ(w.gun->bulletDamage, 10);
+    EXPECT_EQ(w.gun->fireRate, 0.5f);  // two shots a second
+    EXPECT_TRUE(ArmoryWorld::logged("GunData: out of range in the save, corrected for this run (equipped item 7 -> 1)"));
     EXPECT_EQ(w.plane->planeHealth, 100);  // the other categories are applied as usual
 }

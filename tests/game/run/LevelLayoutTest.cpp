@@ -46,6 +46,9 @@ TEST(LevelLayouts, BadAuthoredValuesAreRejectedWithTheirPath) {
         {R"({"minPower": 1, "maxPower": 10, "bgNo": 0, "StartRocket": true,
              "rings": [{"count": [{"Action": 2, "variations": 7, "Value": 1}]}]})",
          "at /rings/0/count/0/variations: must be 0 to 3"},
+        {R"({"minPower": 1, "maxPower": 10, "bgNo": 0, "StartRocket": true,
+             "rings": [{"count": [{"Action": "add", "variations": "Count", "Value": -5}]}]})",
+         "at /rings/0/count/0/Value: must be 0 or more"},
     };
     for (const Case& c : cases) {
         eng::Content content = shipped();

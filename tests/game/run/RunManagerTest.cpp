@@ -160,6 +160,26 @@ TEST(RunManager, TheProgressStripCountsFiveLevelsAndTheFifthIsTheBossStage) {
     EXPECT_EQ(scenes, (std::vector<int>{1, 1, 1, 2, 1, 1}));
 }
 
+TEST(RunManager, AStoredCounterOutsideTheCycleIsWrappedSoTheBossStageStillComesFifth) {
+    struct Case {
+        int stored, read;
+    };
+    for (const Case c : {Case{9, 4}, Case{5, 0}, Case{-1, 4}, Case{-7, 3}, Case{2147483647, 2}}) {
+        testing_support::TestWorld world;
+        world.prefs.setInt("levelprogressNo", c.stored);
+        EXPECT_EQ(levelprogress::ReadCounter(&world.prefs), c.read) << c.stored;
+        EXPECT_EQ(levelprogress::NextLevelScene(c.stored), c.read == 4 ? 2 : 1) << c.stored;
+    }
+    RunLevel level;
+    level.prefs.setInt("levelprogressNo", 14);
+    level.engine.scenes().load(scenes::kRunLevelIndex);
+    level.engine.step();
+    auto* strip = level.engine.findComponent<levelprogress>(true);
+    EXPECT_EQ(strip->Currentlevel, 4);
+    strip->SaveLevel();
+    EXPECT_EQ(level.prefs.getInt("levelprogressNo", -1), 0);
+}
+
 TEST(RunManager, TheDeveloperKeyAndTheLatchFreeStartActOnlyWithTheDeveloperSetting) {
     for (bool developer : {false, true}) {
         RunLevel level;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <functional>
 
 #include "engine/physics/Collider.h"
 #include "engine/ui/Image.h"
@@ -43,6 +46,55 @@ TEST(SwarmCount, GainsRoundUpAndOnlyGatesCount) {
     EXPECT_EQ(rC.RocketNoText->text(), "9");
     EXPECT_EQ(rC.GetDaoDanNum(), 9);
     EXPECT_GE(w.count("particles.play", "collectParticles3"), 1u);
+}
+
+// Gates, abilities, revives and scenario calls all reach the swarm through these operations; none
+// of them takes a stat below 0 or past its range, whatever the amount.
+TEST(SwarmCount, RunArgumentsStayInRangeWhateverTheAmount) {
+    SwarmWorld w({.power = 10, .startCount = 5, .capacity = 20});
+    newrocketContrlr& rC = w.swarm();
+    w.startRun();
+    const float nan = std::nanf("");
+    const int most = newrocketContrlr::kMaxLevel;
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        int count, level;
+    };
+    const Case cases[] = {
+        {"a negative gain adds nothing", [&] { rC.AddRocket(-3, {}, false, false); }, 5, 10},
+        {"not a number adds nothing", [&] { rC.AddRocket(nan, {}, false, false); }, 5, 10},
+        {"a fractional gain rounds up", [&] { rC.AddRocket(2.5f, {}, false, false); }, 8, 10},
+        {"a huge gain stops at the capacity", [&] { rC.AddRocket(1e30f, {}, false, false); }, 20, 10},
+        {"a negative loss removes nothing", [&] { rC.RemoveRocket(-4, {}); }, 20, 10},
+        {"a fractional loss rounds up", [&] { rC.RemoveRocket(0.5f, {}); }, 19, 10},
+        {"a negative level gain does nothing", [&] { rC.AddInGameLevel(-5, {}); }, 19, 10},
+        {"a negative level loss does nothing", [&] { rC.ReduceLevels(-5, {}); }, 19, 10},
+        {"a huge level gain stops at the highest level", [&] { rC.AddInGameLevel(INT_MAX, {}); }, 19, most},
+        {"a float past int by name is clamped, not wrapped",
+         [&] { EXPECT_TRUE(rC.operations().call("AddInGameLevel", 1e20f)); }, 19, most},
+        {"a huge level loss stops at 0", [&] { rC.ReduceLevels(INT_MAX, {}); }, 19, 0},
+        {"a level gain by name", [&] { EXPECT_TRUE(rC.operations().call("AddInGameLevel", 7)); }, 19, 7},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        EXPECT_EQ(rC.spawnCount, c.count) << c.what;
+        EXPECT_EQ(rC.currentLevel, c.level) << c.what;
+        EXPECT_GE(rC.currentLevelNo, 0) << c.what;
+        EXPECT_EQ(rC.powerLevel, c.count * c.level) << c.what;
+    }
+    EXPECT_FALSE(rC.operations().call("AddRocket", std::string("nan")));
+
+    // Once dropped no plane limits the swarm, but it still has a most.
+    w.dropAndFall();
+    rC.AddInGameLevel(INT_MAX, {});
+    rC.AddRocket(1e30f, {}, false, false);
+    EXPECT_EQ(rC.spawnCount, newrocketContrlr::kMaxMissiles);
+    EXPECT_EQ(rC.powerLevel, newrocketContrlr::kMaxMissiles * most);  // 2e9: within an int, no wrap
+    // A huge loss removes what there is at once; the fall keeps its last missile.
+    rC.RemoveRocket(1e30f, {});
+    EXPECT_EQ(rC.spawnCount, 1);
+    EXPECT_EQ(rC.powerLevel, most);
 }
 
 // Removal takes the newest missile back into the pool, and the next gain reuses it.
