@@ -39,6 +39,12 @@ ringmanager::ringmanager() {
     operations().add("EnableNextRing", this, &ringmanager::EnableNextRing);
     operations().add("SetRingIcon", this, &ringmanager::SetRingIcon);
     operations().add("SetFireRingIcon", this, &ringmanager::SetFireRingIcon);
+    operations().add("SetTrackIcons", this, &ringmanager::SetTrackIcons);
+}
+
+void ringmanager::SetTrackIcons() {
+    SetRingIcon();
+    if (planegunmanager* gun = planegunmanager::Instance.get()) SetFireRingIcon(gun->GetCurrentImg());
 }
 
 void ringmanager::onCreate() {
@@ -77,8 +83,9 @@ void ringmanager::start() {
     if (gM) gM->SetSky(l.bgNo);
     layOutTrack();
     if (!isAttackLevel) {
-        SetRingIcon();
-        if (planegunmanager* gun = planegunmanager::Instance.get()) SetFireRingIcon(gun->GetCurrentImg());
+        SetTrackIcons();
+        // The armory equips the missile and the gun later in this same start: show theirs.
+        callLater("SetTrackIcons", 0);
     }
     if (!pS) pS = pluginScript::Instance;
     if (UI) levelNo = UI->levelNoPref + 1;
@@ -290,10 +297,18 @@ std::string ringmanager::missileIcon() const {
     return bar ? bar->currentSprite() : std::string();
 }
 
+size_t ringmanager::firstIconGroup() const {
+    // Groups not passed yet get the icon too, the first group before the run starts among them.
+    size_t from = static_cast<size_t>(std::max(ringenableCount_ - 3, 0));
+    for (size_t i = 0; i < from && i < rings.size(); ++i)
+        if (rings[i] && !rings[i]->isDone()) return i;
+    return from;
+}
+
 void ringmanager::SetRingIcon() {
     const std::string icon = missileIcon();
     if (icon.empty()) return;
-    for (size_t i = static_cast<size_t>(std::max(ringenableCount_ - 3, 0)); i < rings.size(); ++i) {
+    for (size_t i = firstIconGroup(); i < rings.size(); ++i) {
         ringsParent* g = rings[i].get();
         if (g && !g->upRing && !g->isFireRing()) g->SetRingIcon(icon);
     }
@@ -301,7 +316,7 @@ void ringmanager::SetRingIcon() {
 
 void ringmanager::SetFireRingIcon(std::string sprite) {
     if (sprite.empty()) return;
-    for (size_t i = static_cast<size_t>(std::max(ringenableCount_ - 3, 0)); i < rings.size(); ++i) {
+    for (size_t i = firstIconGroup(); i < rings.size(); ++i) {
         ringsParent* g = rings[i].get();
         if (g && g->isFireRing()) g->SetFireRingIcon(sprite);
     }

@@ -69,6 +69,7 @@ public:
     void EnableNextRing();
     void SetRingIcon();
     void SetFireRingIcon(std::string sprite);
+    void SetTrackIcons();  // both, from the missile and the gun equipped now
     void SetRingPos(eng::Vec3 position);
     void SavePrefs(std::string name, int value);
     void EnableEnd(float distance, float yDis);
@@ -89,6 +90,7 @@ private:
     void fillGroup(ringsParent& group, const ringsaction& data);
     void SpawnCheckPoint();
     std::string missileIcon() const;
+    size_t firstIconGroup() const;
     size_t backgroundEntry(size_t size, const char* table) const;
 
     int ringenableCount_ = 0;

@@ -184,6 +184,7 @@ bool ringsParent::writeState(nlohmann::ordered_json& out) const {
     out["isFireRing"] = isFireRing_;
     out["obsCount"] = obsCount;
     out["hasRocket"] = hasRocket;
+    out["icon"] = !RingImg.empty() && RingImg[0] ? RingImg[0]->sprite() : std::string();
     int gates = 0;
     for (const auto& g : ringsC)
         if (g && g->object().activeSelf()) ++gates;

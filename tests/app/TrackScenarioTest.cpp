@@ -40,3 +40,18 @@ TEST(TrackScenario, EveryHazardCostsItsMissiles) {
     EXPECT_EQ(state["ringaddon"]["isDone"], false);
     EXPECT_EQ(state["IngameUI"]["isEnd"], false);
 }
+
+TEST(TrackScenario, GatesShowTheEquippedMissileAndGun) {
+    TempDir dir;
+    const auto r = testing_support::runScenario(R"({"scene": 1,
+        "files": {"GunSave.json": "{\"currentGunNo\":1,\"totalUnlocked\":2,\"nextBaseLevel\":3,\"upgrades\":[0,0,0,0,0,0]}"},
+        "content": {"run/levels/run01.json": {"minPower": 10, "maxPower": 100, "bgNo": 0, "BombDropNo": 2, "rings": [
+            {"count": [{"Action": "add", "variations": "Count", "Value": 1}]},
+            {"count": [{"Action": "add", "variations": "FireRate", "Value": 1}]},
+            {"upRing": true, "count": [{"Action": "add", "variations": "Count", "Value": 1}]}]}},
+        "steps": [{"wait": 0.2},
+            {"expect": "ringsParent.icon == \"rocket_0_0\""},
+            {"expect": "ringsParent#2.icon == \"gun_1\""},
+            {"expect": "ringsParent#3.icon == \"\""}]})", dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+}

@@ -1,5 +1,7 @@
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
@@ -11,6 +13,7 @@
 #include "game/run/rings.h"
 #include "game/run/ringsParent.h"
 #include "game/run/rocketObs.h"
+#include "engine/render/OffScreenIndicator.h"
 #include "engine/render/Renderer.h"
 
 namespace {
@@ -257,6 +260,31 @@ TEST(TrackEnd, ABackgroundPastTheFogTablesUsesTheNearestEntry) {
     w.rM->EnableEnd(100, -40);
     EXPECT_FLOAT_EQ(w.rM->fogMesh->transform().position().y, w.rM->fogYPos.back());
     EXPECT_TRUE(w.rM->BgParent->transform().child(2)->object().activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EnemyRockets, AHomingRocketFliesAtTheCameraWithoutOvershooting) {
+    TrackWorld w(layoutWith(kRocketGroups));
+    eng::SceneObject* camera = w.engine.find("Main Camera");
+    ASSERT_TRUE(camera);
+    eng::SceneObject* o = w.engine.templates().instantiate(w.engine, "rocketObs", &w.group(0).object());
+    rocketObs& r = *o->getComponent<rocketObs>();
+    r.isPlane = true;
+    r.moveSpeed = 6;
+    w.engine.step();
+    EXPECT_EQ(o->transform().parent(), nullptr);
+    EXPECT_TRUE(r.tr->enabled());
+    EXPECT_TRUE(r.canmove);
+    const auto distance = [&] { return glm::length(camera->transform().position() - o->transform().position()); };
+    const float start = distance();
+    ASSERT_GT(start, 3);
+    w.engine.runFor(0.25);
+    EXPECT_NEAR(distance(), start - 6 * 0.25f, 0.15f);
+    w.engine.runFor(start / 6 + 1);
+    EXPECT_NEAR(distance(), 0, 1e-3);  // at the camera, not past it
 }
 
 }  // namespace
