@@ -181,6 +181,8 @@ void rings::HitMethod() {
         gain = true;
         n = -n;
     }
+    // Taken as a count gate it removes no missile; only the loss feedback plays.
+    if (!gain && n < 0 && stat() == Stat::Count) n = 0;
 
     const eng::Vec3 pos = transform().position();
     switch (stat()) {

@@ -62,6 +62,17 @@ TEST(Gates, ArithmeticOfTakenAndShotGates) {
     }
 }
 
+TEST(Gates, ADivisorShotBelowOneTakenAsACountGateOnlyPlaysTheLossFeedback) {
+    TrackWorld w(layoutWith(oneGate("divide", "Count", 1)));
+    w.setCount(7);
+    rings& gate = w.gate(0, 0);
+    for (int i = 0; i < 5; ++i) gate.AddValue(false);
+    const size_t losses = w.recorder().count("particles.play", "collectParticles1");
+    gate.onTriggerEnter(w.swarmCollider());
+    EXPECT_EQ(w.rC->spawnCount, 7);
+    EXPECT_EQ(w.recorder().count("particles.play", "collectParticles1"), losses + 1);
+}
+
 TEST(Gates, ADivisorOfZeroChangesNothing) {
     TrackWorld w(layoutWith(oneGate("add", "Count", 1)));
     w.setCount(7);
