@@ -5,9 +5,11 @@
 #include "engine/present/LogCapture.h"
 #include "engine/render/Renderer.h"
 #include "game/run/ObsManager.h"
+#include "game/run/levelmanager.h"
 #include "game/run/TrackWorld.h"
 #include "game/run/rings.h"
 #include "game/run/ringsParent.h"
+#include "scenes/run/TrackBuilder.h"
 
 namespace {
 
@@ -109,6 +111,57 @@ TEST(GateGroups, TheFallTrackLinesUpUnderTheSwarmAfterTheDrop) {
     for (size_t i = 0; i < 3; ++i) EXPECT_NE(w.group(i).transform().position().z, 500) << i;
     for (size_t i = 3; i < 8; ++i) EXPECT_FLOAT_EQ(w.group(i).transform().position().z, 500) << i;
     EXPECT_FLOAT_EQ(w.rM->EndPart->transform().position().z, 500);
+}
+
+}  // namespace
+
+namespace {
+
+// An attack level cut down to its track: the run manager on the attack layouts, the templates and the
+// obstacle factory.
+struct AttackTrack : testing_support::TestWorld {
+    explicit AttackTrack(const std::string& layout) {
+        content.replace("run/levels/x.json", eng::Json::parse(layout));
+        LayoutLimits limits(3);
+        limits.attack = true;
+        const levelmanager l = levelmanager::load(content.load("run/levels/x.json"), limits);
+        engine.scenes().add(4, "AttackLevel", [this, l](eng::Engine& e) {
+            scenes::registerTrackTemplates(e, scenes::TrackContent::load(content));
+            auto* obsM = e.createObject("ObsManager")->addComponent<ObsManager>();
+            obsM->isAttackLevel = true;
+            rM = e.createObject("ringmanager")->addComponent<ringmanager>();
+            rM->isAttackLevel = true;
+            rM->attacklevels = {l};
+            rM->ringPrefab = scenes::kGroupTemplate;
+            rM->TopDownringPrefab = scenes::kFlatGroupTemplate;
+            rM->InnerRings = scenes::TrackContent::load(content).innerDiscTemplates();
+            rM->RingContainer = e.createObject("RingContainer", &rM->object());
+            rM->obsM = obsM;
+            eng::SceneObject* end = e.createObject("EndPart", &rM->object());
+            end->setActive(false);
+            rM->EndPart = end;
+        });
+        engine.scenes().load(4);
+        engine.step();
+    }
+    ringmanager* rM = nullptr;
+};
+
+TEST(GateGroups, AnAttackLevelRunsItsGroupsDownwards) {
+    AttackTrack w(R"({"minPower": 10, "maxPower": 100, "bgNo": 0, "rings": [
+        {"upRing": true, "count": [{"Action": "add", "variations": "Count", "Value": 1}, {"Action": "sub", "variations": "Count", "Value": 1}]},
+        {"upRing": true, "isAnim": true, "count": [{"Action": "add", "variations": "Count", "Value": 1}]},
+        {"upRing": true, "spawnDistance": 50, "count": [{"Action": "add", "variations": "Levels", "Value": 1}]}]})");
+    ringmanager& rM = *w.rM;
+    ASSERT_EQ(rM.rings.size(), 3u);
+    EXPECT_FLOAT_EQ(rM.rings[0]->transform().localPosition().y, 0);
+    EXPECT_FLOAT_EQ(rM.rings[1]->transform().localPosition().y, -60);
+    EXPECT_FLOAT_EQ(rM.rings[2]->transform().localPosition().y, -120);
+    EXPECT_FLOAT_EQ(rM.EndPart->transform().localPosition().y, -170);  // no extra drop in the attack level
+    EXPECT_TRUE(rM.EndPart->activeSelf());
+    EXPECT_FALSE(ObsManager::Instance->CheckPoint);
+    EXPECT_FLOAT_EQ(rM.rings[0]->ringsC[0]->innerCircles->transform().localScale().x, 0.65f);
+    EXPECT_FLOAT_EQ(rM.rings[1]->anim->speed(), 0.5f);
 }
 
 }  // namespace
