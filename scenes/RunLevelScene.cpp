@@ -24,6 +24,7 @@
 #include "game/combat/planeCntrlr.h"
 #include "game/combat/planegunmanager.h"
 #include "game/economy/EconomyManager.h"
+#include "game/economy/shopmanager.h"
 #include "game/run/IngameUI.h"
 #include "game/run/LockCameraX.h"
 #include "game/run/VibrationManager.h"
@@ -210,13 +211,6 @@ void buildRunLevel(Engine& e) {
     canvas->addComponent<eng::RectTransform>();
     auto* rC = buildSwarm(e, controllers, canvas);
     SceneObject* swarmObj = &rC->object();
-    // The plane rides in the swarm's tilting holder, so plane and missiles lean together.
-    const PlaneParts plane = buildPlane(e, rC->rotObj.get(), nullptr, PlaneContent::load(content));
-    planeCntrlr* pC = plane.plane;
-    planegunmanager* gun = plane.gun;
-    SceneObject* gunObj = plane.gunObj;
-    pC->transform().setLocalPosition(scene.planePosition);
-    pC->speed = scene.planeSpeed;
 
     // The end zone and the gate groups are laid out from the run manager, which stands at the track's start.
     SceneObject* endPart = e.createObject("EndPart", &rM->object());
@@ -230,8 +224,6 @@ void buildRunLevel(Engine& e) {
     mainCamera->addComponent<eng::Camera>();
     auto* brain = mainCamera->addComponent<eng::CameraBrain>();
     brain->defaultBlendTime = scene.blendTime;
-    gun->pHshow->mainCam = mainCamera;
-    gun->gateHshow->mainCam = mainCamera;
     SceneObject* gameplayCam = e.createObject("mainCam");
     gameplayCam->setActive(false);
     for (size_t i = 0; i < scene.cameras.size(); ++i) {
@@ -280,6 +272,18 @@ void buildRunLevel(Engine& e) {
     UI->PlanefailPanel = panel(e, canvas, "PlanefailPanel", false);
     UI->failpaneltext = label(e, UI->PlanefailPanel.get(), "failpaneltext", {0, 400});
 
+    // The plane is its own object, so it can die, revive and fly off apart from the missiles; until
+    // the drop it rides with the swarm's tilting holder, so plane and missiles lean together.
+    const PlaneParts plane = buildPlane(e, controllers, UI->healthContainer.get(), PlaneContent::load(content));
+    planeCntrlr* pC = plane.plane;
+    planegunmanager* gun = plane.gun;
+    SceneObject* gunObj = plane.gunObj;
+    pC->carrier = rC->rotObj;
+    pC->carrierOffset = scene.planePosition;
+    pC->speed = scene.planeSpeed;
+    gun->pHshow->mainCam = mainCamera;
+    gun->gateHshow->mainCam = mainCamera;
+
     UI->loadingPanel = panel(e, canvas, "loadingPanel", false);
     const LevelEconomy economy = buildEconomy(e, managers, canvas, UI->winPanel.get(), menu);
     EconomyManager* eM = economy.eM;
@@ -287,6 +291,10 @@ void buildRunLevel(Engine& e) {
 
     // The armory pushes the equipped items into the swarm, the plane and the gun at scene start.
     ArmoryDataSaver* saver = addArmoryLoadout(e, managers, armory, pC, rC, gun).saver;
+    auto* shop = e.createObject("shopmanager", managers)->addComponent<shopmanager>();
+    shop->armoryData = saver;
+    shop->pC = pC;
+    shop->jetCommonMat = plane.skinTextures;
 
     // References between the run's parts.
     gM->rC = rC;
@@ -321,6 +329,9 @@ void buildRunLevel(Engine& e) {
     rC->pC = pC;
     pC->rC = rC;
     pC->gM = gM;
+    pC->UI = UI;
+    pC->sM = shop;
+    gun->rC = rC;
 }
 
 }  // namespace

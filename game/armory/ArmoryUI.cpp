@@ -55,6 +55,8 @@ void ArmoryUI::GetPlaneAbilities() {
     if (!Pc || !armorySave || !d || !isItem(d->planes, currentPlaneNo, "plane")) return;
     const auto a = armorySave->GetPlaneAbilities(currentPlaneNo);
     Pc->GetAbilities(a.Hp, a.maxCapacity, std::trunc(a.durablity));
+    // The swarm hangs its missiles on this plane's wing anchors.
+    if (rC) rC->planeNo = currentPlaneNo;
 }
 
 void ArmoryUI::GetRocketAbilities() {

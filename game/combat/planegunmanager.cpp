@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/combat/AudioManager.h"
 #include "game/combat/bullet.h"
@@ -95,6 +96,8 @@ void planegunmanager::AddFireRange(int val) {
         eng::Vec3 p = blocker->transform().localPosition();
         p.x = fireRange;
         blocker->transform().setLocalPosition(p);
+        // A jump, not a flight: it must not sweep through the bullets between its old and new place.
+        if (auto* c = blocker->getComponent<eng::Collider>()) c->resetSweep();
     }
 }
 

@@ -49,6 +49,7 @@ public:
     eng::Ref<eng::Text> RocketUpgradeText;
     eng::Ref<eng::SceneObject> menuPanel, gameplayPanel, RocketPanel, healthContainer;
     eng::Ref<eng::SceneObject> winPanel, failPanel, PlanefailPanel, commonPanel, loadingPanel;
+    eng::Ref<eng::SceneObject> bossFightRvPanel;  // the boss stage's fight offer
 
     void StartGame();
     void Win(float Delay);

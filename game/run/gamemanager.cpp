@@ -11,6 +11,8 @@
 #include "engine/core/SingleInstance.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/tween/TransformTweens.h"
+#include "game/combat/ShooterCntrl.h"
+#include "game/combat/basemanager.h"
 #include "game/combat/planeCntrlr.h"
 #include "game/run/IngameUI.h"
 #include "game/run/newrocketContrlr.h"
@@ -83,10 +85,12 @@ eng::Routine gamemanager::BaseStart() {
     if (pC) pC->FadeVol();
     co_await eng::waitSeconds(0.7);
     if (planeAnim) planeAnim->setBool("slow", true);
+    if (bM) bM->MoveBg();
     if (pC) {
         if (pC->planeParent) pC->planeParent->setActive(false);
         if (pC->epicExtras) pC->epicExtras->setActive(false);
     }
+    if (ShooterCntrl* turret = sC ? sC.get() : (pC ? pC->sC.get() : nullptr)) turret->StartMoving = true;
     if (gunObj) gunObj->setActive(true);
     if (gameplayPanel) gameplayPanel->setActive(true);
     co_await eng::waitSeconds(1.0);
@@ -176,6 +180,7 @@ void gamemanager::RvDoubleGun() {
     if (gunObj) gunObj->setActive(false);
     gunObj = doubleGunObj;
     if (gunObj) gunObj->setActive(true);
+    if (sC) sC->SetGuns(false);
 }
 
 void gamemanager::Shake(eng::Vec3 position) {

@@ -14,6 +14,8 @@ class ringmanager;
 class planeCntrlr;
 class IngameUI;
 class ArmoryDataSaver;
+class ShooterCntrl;
+class basemanager;
 
 namespace eng {
 class CameraBrain;
@@ -61,6 +63,8 @@ public:
     bool checkedWin = false;
     std::vector<eng::Ref<eng::SceneObject>> disableObjs;  // 0 is the controllers root
     eng::Ref<ArmoryDataSaver> armoryData;
+    eng::Ref<ShooterCntrl> sC;   // the boss stage's turret
+    eng::Ref<basemanager> bM;    // the boss stage's chooser
 
     void GameStart();
     void StartRocketGame();

@@ -25,6 +25,7 @@
 #include "engine/ui/Text.h"
 #include "game/combat/AudioManager.h"
 #include "game/combat/planeCntrlr.h"
+#include "game/combat/PlaneHealthShow.h"
 #include "game/combat/planegunmanager.h"
 #include "game/economy/pluginScript.h"
 #include "game/run/EvolutionBar.h"
@@ -597,8 +598,10 @@ void newrocketContrlr::onTriggerEnter(eng::SceneObject& other) {
         PlayObsHitEffect(at, 1);
         BlastEffect();
         other.setActive(false);
-        // TODO(guns): hide the gun's drone health bar here once it exists.
-        if (!isAttackLevel && pC) pC->ReduceHealth();
+        if (!isAttackLevel) {
+            if (planeGunM && planeGunM->pHshow) planeGunM->pHshow->DisableObj();
+            if (pC) pC->ReduceHealth();
+        }
         ShowReduceRocket(1);
     }
     if (other.compareTag("bigobs")) {

@@ -1,6 +1,7 @@
 #include "scenes/run/PlaneBuilder.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
@@ -11,6 +12,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/combat/PlaneHealthShow.h"
 #include "game/combat/bullet.h"
 #include "game/combat/planeCntrlr.h"
@@ -82,6 +85,36 @@ PlaneHealthShow* targetBar(Engine& e, const std::string& name, SceneObject* pare
     return bar;
 }
 
+SceneObject* hudObject(Engine& e, const std::string& name, SceneObject* parent, eng::Vec2 at, eng::Vec2 size) {
+    SceneObject* o = e.createObject(name, parent);
+    auto* rect = o->addComponent<eng::RectTransform>();
+    rect->anchoredPosition = at;
+    rect->sizeDelta = size;
+    return o;
+}
+
+// The HUD's health bar, its "current/full" text and the damage pop-up.
+void buildHealthDisplay(Engine& e, SceneObject* hud, planeCntrlr& pC, const PlaneContent& c) {
+    SceneObject* bar = hudObject(e, "planehealthFiller", hud, {0, 760}, {420, 36});
+    bar->addComponent<eng::Image>("bar_back");
+    auto* slider = bar->addComponent<eng::Slider>();
+    SceneObject* fill = e.createObject("Fill", bar);
+    auto* fillRect = fill->addComponent<eng::RectTransform>();
+    fillRect->stretch();
+    auto* fillImage = fill->addComponent<eng::Image>("bar_fill");
+    fillImage->color = c.startHealthColor;
+    slider->fillRect = fillRect;
+    pC.planehealthFiller = slider;
+    pC.PLaneHealthBarImg = fillImage;
+    pC.HealthText = hudObject(e, "HealthText", bar, {0, 0}, {300, 60})->addComponent<eng::Text>();
+    SceneObject* minus = hudObject(e, "minusHealthText", hud, {240, 760}, {160, 60});
+    pC.minusHealthText = minus->addComponent<eng::Text>();
+    pC.minusHealthText->color = {1, 0.2f, 0.2f, 1};
+    minus->setActive(false);
+    pC.startHealthColor = c.startHealthColor;
+    pC.HalfHealthColor = c.HalfHealthColor;
+}
+
 void registerBulletTemplate(Engine& e, const PlaneContent& c) {
     e.templates().add(kPlaneBulletTemplate, [c](Engine& engine, SceneObject* parent) {
         SceneObject* o = engine.createObject(kPlaneBulletTemplate, parent);
@@ -150,7 +183,7 @@ PlaneContent PlaneContent::load(eng::Content& content) {
     return s;
 }
 
-PlaneParts buildPlane(Engine& e, SceneObject* parent, SceneObject* /*hud*/, const PlaneContent& c) {
+PlaneParts buildPlane(Engine& e, SceneObject* parent, SceneObject* hud, const PlaneContent& c) {
     registerBulletTemplate(e, c);
     PlaneParts parts;
     SceneObject* planeObj = e.createObject("planeCntrlr", parent);
@@ -159,10 +192,18 @@ PlaneParts buildPlane(Engine& e, SceneObject* parent, SceneObject* /*hud*/, cons
     SceneObject* planeParent = e.createObject("planeParent", planeObj);
     for (size_t i = 0; i < c.planes.size(); ++i) {
         SceneObject* model = e.createObject("plane" + std::to_string(i), planeParent);
-        model->addComponent<eng::Renderer>()->setModel(planeModel(c.planes[i]));
+        auto* body = model->addComponent<eng::Renderer>();
+        body->setModel(planeModel(c.planes[i]));
+        pC->jetSkin.emplace_back(body);
+        auto* jet = model->addComponent<eng::AudioSource>();
+        jet->setClip("Sound/jet");
+        jet->loop = true;
+        jet->playOnAwake = true;
+        pC->JetAudio.emplace_back(jet);
     }
     pC->planeParent = planeParent;
     pC->epicExtras = e.createObject("epicExtras", planeObj);
+    if (hud) buildHealthDisplay(e, hud, *pC, c);
     parts.plane = pC;
 
     // The forward gun: a model per gun, the muzzle, and the blocker whose local x is the range.
@@ -205,6 +246,8 @@ PlaneParts buildPlane(Engine& e, SceneObject* parent, SceneObject* /*hud*/, cons
     gun->gateHshow = targetBar(e, "gateHshow", effects, true);
     parts.gun = gun;
     parts.gunObj = gunObj;
+    pC->pgM = gun;
+    for (size_t i = 0; i < c.skins.size(); ++i) parts.skinTextures.push_back("planeSkin" + std::to_string(i));
     return parts;
 }
 

@@ -53,6 +53,7 @@ struct PlaneParts {
     planeCntrlr* plane = nullptr;
     planegunmanager* gun = nullptr;
     eng::SceneObject* gunObj = nullptr;
+    std::vector<std::string> skinTextures;  // the shop's common skins
 };
 
 // The plane under `parent`, its health display under `hud` (null: none).

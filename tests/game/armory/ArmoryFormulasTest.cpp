@@ -110,7 +110,7 @@ TEST(ArmoryFormulas, EmptyCardTableAndZeroDurabilityStayFinite) {
     EXPECT_EQ(p.GetDuralibilty(), 0);
     planeCntrlr plane;
     plane.GetAbilities(100, 20, 0);
-    EXPECT_EQ(plane.durablityDamage, 0);
+    EXPECT_EQ(plane.durablityDamage, 10);  // no division by zero, and still hurt by hits
 }
 
 TEST(ArmoryFormulas, NextLevelPreview) {

@@ -15,8 +15,8 @@
 
 namespace {
 
-struct GunWorld {
-    explicit GunWorld(uint64_t seed = 7) : world(seed) {
+struct EffectsWorld {
+    explicit EffectsWorld(uint64_t seed = 7) : world(seed) {
         engine().module<eng::Recorder>();
         engine().scenes().add(1, "Gun", [this](eng::Engine& e) {
             e.createObject("AudioManager")->addComponent<AudioManager>();
@@ -54,14 +54,14 @@ struct GunWorld {
 
 TEST(GunEffects, AccuracyRollsAWholeNumberBelowAHundredAgainstThePercentage) {
     // Full accuracy never misses.
-    GunWorld full;
+    EffectsWorld full;
     full.load();
     full.gun->bulletAccuracy = 100;
     for (int i = 0; i < 500; ++i) ASSERT_TRUE(full.gun->CheckAccuracuy());
 
     // Zero accuracy hits exactly when the draw is 0; the draws are the logic stream's, so the
     // same seed replays them.
-    GunWorld none(11);
+    EffectsWorld none(11);
     none.load();
     none.gun->bulletAccuracy = 0;
     eng::Rng same(11);
@@ -77,7 +77,7 @@ TEST(GunEffects, AccuracyRollsAWholeNumberBelowAHundredAgainstThePercentage) {
 }
 
 TEST(GunEffects, HitAndExplosionPlayTheEquippedGunsEffectsWhereTheTargetIs) {
-    GunWorld w;
+    EffectsWorld w;
     w.load();
     const size_t mark = w.recorder().mark();
     w.gun->PlayHitParticle({1, 2, 3});
@@ -105,7 +105,7 @@ TEST(GunEffects, HitAndExplosionPlayTheEquippedGunsEffectsWhereTheTargetIs) {
 }
 
 TEST(GunEffects, TheIconAndEffectsFollowTheGunAndABadGunNumberFallsBackToTheFirst) {
-    GunWorld w;
+    EffectsWorld w;
     w.load();
     EXPECT_EQ(w.gun->GetCurrentImg(), "gun_1");
     w.gun->ChangeGun(2);
@@ -119,7 +119,7 @@ TEST(GunEffects, TheIconAndEffectsFollowTheGunAndABadGunNumberFallsBackToTheFirs
 }
 
 TEST(GunEffects, TheGateBarFillsAtOnceOnANewTargetAndTweensOnFurtherHits) {
-    GunWorld w;
+    EffectsWorld w;
     w.load();
     PlaneHealthShow& bar = *w.gun->gateHshow;
     bar.SetDroneFiller(6, 8, {0, 1, 20}, true, &w.target->transform(), "addon");

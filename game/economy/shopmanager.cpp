@@ -1,0 +1,54 @@
+#include "game/economy/shopmanager.h"
+
+#include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
+
+#include "engine/core/SingleInstance.h"
+#include "game/armory/ArmoryDataSaver.h"
+
+eng::Ref<shopmanager> shopmanager::Instance;
+
+shopmanager::shopmanager() { operations().add("LoadSelection", this, &shopmanager::LoadSelection); }
+
+void shopmanager::onCreate() {
+    eng::claimInstance(Instance, this);
+    LoadSelection();
+}
+
+void shopmanager::LoadSelection() {
+    const ArmoryDataSaver* save = armoryData.get();
+    if (!save) return;
+    selectedPlaneNo = save->plane.currentPlaneNo;
+    isEpicSkins = save->skin.isEpicSkin;
+    SKinSelectedNo = save->skin.selectedSkinNo;
+}
+
+std::string shopmanager::SetJetSkin() {
+    if (eng::SceneObject* extras = epicExtraObj.get()) {
+        eng::Transform& t = extras->transform();
+        for (int s = 0; s < t.childCount(); ++s)
+            for (int p = 0; p < t.child(s)->childCount(); ++p) t.child(s)->child(p)->object().setActive(false);
+    }
+    const std::vector<std::string>& textures = isEpicSkins ? jetEpicMat : jetCommonMat;
+    if (textures.empty()) return {};
+    if (SKinSelectedNo < 0 || static_cast<size_t>(SKinSelectedNo) >= textures.size()) {
+        spdlog::error("skin {} has no texture ({} skins); using skin 0", SKinSelectedNo, textures.size());
+        return textures[0];
+    }
+    if (isEpicSkins) {
+        if (normalBlade) normalBlade->setActive(SKinSelectedNo != 4);
+        if (eng::SceneObject* extras = epicExtraObj.get()) {
+            eng::Transform& t = extras->transform();
+            if (SKinSelectedNo < t.childCount() && selectedPlaneNo >= 0 && selectedPlaneNo < t.child(SKinSelectedNo)->childCount())
+                t.child(SKinSelectedNo)->child(selectedPlaneNo)->object().setActive(true);
+        }
+    }
+    return textures[static_cast<size_t>(SKinSelectedNo)];
+}
+
+bool shopmanager::writeState(nlohmann::ordered_json& out) const {
+    out["selectedPlaneNo"] = selectedPlaneNo;
+    out["isEpicSkins"] = isEpicSkins;
+    out["SKinSelectedNo"] = SKinSelectedNo;
+    return true;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The skin shop. So far it knows what the plane shows: the equipped plane and skin from the armory
+// save, and the skin's texture; the shop screen, the daily rewards and the double-gun offer come
+// with the shop itself.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+
+class ArmoryDataSaver;
+class planeCntrlr;
+
+class shopmanager : public eng::Component {
+    ENG_COMPONENT(shopmanager)
+public:
+    shopmanager();
+    static eng::Ref<shopmanager> Instance;
+
+    eng::Ref<planeCntrlr> pC;
+    eng::Ref<ArmoryDataSaver> armoryData;
+    std::vector<std::string> jetCommonMat, jetEpicMat;  // plane textures by skin index
+    eng::Ref<eng::SceneObject> epicExtraObj;            // child s = skin s, its child p = plane p
+    eng::Ref<eng::SceneObject> normalBlade;
+    int selectedPlaneNo = 0;
+    bool isEpicSkins = false;
+    int SKinSelectedNo = 0;
+
+    // Reads the equipped plane and skin from the armory save.
+    void LoadSelection();
+    // The equipped skin's texture; shows only its epic extra part.
+    std::string SetJetSkin();
+
+    bool writeState(nlohmann::ordered_json& out) const override;
+
+protected:
+    void onCreate() override;
+};
