@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/anim/Animator.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/ImpulseSource.h"
@@ -262,6 +263,7 @@ void buildRunLevel(Engine& e) {
     UI->commonPanel = panel(e, canvas, "commonPanel", true);
     UI->LevelText = label(e, UI->commonPanel.get(), "LevelText", {0, 820});
     UI->cashText = label(e, UI->commonPanel.get(), "cashText", {380, 880});
+    UI->cashUIObj = UI->cashText->object().addComponent<eng::Animator>();
     UI->RocketPanel = panel(e, canvas, "RocketPanel", false);
     UI->healthContainer = panel(e, UI->gameplayPanel.get(), "healthContainer", true);
     UI->RocketUpgradeText = label(e, canvas, "RocketUpgradeText", {0, 300});

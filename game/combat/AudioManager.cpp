@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/store/Prefs.h"
+#include "game/economy/PrefKeys.h"
 #include "game/run/gamemanager.h"
 
 eng::Ref<AudioManager> AudioManager::instance;
@@ -131,7 +132,7 @@ void AudioManager::Mute(bool isMuted) { eng::AudioListener::setVolume(engine(), 
 
 void AudioManager::AdsMute() {
     const eng::Prefs* prefs = engine().prefs();
-    Mute(prefs && prefs->getInt("sound", 0) == 1);
+    Mute(prefs && PrefKeys::sound.read(*prefs) == 1);
 }
 
 bool AudioManager::writeState(nlohmann::ordered_json& out) const {

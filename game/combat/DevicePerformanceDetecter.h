@@ -10,6 +10,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "game/economy/PrefKeys.h"
 #include "game/services/util/Singleton.h"
 
 class DevicePerformanceDetecter : public PersistentSingleton<DevicePerformanceDetecter> {
@@ -22,8 +23,8 @@ public:
         virtual double ElapsedMilliseconds() const = 0;  // total, across starts
     };
 
-    static constexpr const char* kDetectedKey = "DevicePerformanceChecker.IsDetected";
-    static constexpr const char* kLowQualityKey = "DevicePerformanceChecker.IsLowQuality";
+    static constexpr const char* kDetectedKey = PrefKeys::performanceDetected.name;
+    static constexpr const char* kLowQualityKey = PrefKeys::performanceLowQuality.name;
     static constexpr int kDrawsPerBatch = 100;
     static constexpr int kMaxBatches = 1000;
     static constexpr double kFrameBudgetMs = 16;

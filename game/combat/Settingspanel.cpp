@@ -5,13 +5,14 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
-#include "engine/present/Recorder.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Text.h"
 #include "game/combat/AudioManager.h"
 #include "game/combat/GameBgmManager.h"
+#include "game/economy/PrefKeys.h"
 #include "game/run/IngameUI.h"
 #include "game/run/VibrationManager.h"
+#include "game/services/analytics/GlobalAnalytics.h"
 #include "game/services/bridge/CoreManager.h"
 #include "game/services/bridge/Platform.h"
 #include "game/services/pay/PayManager.h"
@@ -59,7 +60,7 @@ void Settingspanel::SoundClick() {
     soundOff = !soundOff;
     mute(soundOff);
     if (soundOffButton) soundOffButton->setActive(soundOff);
-    if (eng::Prefs* prefs = engine().prefs()) prefs->setInt("sound", soundOff ? 1 : 0);
+    if (eng::Prefs* prefs = engine().prefs()) PrefKeys::sound.write(*prefs, soundOff ? 1 : 0);
     // The music reads the vibration manager's copy of the setting.
     if (VibrationManager* v = VibrationManager::instance.get()) v->soundNo = soundOff ? 1 : 0;
     GameBgmManager::PlayOrStopMusic();
@@ -107,9 +108,9 @@ void Settingspanel::CloseSettingsPopUp() {
     object().setActive(false);
 }
 
-void Settingspanel::PrivacySettingsButtonClick() { eng::record(engine(), "privacy.show", "Settingspanel", {{"screen", "settings"}}); }
-void Settingspanel::TermsOfUseButtonClick() { eng::record(engine(), "privacy.show", "Settingspanel", {{"screen", "termsOfUse"}}); }
-void Settingspanel::PrivacyPolicyButtonClick() { eng::record(engine(), "privacy.show", "Settingspanel", {{"screen", "privacyPolicy"}}); }
+void Settingspanel::PrivacySettingsButtonClick() { GlobalAnalytics::ShowPrivacySettings(engine()); }
+void Settingspanel::TermsOfUseButtonClick() { GlobalAnalytics::ShowTermsOfUse(engine()); }
+void Settingspanel::PrivacyPolicyButtonClick() { GlobalAnalytics::ShowPrivacyPolicy(engine()); }
 
 bool Settingspanel::writeState(nlohmann::ordered_json& out) const {
     out["soundOff"] = soundOff;

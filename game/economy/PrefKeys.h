@@ -52,7 +52,8 @@ constexpr Key text(const char* name) { return {.name = name, .type = Type::Strin
 
 // Run and level progress.
 inline constexpr Key levelNoPref = count("levelNoPref");
-inline constexpr Key levelprogressNo{.name = "levelprogressNo", .min = 0, .max = 4};
+// 0..4; levelprogress wraps a stored value outside the cycle into it rather than clamping.
+inline constexpr Key levelprogressNo{.name = "levelprogressNo"};
 inline constexpr Key levelwinEventPref = flag("levelwinEventPref");
 inline constexpr Key levelfailEventPref = flag("levelfailEventPref");
 inline constexpr Key rocketLevelNoPref = authoredCount("rocketLevelNoPref");

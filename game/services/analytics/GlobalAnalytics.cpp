@@ -11,7 +11,7 @@ namespace {
 
 void showScreen(eng::Engine& engine, const char* screen) {
     spdlog::info("GlobalAnalytics: {}", screen);
-    eng::record(engine, "analytics", "GlobalAnalytics", {{"screen", screen}});
+    eng::record(engine, "privacy.show", "GlobalAnalytics", {{"screen", screen}});
     analytics_log::append(engine, {{"source", "GlobalAnalytics"}, {"screen", screen}});
 }
 
@@ -24,6 +24,6 @@ void GlobalAnalytics::CustomEvent(eng::Engine& engine, const std::string& name, 
 
 bool GlobalAnalytics::IsRewardedAdReady(const std::string& placement) { return AD::IsVideoReady(placement); }
 
-void GlobalAnalytics::ShowPrivacySettings(eng::Engine& engine) { showScreen(engine, "privacySettings"); }
+void GlobalAnalytics::ShowPrivacySettings(eng::Engine& engine) { showScreen(engine, "settings"); }
 void GlobalAnalytics::ShowTermsOfUse(eng::Engine& engine) { showScreen(engine, "termsOfUse"); }
 void GlobalAnalytics::ShowPrivacyPolicy(eng::Engine& engine) { showScreen(engine, "privacyPolicy"); }

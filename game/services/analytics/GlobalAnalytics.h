@@ -1,8 +1,8 @@
 #pragma once
 // The international publisher's analytics and privacy service, as a desktop run has it: custom
 // events with a parameter map, a rewarded-ad readiness query, and its three privacy screens.
-// Each call is recorded ("analytics") and appended to the data folder's analytics log; the
-// screens are noted there, nothing comes back from them.
+// Each call is recorded ("analytics" for events, "privacy.show" for the screens) and appended to
+// the data folder's analytics log; nothing comes back from the screens.
 #include <string>
 
 #include <nlohmann/json.hpp>

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/net/Http.h"
+#include "game/economy/PrefKeys.h"
 #include "game/services/bootstrap/GameConfigs.h"
 #include "game/services/util/EventHandler.h"
 #include "game/services/util/Singleton.h"
@@ -52,8 +53,8 @@ public:
     // --- per instance ---
     std::optional<GameConfigs> gameConfig;
     Action handlerLoadeGameConfig;
-    std::string boosFightStr = "boosFight";
-    std::string normalFightStr = "normalFight";
+    std::string boosFightStr = PrefKeys::boosFight.name;
+    std::string normalFightStr = PrefKeys::normalFight.name;
 
     // Applies the channel configuration once; onLoaded runs when it is applied, or at once after.
     void LoadGame(Action onLoaded);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EconomyWorld.h"
+#include "engine/anim/Animator.h"
 #include "engine/render/TextLabel.h"
 #include "engine/ui/Text.h"
 
@@ -17,6 +18,7 @@ TEST(Cash, ObstacleMoneyTwiceCreditsTenAtOnceAndLabelsEachBurst) {
     EXPECT_EQ(level.ui->cashPref, 10);
     EXPECT_EQ(level.ui->shownCash, 10);
     EXPECT_EQ(level.ui->cashText->text(), "10");
+    EXPECT_TRUE(level.ui->cashUIObj->isTriggerSet("shake"));
     ASSERT_GE(level.eM->moneyObsObj.size(), 3u);
     EXPECT_EQ(level.eM->moneyObsObjNo, 2);
     EXPECT_TRUE(level.eM->moneyObsObj[1]->activeSelf());

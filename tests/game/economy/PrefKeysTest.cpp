@@ -46,12 +46,12 @@ TEST(PrefKeys, ADamagedStoreIsReadInsideTheRangesAndReportedOncePerKey) {
     auto& log = eng::LogCapture::install();
     log.clear();
     prefs.setInt("cashPref", -40);
-    prefs.setInt("levelprogressNo", 9);
+    prefs.setInt("BaseAttackLeftNoPref", 9);
     prefs.setInt("shieldNoPref", 7);
     prefs.setFloat("rewardLoadFillerPref", 3.5f);
     EXPECT_EQ(PrefKeys::cashPref.read(prefs), 0);
     EXPECT_EQ(PrefKeys::cashPref.read(prefs), 0);
-    EXPECT_EQ(PrefKeys::levelprogressNo.read(prefs), 4);
+    EXPECT_EQ(PrefKeys::BaseAttackLeftNoPref.read(prefs), 5);
     EXPECT_EQ(PrefKeys::shieldNoPref.read(prefs, 3), 3);
     EXPECT_EQ(PrefKeys::rewardLoadFillerPref.readFloat(prefs), 1.0f);
     size_t cashReports = 0;
