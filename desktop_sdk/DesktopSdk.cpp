@@ -103,6 +103,7 @@ void DesktopSdk::addHandlers() {
         return eng::files::readText(file).value_or("");
     });
     on("grantedPermission", [](const SdkArgs&) -> SdkValue { return true; });
+    addCoreHandlers();
 
     // Login and cloud save: a guest account kept in the data folder; no social login here.
     auto account = [this](const char* action, bool ok, bool withLogin) {
@@ -208,6 +209,100 @@ void DesktopSdk::advance(double unscaledTime) {
     ready.assign(std::make_move_iterator(split), std::make_move_iterator(due_.end()));
     due_.erase(split, due_.end());
     for (Due& d : ready) send(std::move(d.receiver), std::move(d.operation), std::move(d.text));
+}
+
+// ---- the core manager's other methods: a plain desktop's answers ----
+
+void DesktopSdk::addCoreHandlers() {
+    using eng::SdkArgs;
+    using eng::SdkValue;
+    auto text = [](const SdkArgs& a, size_t i) { return eng::sdkArgText(a, i); };
+    auto answer = [this](const char* method, SdkValue value) {
+        on(method, [value](const SdkArgs&) -> SdkValue { return value; });
+    };
+    for (const char* m : {"getAppid", "getLsn", "getCLsn", "getImsi", "getImei", "getOaid", "getAndroidId", "getAppKey",
+                          "getBuyChannel", "getBuyUserId", "getDnid", "getCity"})
+        answer(m, std::string());
+    answer("getUuid", std::string("desktop-uuid"));
+    answer("getPkgName", std::string("skyswarm.desktop"));
+    answer("getOpenGLVersion", std::string("3.3"));
+    answer("getIp", std::string("127.0.0.1"));
+    for (const char* m : {"getMailConfig", "getBlackConfig", "getLocationInfo", "getLoginNoticeConfig",
+                          "getGameNoticeConfig"})
+        answer(m, std::string("{}"));
+    answer("gameHolidays", std::string("[]"));
+    answer("pullLaunchAppList", std::string("[]"));
+    answer("getUpdateInfo", std::string(R"({"server":"","version":"1.0.0","downurl":"","canUpdate":false})"));
+    answer("getScreenSafeRect", std::string(R"({"left":0,"top":0,"right":0,"bottom":0})"));
+    on("getLaunchOption", [this](const SdkArgs&) -> SdkValue { return launchOption_; });
+    on("wordFilter", [text](const SdkArgs& a) -> SdkValue { return text(a, 0); });
+    for (const char* m : {"CDKeyIsSupport", "getAuditSwitch", "getIsHarmonyOs", "redeemEnable", "openDeepLink",
+                          "openZfbDp", "isExistModule", "identityCardVerification", "checkHasCutout"})
+        answer(m, false);
+    answer("getNetState", int32_t{1});
+    answer("authState", int32_t{0});
+    for (const char* m : {"openActivityPage", "openActivityNotice", "openRank", "openUserAgreement",
+                          "openUserAgreementNoCompany", "openFeedback", "sumbitRankData", "setGameName", "openInnerUrl",
+                          "openDialogWeb", "openActivityWeb", "openMarketPlus", "notifyNotification",
+                          "cancleNotification", "closeAccount", "wordFilterUpdate", "setNodeInfo", "setLogFlag",
+                          "showYXDebugDialog", "screenDebugDialog", "setAuthForceClose", "OpenWebGLGame",
+                          "reportAbTestAction", "openClientCenter", "openNotificationSettings", "openDB", "setDebug",
+                          "openAuth"})
+        on(m, [](const SdkArgs&) -> SdkValue { return {}; });
+
+    // Slow answers, the next frame.
+    auto reply = [this](const char* method, const char* operation, std::function<std::string(const SdkArgs&)> make) {
+        on(method, [this, operation, make](const SdkArgs& a) -> SdkValue {
+            later(0, protocol::kCoreManager, operation, make(a));
+            return {};
+        });
+    };
+    auto fixed = [](std::string t) { return [t](const SdkArgs&) { return t; }; };
+    // No codes on a desktop: every code is unknown (native 4).
+    auto cdKey = [text](const SdkArgs& a) { return text(a, 0) + "#4#"; };
+    reply("useCDKey", "CDKeyCallBack", cdKey);
+    reply("getDhmInfo", "CDKeyCallBack", cdKey);
+    const struct {
+        const char* method;
+        const char* text;
+    } integral[] = {{"getIntegralData", "0#{}"},
+                    {"openIntegralActivity", R"(1#{"ordertList":[]})"},
+                    {"reportIntegral", R"(2#{"msg":"","ret":0})"},
+                    {"getOrderData", "3#[]"},
+                    {"getProdouctData", "4#[]"},
+                    {"getLostOrderData", "5#[]"},
+                    {"updateOrderState", "6#{}"},
+                    {"openNewIntegralActivity", "7#{}"},
+                    {"getOrderDataV3", "13#[]"},
+                    {"getProdouctDataV3", "14#[]"},
+                    {"getLostOrderDataV3", "15#[]"},
+                    {"updateOrderStateV3", "16#{}"},
+                    {"openNewIntegralActivityV3", "17#{}"}};
+    for (const auto& i : integral) reply(i.method, "GetIntegralDataCallBack", fixed(i.text));
+    const struct {
+        const char* method;
+        const char* operation;
+        const char* text;
+    } pages[] = {{"openQuestionH5", "GetQuestionDataCallBack", "close#0"},
+                 {"getQuestionWinConfig", "GetQuestionDataCallBack", "winConfig#{}"},
+                 {"getQuestionResState", "GetQuestionDataCallBack", "resState#0"},
+                 {"openSurveyH5", "GetSurveyDataCallBack", "close#0"},
+                 {"getSurveyWinConfig", "GetSurveyDataCallBack", "winConfig#{}"},
+                 {"getSurveyResState", "GetSurveyDataCallBack", "resState#0"}};
+    for (const auto& p : pages) reply(p.method, p.operation, fixed(p.text));
+    reply("getVerForNet", "GetQuestionDataCallBack", fixed("ver#1"));
+    reply("getSurveyVerForNet", "GetSurveyDataCallBack", fixed("ver#1"));
+    reply("gameSystemServerTime", "DataCallBack", [this](const SdkArgs&) { return serverTime_; });
+    reply("gameSystemFlushAesKey", protocol::kReportUserData, fixed("flushAesKey#true#{}"));
+    reply("certification", "AuthCertifyCallBack", fixed("0#desktop#0"));
+    reply("requestPermissions", "RequestPermissionsCallBack", [text](const SdkArgs& a) {
+        return eng::Json{{"status", 0}, {"permissions", text(a, 0)}}.dump();
+    });
+    reply("openQuestionnaire", "QuestionnaireCallBack", fixed("false"));
+    reply("getAccountLevel", "AccountLevelCallBack", fixed("1"));
+    reply("getAccountInfo", "AccountLevelCallBack", fixed(R"({"level":1})"));
+    reply("pushSubscribe", "PushCallBack", fixed("subscribe#0#"));
+    reply("pushCancel", "PushCallBack", fixed("cancel#0#"));
 }
 
 // ---- ads ----

@@ -57,6 +57,7 @@ public:
     void setChannel(std::string channel) { channel_ = std::move(channel); }
     void setProjectId(std::string id) { projectId_ = std::move(id); }
     void setPayResult(std::string word) { payResult_ = std::move(word); }
+    void setLaunchOption(std::string text) { launchOption_ = std::move(text); }
     // The scenario's `sdk` section or a settings file; see docs/engine-sdk-net.md. Nothing changes
     // on an error, which names the member at fault.
     bool configure(const eng::Json& settings, std::string& error);
@@ -85,6 +86,7 @@ public:
 private:
     using Handler = std::function<eng::SdkValue(const eng::SdkArgs&)>;
     void addHandlers();
+    void addCoreHandlers();
     void on(const std::string& method, Handler h) { handlers_[method] = std::move(h); }
     void later(double seconds, std::string receiver, std::string operation, std::string text);
 
@@ -114,6 +116,8 @@ private:
     std::string channel_ = "desktop";
     std::string projectId_ = "0";
     std::string payResult_ = "Paysuccess";
+    std::string launchOption_ = "{}";
+    std::string serverTime_ = "0";
 
     double now_ = 0;
     std::optional<double> start_;

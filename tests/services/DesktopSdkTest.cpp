@@ -230,13 +230,13 @@ TEST_F(DesktopFixture, OtherSlowCallsAreAnsweredToo) {
 }
 
 TEST_F(DesktopFixture, UnknownMethodsGetNoResultAndToolsAreKept) {
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(call("getImei")));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(call("getFavouriteColour")));
     call("showToast", {std::string("你好")});
     call("applicationExit");
     EXPECT_EQ(sdk->toasts(), std::vector<std::string>{"你好"});
     EXPECT_TRUE(sdk->exitRequested());
     EXPECT_EQ(sdk->recentCalls().back().method, "applicationExit");
-    EXPECT_EQ(sdk->recentCalls().front().method, "getImei");
+    EXPECT_EQ(sdk->recentCalls().front().method, "getFavouriteColour");
 }
 
 TEST_F(DesktopFixture, AssetFilesAreHandedOutOnlyFromTheAssetsFolder) {

@@ -182,7 +182,7 @@ std::string CoreAndroid::GetAssetsFileData(const std::string& fileName) {
     return coreBridge().CallFun<std::string>("getAssetsFileData", {fileName});
 }
 
-std::string CoreAndroid::GetConfigLumoraValue(const std::string& key) {
+std::string CoreAndroid::getConfigLumoraValue(const std::string& key) {
     return coreBridge().CallFun<std::string>("getConfigLumoraValue", {key});
 }
 
@@ -314,3 +314,175 @@ void CoreAndroid::OpenRealNameAuth() {
     coreBridge().CallFun("openAuth", {});
 }
 void CoreAndroid::InitGameConfig(int version) { coreBridge().CallFun("initGameConfig", {version}); }
+
+void CoreAndroid::UseCDKey(const std::string& code) {
+    coreBridge().CallFun("useCDKey", {code});
+}
+
+void CoreAndroid::GetCDKeyInfo(const std::string& code) {
+    coreBridge().CallFun("getDhmInfo", {code});
+}
+
+void CoreAndroid::GetIntegralData() {
+    coreBridge().CallFun("getIntegralData", {});
+}
+
+void CoreAndroid::ReportIntegral() {
+    coreBridge().CallFun("reportIntegral", {});
+}
+
+void CoreAndroid::OpenIntegralActivity() {
+    coreBridge().CallFun("openIntegralActivity", {});
+}
+
+void CoreAndroid::SetSceneName(const std::string& sceneName) {
+    coreBridge().CallFun("setSceneName", {sceneName});
+}
+
+void CoreAndroid::getOrderData() {
+    coreBridge().CallFun("getOrderData", {});
+}
+
+void CoreAndroid::getProductData() {
+    coreBridge().CallFun("getProdouctData", {});
+}
+
+void CoreAndroid::getLostOrderData() {
+    coreBridge().CallFun("getLostOrderData", {});
+}
+
+void CoreAndroid::updateOrderState(const std::string& orderId) {
+    coreBridge().CallFun("updateOrderState", {orderId});
+}
+
+void CoreAndroid::OpenNewIntegralActivity() {
+    coreBridge().CallFun("openNewIntegralActivity", {});
+}
+
+void CoreAndroid::openQuestionH5(const std::string& winId) {
+    coreBridge().CallFun("openQuestionH5", {winId});
+}
+
+void CoreAndroid::getQuestionWinConfig() {
+    coreBridge().CallFun("getQuestionWinConfig", {});
+}
+
+void CoreAndroid::getQuestionResState() {
+    coreBridge().CallFun("getQuestionResState", {});
+}
+
+void CoreAndroid::getVerForNet() {
+    coreBridge().CallFun("getVerForNet", {});
+}
+
+void CoreAndroid::openSurveyH5(const std::string& winId) {
+    coreBridge().CallFun("openSurveyH5", {winId});
+}
+
+void CoreAndroid::getSurveyWinConfig() {
+    coreBridge().CallFun("getSurveyWinConfig", {});
+}
+
+void CoreAndroid::getSurveyResState() {
+    coreBridge().CallFun("getSurveyResState", {});
+}
+
+void CoreAndroid::getSurveyVerForNet() {
+    coreBridge().CallFun("getSurveyVerForNet", {});
+}
+
+void CoreAndroid::getOrderDataV3() {
+    coreBridge().CallFun("getOrderDataV3", {});
+}
+
+void CoreAndroid::getProductDataV3() {
+    coreBridge().CallFun("getProdouctDataV3", {});
+}
+
+void CoreAndroid::getLostOrderDataV3() {
+    coreBridge().CallFun("getLostOrderDataV3", {});
+}
+
+void CoreAndroid::updateOrderStateV3(const std::string& orderId) {
+    coreBridge().CallFun("updateOrderStateV3", {orderId});
+}
+
+void CoreAndroid::OpenNewIntegralActivityV3() {
+    coreBridge().CallFun("openNewIntegralActivityV3", {});
+}
+
+std::string CoreAndroid::GetUpdateInfo() {
+    return coreBridge().CallFun<std::string>("getUpdateInfo", {});
+}
+
+void CoreAndroid::ReportUserData(const std::string& userId, const std::string& json) {
+    coreBridge().CallFun("reportUserData", {userId, json});
+}
+
+void CoreAndroid::GetReportUserData(const std::string& userId) {
+    coreBridge().CallFun("getReportUserData", {userId});
+}
+
+void CoreAndroid::gameSystemLogin(const eng::SdkArgs& args) {
+    coreBridge().CallFun("gameSystemLogin", args);
+}
+
+void CoreAndroid::gameSystemQuery(const eng::SdkArgs& args) {
+    coreBridge().CallFun("gameSystemQuery", args);
+}
+
+void CoreAndroid::gameSystemReport(const eng::SdkArgs& args) {
+    coreBridge().CallFun("gameSystemReport", args);
+}
+
+void CoreAndroid::gameSystemBind(const eng::SdkArgs& args) {
+    coreBridge().CallFun("gameSystemBind", args);
+}
+
+void CoreAndroid::setGameSystemUrl(const eng::SdkArgs& args) {
+    coreBridge().CallFun("setGameSystemUrl", args);
+}
+
+void CoreAndroid::gameSystemGetServerTime() {
+    coreBridge().CallFun("gameSystemServerTime", {});
+}
+
+void CoreAndroid::gameSystemFlushAesKey() {
+    coreBridge().CallFun("gameSystemFlushAesKey", {});
+}
+
+void CoreAndroid::AuthCertify(const std::string& name, const std::string& cardId) {
+    coreBridge().CallFun("certification", {name, cardId});
+}
+
+void CoreAndroid::RequestPermission(const std::string& permissions) {
+    coreBridge().CallFun("requestPermissions", {permissions});
+}
+
+std::string CoreAndroid::GetLaunchOption() {
+    return coreBridge().CallFun<std::string>("getLaunchOption", {});
+}
+
+void CoreAndroid::OpenQuestionnaire(const std::string& url) {
+    coreBridge().CallFun("openQuestionnaire", {url});
+}
+
+void CoreAndroid::GetAccountLevel() {
+    coreBridge().CallFun("getAccountLevel", {});
+}
+
+void CoreAndroid::GetAccountInfo() {
+    coreBridge().CallFun("getAccountInfo", {});
+}
+
+std::string CoreAndroid::GetScreenSafeRect() {
+    return coreBridge().CallFun<std::string>("getScreenSafeRect", {});
+}
+
+void CoreAndroid::PushSubscribe(const std::string& pushId, const std::string& body, const std::string& policy) {
+    coreBridge().CallFun("pushSubscribe", {pushId, body, policy});
+}
+
+void CoreAndroid::PushCancel(const std::string& pushId) {
+    coreBridge().CallFun("pushCancel", {pushId});
+}

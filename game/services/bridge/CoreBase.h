@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/sdk/SdkValue.h"
+
 class CoreBase {
 public:
     virtual ~CoreBase() = default;
@@ -54,7 +56,7 @@ public:
     virtual std::string GetBuyChannel() { return {}; }
     virtual std::string GetBuyUserId() { return {}; }
     virtual std::string GetAssetsFileData(const std::string& /*fileName*/) { return {}; }
-    virtual std::string GetConfigLumoraValue(const std::string& /*key*/) { return {}; }
+    virtual std::string getConfigLumoraValue(const std::string& /*key*/) { return {}; }
     virtual void SetNodeInfo(const std::string& /*nodeInfo*/) {}
     virtual std::string GetOpenGLVersion() { return {}; }
     virtual bool OpenDeepLink(const std::string& /*link*/) { return false; }
@@ -88,6 +90,49 @@ public:
     virtual void Log(const std::string& /*tag*/, const std::string& /*message*/) {}
     virtual void OpenRealNameAuth() {}
 
-    // Answered later, to a receiver of the manager.
+    // Answered later, to a receiver of the manager, or parsed by it.
     virtual void InitGameConfig(int /*version*/) {}
+    virtual void UseCDKey(const std::string& /*code*/) {}
+    virtual void GetCDKeyInfo(const std::string& /*code*/) {}
+    virtual void GetIntegralData() {}
+    virtual void ReportIntegral() {}
+    virtual void OpenIntegralActivity() {}
+    virtual void SetSceneName(const std::string& /*sceneName*/) {}
+    virtual void getOrderData() {}
+    virtual void getProductData() {}
+    virtual void getLostOrderData() {}
+    virtual void updateOrderState(const std::string& /*orderId*/) {}
+    virtual void OpenNewIntegralActivity() {}
+    virtual void openQuestionH5(const std::string& /*winId*/) {}
+    virtual void getQuestionWinConfig() {}
+    virtual void getQuestionResState() {}
+    virtual void getVerForNet() {}
+    virtual void openSurveyH5(const std::string& /*winId*/) {}
+    virtual void getSurveyWinConfig() {}
+    virtual void getSurveyResState() {}
+    virtual void getSurveyVerForNet() {}
+    virtual void getOrderDataV3() {}
+    virtual void getProductDataV3() {}
+    virtual void getLostOrderDataV3() {}
+    virtual void updateOrderStateV3(const std::string& /*orderId*/) {}
+    virtual void OpenNewIntegralActivityV3() {}
+    virtual std::string GetUpdateInfo() { return {}; }
+    virtual void ReportUserData(const std::string& /*userId*/, const std::string& /*json*/) {}
+    virtual void GetReportUserData(const std::string& /*userId*/) {}
+    virtual void gameSystemLogin(const eng::SdkArgs& /*args*/) {}
+    virtual void gameSystemQuery(const eng::SdkArgs& /*args*/) {}
+    virtual void gameSystemReport(const eng::SdkArgs& /*args*/) {}
+    virtual void gameSystemBind(const eng::SdkArgs& /*args*/) {}
+    virtual void setGameSystemUrl(const eng::SdkArgs& /*args*/) {}
+    virtual void gameSystemGetServerTime() {}
+    virtual void gameSystemFlushAesKey() {}
+    virtual void AuthCertify(const std::string& /*name*/, const std::string& /*cardId*/) {}
+    virtual void RequestPermission(const std::string& /*permissions*/) {}
+    virtual std::string GetLaunchOption() { return {}; }
+    virtual void OpenQuestionnaire(const std::string& /*url*/) {}
+    virtual void GetAccountLevel() {}
+    virtual void GetAccountInfo() {}
+    virtual std::string GetScreenSafeRect() { return {}; }
+    virtual void PushSubscribe(const std::string& /*pushId*/, const std::string& /*body*/, const std::string& /*policy*/) {}
+    virtual void PushCancel(const std::string& /*pushId*/) {}
 };
