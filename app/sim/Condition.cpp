@@ -55,6 +55,10 @@ std::optional<Condition> Condition::parse(const std::string& text, std::string& 
                 error = "the value '" + right + "' is not a number, true/false or a \"string\"";
                 return std::nullopt;
             }
+            if (!std::isfinite(d)) {  // nan, inf and numbers past a double compare with nothing sensibly
+                error = "the value '" + right + "' is not a finite number";
+                return std::nullopt;
+            }
             c.value = d;
         }
         if (op == Op::Contains && (c.left != "log" || !c.value.is_string())) {

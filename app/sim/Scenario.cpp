@@ -1,6 +1,11 @@
 #include "app/sim/Scenario.h"
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#include "engine/content/JsonReader.h"
 
 #include "engine/core/WallClock.h"
 #include "engine/store/Files.h"
@@ -23,7 +28,22 @@ std::string Step::describe() const {
     return s + ")";
 }
 
+bool isStoreFile(const std::string& name) {
+    const std::string normal = std::filesystem::path(name).lexically_normal().generic_string();
+    return normal.rfind(kStoreFileName, 0) == 0;  // with its -wal, -shm and -journal companions
+}
+
 namespace {
+
+// A whole number that fits an int (JSON keeps the non-negative ones unsigned).
+bool fitsInt(const Json& j) {
+    if (j.is_number_unsigned()) return j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max());
+    if (!j.is_number_integer()) return false;
+    const int64_t v = j.get<int64_t>();
+    return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+}
+
+bool fitsFloat(const Json& j) { return j.is_number() && std::fabs(j.get<double>()) <= std::numeric_limits<float>::max(); }
 
 bool number(const Json& j, const char* key, double& out, std::string& error, const std::string& where,
             bool required = true) {
@@ -36,6 +56,47 @@ bool number(const Json& j, const char* key, double& out, std::string& error, con
         return false;
     }
     out = j[key].get<double>();
+    return true;
+}
+
+// Seconds of a step: finite, at least 0 (more than 0 when `positive`), at most a day of game time.
+bool seconds(double value, bool positive, const std::string& where, std::string& error) {
+    const bool low = positive ? !(value > 0) : !(value >= 0);
+    if (low || !(value <= kMaxStepSeconds)) {
+        error = where + ": seconds must be " + (positive ? "more than 0" : "0 or more") + " and at most " +
+                std::to_string(static_cast<int>(kMaxStepSeconds)) + " (a day)";
+        return false;
+    }
+    return true;
+}
+
+// Members a step may hold besides its kind.
+bool onlyMembers(const Json& j, std::initializer_list<const char*> allowed, const std::string& where,
+                 std::string& error) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        bool ok = false;
+        for (const char* a : allowed) ok |= it.key() == a;
+        if (!ok) {
+            error = where + ": unknown member \"" + it.key() + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+// A call's argument. A number that neither an int nor a float holds exactly as written (past 32
+// bits, past a float) travels as its text, so that the operation refuses it at the step rather than
+// receiving it wrapped or rounded into range.
+bool callArgument(const Json& a, eng::OpArg& out, const std::string& where, std::string& error) {
+    if (a.is_boolean()) out = a.get<bool>();
+    else if (a.is_string()) out = a.get<std::string>();
+    else if (fitsInt(a)) out = static_cast<int>(a.get<int64_t>());
+    else if (a.is_number_float() && fitsFloat(a)) out = static_cast<float>(a.get<double>());
+    else if (a.is_number()) out = a.dump();
+    else {
+        error = where + ": must be a number, true/false or a string";
+        return false;
+    }
     return true;
 }
 
@@ -67,31 +128,30 @@ bool parseStep(const Json& j, size_t index, Step& step, std::string& error) {
     step.kind = kinds.at(kindName);
     const Json& v = j[kindName];
     const std::string at = where + "." + kindName;
+    if (step.kind == Step::Kind::Call) {
+        if (!onlyMembers(j, {"call", "arg"}, where, error)) return false;
+    } else if (step.kind == Step::Kind::Until) {
+        if (!onlyMembers(j, {"until", "timeout"}, where, error)) return false;
+    } else if (!onlyMembers(j, {kindName.c_str()}, where, error)) {
+        return false;
+    }
     switch (step.kind) {
         case Step::Kind::Wait:
-            if (!v.is_number() || v.get<double>() < 0) {
-                error = at + ": seconds must be a number of 0 or more";
+            if (!v.is_number()) {
+                error = at + ": seconds must be a number";
                 return false;
             }
             step.seconds = v.get<double>();
-            return true;
+            return seconds(step.seconds, false, at, error);
         case Step::Kind::Call:
             if (!v.is_string() || v.get<std::string>().find('.') == std::string::npos) {
                 error = at + ": must be \"Class.Operation\"";
                 return false;
             }
             step.target = v.get<std::string>();
-            if (j.contains("arg")) {
-                const Json& a = j["arg"];
-                if (a.is_boolean()) step.arg = a.get<bool>();
-                else if (a.is_number_integer()) step.arg = a.get<int>();
-                else if (a.is_number()) step.arg = a.get<float>();
-                else if (a.is_string()) step.arg = a.get<std::string>();
-                else {
-                    error = where + ".arg: must be a number, true/false or a string";
-                    return false;
-                }
-            }
+            if (!j.contains("arg")) return true;
+            step.argText = j["arg"].dump();
+            return callArgument(j["arg"], step.arg, where + ".arg", error);
             return true;
         case Step::Kind::Click:
         case Step::Kind::Key:
@@ -112,12 +172,14 @@ bool parseStep(const Json& j, size_t index, Step& step, std::string& error) {
                 error = at + ": x and y are fractions of the screen, 0 to 1";
                 return false;
             }
+            if (!onlyMembers(v, {"x", "y", "seconds"}, at, error)) return false;
             if (step.kind == Step::Kind::Hold) {
                 if (!number(v, "seconds", step.seconds, error, at)) return false;
-                if (step.seconds < 0) {
-                    error = at + ": seconds must be 0 or more";
-                    return false;
-                }
+                return seconds(step.seconds, false, at, error);
+            }
+            if (v.contains("seconds")) {
+                error = at + ": unknown member \"seconds\"";
+                return false;
             }
             return true;
         case Step::Kind::Drag:
@@ -129,14 +191,16 @@ bool parseStep(const Json& j, size_t index, Step& step, std::string& error) {
                 error = at + ": needs dx or dy";
                 return false;
             }
+            if (!onlyMembers(v, {"dx", "dy", "seconds"}, at, error)) return false;
             if (!number(v, "dx", step.dx, error, at, false) || !number(v, "dy", step.dy, error, at, false)) return false;
-            step.seconds = 0.5;
-            if (!number(v, "seconds", step.seconds, error, at, false)) return false;
-            if (step.seconds <= 0) {
-                error = at + ": seconds must be more than 0";
+            if (!(std::fabs(step.dx) <= kMaxDragPixels) || !(std::fabs(step.dy) <= kMaxDragPixels)) {
+                error = at + ": dx and dy must lie within " + std::to_string(static_cast<int>(kMaxDragPixels)) +
+                        " pixels either way";
                 return false;
             }
-            return true;
+            step.seconds = 0.5;
+            if (!number(v, "seconds", step.seconds, error, at, false)) return false;
+            return seconds(step.seconds, true, at, error);
         case Step::Kind::Until:
         case Step::Kind::Expect: {
             if (!v.is_string()) {
@@ -153,10 +217,7 @@ bool parseStep(const Json& j, size_t index, Step& step, std::string& error) {
             if (step.kind == Step::Kind::Until) {
                 step.seconds = 60;
                 if (!number(j, "timeout", step.seconds, error, where, false)) return false;
-                if (step.seconds <= 0) {
-                    error = where + ".timeout: must be more than 0";
-                    return false;
-                }
+                if (!seconds(step.seconds, true, where + ".timeout", error)) return false;
             }
             return true;
         }
@@ -197,6 +258,13 @@ std::optional<Scenario> Scenario::parse(const Json& json, std::string& error) {
                 error = "prefs." + it.key() + ": must be a whole number, a number or a string";
                 return std::nullopt;
             }
+            // The store holds 32-bit ints and floats: nothing may arrive wrapped or infinite.
+            const bool whole = it->is_number_integer();
+            if (it->is_number() && !(whole ? fitsInt(*it) : fitsFloat(*it))) {
+                error = "prefs." + it.key() + ": " + it->dump() +
+                        (whole ? " does not fit a 32-bit whole number" : " does not fit a float");
+                return std::nullopt;
+            }
         }
         s.prefs = p;
     }
@@ -209,8 +277,14 @@ std::optional<Scenario> Scenario::parse(const Json& json, std::string& error) {
         }
         for (auto it = m.begin(); it != m.end(); ++it) {
             const std::string& key = it.key();
-            if (key.empty() || key.front() == '/' || key.find("..") != std::string::npos) {
-                error = std::string(name) + ": \"" + key + "\" must be a relative path inside its folder";
+            // Names are shown as JSON, so that a control character cannot cut or break the line.
+            if (key.empty() || key.front() == '/' || key.find("..") != std::string::npos ||
+                key.find('\0') != std::string::npos) {
+                error = std::string(name) + ": " + Json(key).dump() + " must be a relative path inside its folder";
+                return false;
+            }
+            if (!jsonValues && isStoreFile(key)) {
+                error = std::string(name) + ": " + Json(key).dump() + " is the preferences store's own file; use prefs";
                 return false;
             }
             if constexpr (std::is_same_v<std::decay_t<decltype(out)>, std::map<std::string, std::string>>) {
@@ -235,8 +309,8 @@ std::optional<Scenario> Scenario::parse(const Json& json, std::string& error) {
     }
     if (json.contains("scene")) {
         const Json& sc = json["scene"];
-        if (!sc.is_string() && !sc.is_number_integer()) {
-            error = "scene: must be a build index or a scene name";
+        if (!sc.is_string() && !(fitsInt(sc) && sc.get<int64_t>() >= 0)) {
+            error = "scene: must be a build index (0 to 2147483647) or a scene name";
             return std::nullopt;
         }
         s.scene = sc;
@@ -277,16 +351,13 @@ std::optional<Scenario> Scenario::load(const std::string& file, std::string& err
         error = "cannot read the file";
         return std::nullopt;
     }
-    Json json;
-    try {
-        json = Json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
-        std::string msg = e.what();
-        if (auto pos = msg.find("parse error"); pos != std::string::npos) msg = msg.substr(pos);
-        error = "not valid JSON: " + msg;
+    eng::JsonReadError why;
+    const auto json = eng::readJson(*text, why);
+    if (!json) {
+        error = why.path.empty() ? why.problem : "at " + why.path + ": " + why.problem;
         return std::nullopt;
     }
-    return parse(json, error);
+    return parse(*json, error);
 }
 
 }  // namespace sim

@@ -12,6 +12,14 @@
 
 namespace sim {
 
+// The preferences store's file in the data folder; `files` may not name it (nor its companions).
+inline constexpr const char* kStoreFileName = "prefs.db";
+bool isStoreFile(const std::string& name);
+// The longest a step may take, in seconds of game time: a day.
+inline constexpr double kMaxStepSeconds = 86400;
+// How far a drag may move, in pixels either way.
+inline constexpr double kMaxDragPixels = 100000;
+
 struct Step {
     enum class Kind { Wait, Call, Click, Tap, Drag, Hold, Key, Until, Expect };
     Kind kind = Kind::Wait;
@@ -19,6 +27,7 @@ struct Step {
     double seconds = 0;      // wait, drag, hold; until's time-out
     std::string target;      // call: Class.Op; click: object name; key: key name
     eng::OpArg arg;          // call's argument
+    std::string argText;     // as written, for messages
     double x = 0.5, y = 0.5; // tap and hold, as fractions of the screen
     double dx = 0, dy = 0;   // drag, in pixels
     Condition condition;     // until, expect

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <random>
+#include <stdexcept>
 
 #include <spdlog/spdlog.h>
 
@@ -29,6 +30,10 @@ fs::path freshTempFolder() {
 }  // namespace
 
 Session::Session(const SessionOptions& options) : options_(options) {
+    if (!options.tracePath.empty()) {
+        trace_.open(options.tracePath, std::ios::binary | std::ios::trunc);
+        if (!trace_) throw std::runtime_error("--trace " + options.tracePath + ": cannot write the file");
+    }
     if (options.dataDir.empty()) {
         dataFolder_ = freshTempFolder();
         ownsDataFolder_ = true;
@@ -37,7 +42,7 @@ Session::Session(const SessionOptions& options) : options_(options) {
         fs::create_directories(dataFolder_);
     }
     content_ = std::make_unique<eng::Content>(eng::Folders::findContentFolder(options.contentDir, options.argv0));
-    prefs_ = std::make_unique<eng::Prefs>(dataFolder_ / "prefs.db");
+    prefs_ = std::make_unique<eng::Prefs>(dataFolder_ / kStoreFileName);
     engine_ = std::make_unique<eng::Engine>(eng::EngineConfig{.seed = options.seed});
     engine_->setPrefs(prefs_.get());
     engine_->setContent(content_.get());
@@ -48,8 +53,7 @@ Session::Session(const SessionOptions& options) : options_(options) {
 
     auto& recorder = engine_->module<eng::Recorder>();
     recorder.setEnabled(options.record || !options.tracePath.empty());
-    if (!options.tracePath.empty()) {
-        trace_.open(options.tracePath, std::ios::binary | std::ios::trunc);
+    if (trace_.is_open()) {
         recorder.setListener([this](const eng::PresentationEvent& e) { trace_ << eng::Recorder::toJson(e).dump() << '\n'; });
     }
     sdk_ = installDesktopSdk(*engine_);
@@ -169,8 +173,9 @@ bool Session::step(const Step& s, std::string& failure) {
                 failure = cls + " has no operation " + op;
                 return false;
             }
-            if (!target->callOperation(op, s.arg)) {
-                failure = cls + "." + op + " does not take that argument";
+            if (std::string why; !target->operations().call(op, s.arg, &why)) {
+                failure = cls + "." + op + " does not take " +
+                          (s.argText.empty() ? std::string("no argument") : "the argument " + s.argText) + ": " + why;
                 return false;
             }
             return true;

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "app/sim/Scenario.h"
 #include "engine/core/Engine.h"
 #include "engine/present/LogCapture.h"
 #include "engine/store/Prefs.h"
@@ -45,7 +46,7 @@ eng::Json filesView(const fs::path& dataFolder) {
          it.increment(ec)) {
         if (!it->is_regular_file()) continue;
         const std::string rel = fs::relative(it->path(), dataFolder).generic_string();
-        if (rel.rfind("prefs.db", 0) == 0 || rel.find(".tmp") != std::string::npos) continue;
+        if (isStoreFile(rel) || rel.find(".tmp") != std::string::npos) continue;
         names.push_back(rel);
     }
     std::sort(names.begin(), names.end());

@@ -3,6 +3,7 @@
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -25,6 +26,13 @@ void setUpLogging(const std::string& level) {
     logger->set_pattern("%l: %v");
     spdlog::set_default_logger(logger);
     eng::LogCapture::install();
+}
+
+// Digits only: no sign, no base prefix, no fraction, nothing past 64 bits.
+bool parseSeed(const std::string& text, uint64_t& out) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
 }
 
 bool writeState(const eng::Json& state, const std::string& file) {
@@ -93,7 +101,8 @@ int main(int argc, char** argv) {
     sim::SessionOptions options;
     options.argv0 = argv[0];
     std::string statePath, logLevel = "warn";
-    app.add_option("--seed", options.seed, "seed of the random streams (default 1, or the scenario's)");
+    std::string seedText;
+    app.add_option("--seed", seedText, "seed of the random streams, 0 to 2^64 - 1 (default 1, or the scenario's)");
     app.add_option("--data-dir", options.dataDir, "a folder for the store and the saves (default: a fresh temporary one)");
     app.add_option("--content", options.contentDir, "another content folder");
     app.add_option("--trace", options.tracePath, "write every recorded presentation event to FILE as JSON lines");
@@ -123,6 +132,11 @@ int main(int argc, char** argv) {
         return code == 0 ? 0 : kBadInput;
     }
     options.seedGiven = app.count("--seed") > 0;
+    if (options.seedGiven && !parseSeed(seedText, options.seed)) {
+        std::fprintf(stderr, "skyswarm-sim: --seed %s: must be a whole number from 0 to 18446744073709551615\n",
+                     seedText.c_str());
+        return kBadInput;
+    }
     setUpLogging(logLevel);
     try {
         if (scenario->parsed()) return runScenario(scenarioFile, options, statePath);

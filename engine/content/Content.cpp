@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include "engine/content/JsonReader.h"
 
 #include "engine/store/Files.h"
 
@@ -20,15 +23,6 @@ std::string kindOf(const Json& j) {
         case Json::value_t::number_unsigned: return "a whole number";
         default: return "something else";
     }
-}
-std::string escapePointer(const std::string& key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
-    }
-    return out;
 }
 }  // namespace
 
@@ -51,7 +45,7 @@ ContentNode ContentNode::operator[](const std::string& key) const {
     expectObject();
     auto it = node_->find(key);
     if (it == node_->end()) fail("missing member \"" + key + "\"");
-    return ContentNode(*it, file_, path_ + "/" + escapePointer(key));
+    return ContentNode(*it, file_, path_ + "/" + jsonPointerSegment(key));
 }
 
 ContentNode ContentNode::operator[](size_t index) const {
@@ -80,24 +74,38 @@ std::vector<std::string> ContentNode::keys() const {
 }
 
 int ContentNode::asInt() const {
-    if (node_->is_number_integer() || node_->is_number_unsigned()) {
+    static const std::string outOfRange = "number out of range for a whole number (-2147483648 to 2147483647)";
+    if (node_->is_number_unsigned()) {  // read as unsigned, so that nothing past 63 bits wraps
+        if (node_->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())) fail(outOfRange);
+        return static_cast<int>(node_->get<uint64_t>());
+    }
+    if (node_->is_number_integer()) {
         const auto v = node_->get<int64_t>();
-        if (v < INT32_MIN || v > INT32_MAX) fail("number out of range");
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) fail(outOfRange);
         return static_cast<int>(v);
     }
     if (node_->is_number_float()) {
         const double d = node_->get<double>();
-        if (std::floor(d) == d && std::fabs(d) < 2e9) return static_cast<int>(d);
+        if (std::floor(d) == d) {
+            if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max()) fail(outOfRange);
+            return static_cast<int>(d);
+        }
     }
     fail("expected a whole number, found " + kindOf(*node_));
 }
 
 double ContentNode::asDouble() const {
     if (!node_->is_number()) fail("expected a number, found " + kindOf(*node_));
-    return node_->get<double>();
+    const double d = node_->get<double>();
+    if (!std::isfinite(d)) fail("number out of range");
+    return d;
 }
 
-float ContentNode::asFloat() const { return static_cast<float>(asDouble()); }
+float ContentNode::asFloat() const {
+    const double d = asDouble();
+    if (std::fabs(d) > std::numeric_limits<float>::max()) fail("number out of range for a float");
+    return static_cast<float>(d);
+}
 
 bool ContentNode::asBool() const {
     if (!node_->is_boolean()) fail("expected true or false, found " + kindOf(*node_));
@@ -149,15 +157,10 @@ ContentNode Content::load(const std::string& relativePath) {
     if (it == cache_.end()) {
         const auto text = files::readText(root_ / relativePath);
         if (!text) throw ContentError("content/" + relativePath, "", "file is missing");
-        auto json = std::make_shared<Json>();
-        try {
-            *json = Json::parse(*text);
-        } catch (const nlohmann::json::parse_error& e) {
-            std::string msg = e.what();
-            if (auto pos = msg.find("parse error"); pos != std::string::npos) msg = msg.substr(pos);
-            throw ContentError("content/" + relativePath, "", "not valid JSON: " + msg);
-        }
-        it = cache_.emplace(relativePath, std::move(json)).first;
+        JsonReadError error;
+        auto json = readJson(*text, error);
+        if (!json) throw ContentError("content/" + relativePath, error.path, error.problem);
+        it = cache_.emplace(relativePath, std::make_shared<Json>(std::move(*json))).first;
     }
     return ContentNode(*it->second, "content/" + relativePath, "");
 }

@@ -1,11 +1,9 @@
 #include "engine/core/Operations.h"
 
-#include <algorithm>
-#include <cfloat>
 #include <charconv>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace eng {
 
@@ -34,40 +32,62 @@ std::vector<std::string> OperationTable::names() const {
 namespace {
 bool asDouble(const OpArg& a, double& out) {
     if (auto* i = std::get_if<int>(&a)) { out = *i; return true; }
-    if (auto* f = std::get_if<float>(&a)) { out = *f; return !std::isnan(out); }
+    if (auto* f = std::get_if<float>(&a)) { out = *f; return true; }
     if (auto* b = std::get_if<bool>(&a)) { out = *b ? 1 : 0; return true; }
     if (auto* s = std::get_if<std::string>(&a)) {
         char* end = nullptr;
         out = std::strtod(s->c_str(), &end);
-        return !s->empty() && end && *end == '\0' && !std::isnan(out);
+        return !s->empty() && end && *end == '\0';
     }
     return false;
 }
 }  // namespace
 
-bool OperationTable::call(std::string_view name, const OpArg& arg) const {
+bool OperationTable::call(std::string_view name, const OpArg& arg, std::string* why) const {
     const Fn* fn = find(name);
-    if (!fn) return false;
+    if (!fn) {
+        if (why) *why = "there is no such operation";
+        return false;
+    }
     double d = 0;
+    // A number that is not finite, or does not fit the parameter, is refused rather than cast.
+    auto refuse = [&](const char* what) {
+        if (why) *why = what;
+        return false;
+    };
+    const bool numeric = asDouble(arg, d);
+    const bool text = std::holds_alternative<std::string>(arg);
+    // Text passes to a text parameter as it stands; any other number must be finite.
+    if (numeric && !std::isfinite(d) && fn->index() != 0 && !(fn->index() == 3 && text))
+        return refuse("the number is not finite");
     switch (fn->index()) {
         case 0: std::get<0>(*fn)(); return true;
-        // Numbers from outside are clamped into the parameter's type: a cast out of range is undefined.
-        case 1: if (!asDouble(arg, d)) return false; std::get<1>(*fn)(static_cast<int>(std::clamp<double>(d, INT_MIN, INT_MAX))); return true;
-        case 2: if (!asDouble(arg, d)) return false; std::get<2>(*fn)(static_cast<float>(std::clamp<double>(d, -FLT_MAX, FLT_MAX))); return true;
+        case 1:
+            if (!numeric) return refuse("it takes a whole number");
+            if (d <= static_cast<double>(std::numeric_limits<int>::min()) - 1 ||
+                d >= static_cast<double>(std::numeric_limits<int>::max()) + 1)
+                return refuse("the number is out of range for a whole number (-2147483648 to 2147483647)");
+            std::get<1>(*fn)(static_cast<int>(d));
+            return true;
+        case 2:
+            if (!numeric) return refuse("it takes a number");
+            if (std::fabs(d) > std::numeric_limits<float>::max()) return refuse("the number is out of range for a float");
+            std::get<2>(*fn)(static_cast<float>(d));
+            return true;
         case 3: {
             if (auto* s = std::get_if<std::string>(&arg)) { std::get<3>(*fn)(*s); return true; }
             if (std::holds_alternative<std::monostate>(arg)) { std::get<3>(*fn)(std::string()); return true; }
-            if (!asDouble(arg, d)) return false;
-            std::get<3>(*fn)(std::holds_alternative<float>(arg) ? std::to_string(d) : std::to_string(static_cast<long long>(std::clamp<double>(d, -9e18, 9e18))));
+            if (!numeric) return refuse("it takes a text");
+            std::get<3>(*fn)(std::holds_alternative<float>(arg) ? std::to_string(d) : std::to_string(static_cast<long long>(d)));
             return true;
         }
         case 4:
             if (auto* s = std::get_if<std::string>(&arg)) {
-                if (*s != "true" && *s != "false") return false;
+                if (*s != "true" && *s != "false") return refuse("it takes true or false");
                 std::get<4>(*fn)(*s == "true");
                 return true;
             }
-            if (!asDouble(arg, d)) return false;
+            if (!numeric) return refuse("it takes true or false");
             std::get<4>(*fn)(d != 0);
             return true;
     }

@@ -31,8 +31,10 @@ public:
 
     bool has(std::string_view name) const { return find(name) != nullptr; }
     // Calls the operation; an argument is converted where it reasonably can be (int to float,
-    // number to bool, text to number). False when there is no such operation or the argument does not fit.
-    bool call(std::string_view name, const OpArg& arg = {}) const;
+    // number to bool, text to number; a fraction to an int is cut towards zero). False, with `why`
+    // when asked, when there is no such operation or the argument does not fit: a number that is
+    // not finite, or is out of the parameter's range, is refused rather than cast.
+    bool call(std::string_view name, const OpArg& arg = {}, std::string* why = nullptr) const;
     std::vector<std::string> names() const;
 
 private:

@@ -42,7 +42,7 @@ constexpr int64_t kPerSecond = 10'000'000;
 constexpr int64_t kUnixEpoch = 621355968000000000;  // 1970-01-01 in ticks since 0001-01-01
 // Ticks of a civil date and time (proleptic Gregorian).
 int64_t fromCivil(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
-// Parses "YYYY-MM-DDTHH:MM:SS"; false when malformed.
+// Parses "YYYY-MM-DDTHH:MM:SS", a real date and time; false when malformed (2026-02-30, 24:00:00, " 2026-...").
 bool parse(const std::string& text, int64_t& out);
 std::string format(int64_t t);
 }  // namespace ticks

@@ -71,7 +71,7 @@ TEST(EconomyScenario, CreditsSurviveAKilledRunner) {
     // Stop right after the brick claim, then keep running until killed.
     while (!steps.empty() && steps.back().value("click", "") != "RVExtraBricks") steps.erase(steps.size() - 1);
     ASSERT_FALSE(steps.empty());
-    steps.push_back({{"until", "scene == 99"}, {"timeout", 100000}});
+    steps.push_back({{"until", "scene == 99"}, {"timeout", 86400}});
     const auto file = dir / "credit-then-hang.json";
     std::ofstream(file) << scenario.dump();
 

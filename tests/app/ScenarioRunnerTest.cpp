@@ -129,7 +129,7 @@ TEST(ScenarioRunner, ABrokenScenarioFailsWithOneClearLine) {
     const Case cases[] = {
         {R"({"steps": [{"jump": 1}]})", "steps[0]: unknown step \"jump\""},
         {R"({"steps": [{"expect": "SandboxCounter.count ~ 1"}]})", "no operator"},
-        {R"({"steps": [{"wait": -1}]})", "steps[0].wait: seconds must be a number of 0 or more"},
+        {R"({"steps": [{"wait": -1}]})", "steps[0].wait: seconds must be 0 or more"},
         {R"({"steps": [{"tap": {"x": 2, "y": 0.5}}]})", "fractions of the screen"},
         {R"({"files": {"../outside.json": "{}"}})", "must be a relative path inside its folder"},
         {R"({"clock": "yesterday"})", "clock: must be a local time"},

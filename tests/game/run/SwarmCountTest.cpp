@@ -71,8 +71,8 @@ TEST(SwarmCount, RunArgumentsStayInRangeWhateverTheAmount) {
         {"a negative level gain does nothing", [&] { rC.AddInGameLevel(-5, {}); }, 19, 10},
         {"a negative level loss does nothing", [&] { rC.ReduceLevels(-5, {}); }, 19, 10},
         {"a huge level gain stops at the highest level", [&] { rC.AddInGameLevel(INT_MAX, {}); }, 19, most},
-        {"a float past int by name is clamped, not wrapped",
-         [&] { EXPECT_TRUE(rC.operations().call("AddInGameLevel", 1e20f)); }, 19, most},
+        {"a float past int by name is refused, not wrapped",
+         [&] { EXPECT_FALSE(rC.operations().call("AddInGameLevel", 1e20f)); }, 19, most},
         {"a huge level loss stops at 0", [&] { rC.ReduceLevels(INT_MAX, {}); }, 19, 0},
         {"a level gain by name", [&] { EXPECT_TRUE(rC.operations().call("AddInGameLevel", 7)); }, 19, 7},
     };
