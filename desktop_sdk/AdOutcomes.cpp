@@ -21,6 +21,11 @@ bool parseOutcome(const std::string& text, AdOutcome& out) {
     return false;
 }
 
+void AdOutcomes::setEveryOutcome(AdOutcome outcome) {
+    table_.try_emplace("*");
+    for (auto& [name, answer] : table_) answer.outcome = outcome;
+}
+
 AdAnswer AdOutcomes::answerFor(const std::string& placement) const {
     if (auto it = table_.find(placement); it != table_.end()) return it->second;
     if (auto it = table_.find("*"); it != table_.end()) return it->second;

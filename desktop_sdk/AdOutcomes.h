@@ -19,6 +19,8 @@ struct AdAnswer {
 class AdOutcomes {
 public:
     void set(const std::string& placement, AdAnswer answer) { table_[placement] = answer; }
+    // One outcome for every placement, named ones included; their eCPM and play-again stay.
+    void setEveryOutcome(AdOutcome outcome);
     void clear() { table_.clear(); }
     // The placement's own answer, else the "*" one, else success.
     AdAnswer answerFor(const std::string& placement) const;

@@ -50,6 +50,7 @@ public:
 
     // --- what it answers (headless runs, scenarios, command-line options) ---
     void setAdOutcome(const std::string& placementOrStar, AdAnswer answer) { ads_.set(placementOrStar, answer); }
+    void setEveryAdOutcome(AdOutcome outcome) { ads_.setEveryOutcome(outcome); }
     void setLoadSeconds(double seconds) { settings_.loadSeconds = seconds; }
     void setRemoteValue(const std::string& key, const std::string& value) { remote_[key] = value; }
     void setCustomSwitch(const std::string& key, const std::string& value) { switches_[key] = value; }

@@ -25,7 +25,7 @@ bool applySdkSettings(desktop::DesktopSdk& sdk, const eng::Json& section, const 
             error = "--ads: \"" + adsOption + "\" is not success, failure or notReady";
             return false;
         }
-        sdk.setAdOutcome("*", {outcome});
+        sdk.setEveryAdOutcome(outcome);  // over the scenario's own entries too
     }
     return true;
 }

@@ -38,4 +38,8 @@ struct HttpResponse {
 // The address without its query and fragment, for logs: keys travel in queries.
 std::string urlForLog(std::string_view url);
 
+// Whether a request may carry a key or other secret to this address: https anywhere, plain http
+// only to this machine (127.0.0.1, ::1, localhost), where nothing travels over a network.
+bool safeForSecrets(std::string_view url);
+
 }  // namespace eng

@@ -38,9 +38,12 @@ TEST(AdScenario, EachOutcomeCallsBackAsTheContractSays) {
     EXPECT_EQ(notReady["AD"]["callbacks"].value("played", 0), 0);
     EXPECT_EQ(notReady["MyTipManager"]["tip"], "广告未加载");
 
-    // The command line answers for every placement.
+    // The command line answers for every placement, over the scenario's own entries.
     const auto byOption = videoRun("{}", "level_win_mfzs", "--ads failure");
     EXPECT_EQ(byOption["AD"]["videoAdResult"], "Failed");
+    const auto overNamed = videoRun(R"({"ads": {"level_win_mfzs": {"outcome": "success"}}})", "level_win_mfzs",
+                                    "--ads failure");
+    EXPECT_EQ(overNamed["AD"]["videoAdResult"], "Failed");
 }
 
 TEST(AdScenario, AVideoWhoseAnswerIsHeldBackFailsAtTheLimitAndTheSoundComesBack) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/net/Http.h"
 #include "game/services/util/Location.h"
 #include "services/LoopbackServer.h"
 #include "services/ServicesWorld.h"
@@ -22,6 +23,29 @@ TEST(Location, AnAnswerIsParsedIntoTheInfoRecord) {
     EXPECT_EQ(info.address, "CN|广东|深圳");  // a bad answer leaves the last good one
 }
 
+TEST(Location, TheKeyGoesOnlyOverHttpsOrToThisMachine) {
+    struct Case {
+        const char* url;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"https://api.example", true},      {"HTTPS://api.example/x", true},
+        {"http://127.0.0.1:8080/", true},   {"http://localhost/", true},
+        {"http://[::1]:9/", true},          {"http://api.example", false},
+        {"http://127.0.0.1.example/", false}, {"http://localhost@api.example/", false},
+        {"ftp://127.0.0.1/", false},        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(eng::safeForSecrets(c.url), c.safe) << c.url;
+
+    testing_support::ServicesWorld world;
+    Location::settings = {"http://api.example", "SECRET-KEY", "bd09ll"};
+    Location::GetLocationInfo();
+    EXPECT_TRUE(world.log->contains("is not https; the access key is not sent"));
+    auto* http = world.engine.findModule<eng::HttpClient>();
+    EXPECT_TRUE(!http || http->activeCount() == 0);
+    Location::settings = {};
+}
+
 #ifdef SKYSWARM_HAVE_HTTPLIB
 
 TEST(Location, TheKeyTravelsInTheQueryButNeverIntoTheLog) {
@@ -40,8 +64,11 @@ TEST(Location, TheKeyTravelsInTheQueryButNeverIntoTheLog) {
     ASSERT_TRUE(world.runUntil([] { return !Location::info.address.empty(); }));
     EXPECT_EQ(askedKey, "SECRET-KEY+1");
     EXPECT_EQ(askedCoor, "bd09ll");
-    EXPECT_TRUE(world.log->contains("GetLocationInfo response: "));
-    for (const auto& line : world.log->lines()) EXPECT_EQ(line.find("SECRET"), std::string::npos) << line;
+    EXPECT_TRUE(world.log->contains("GetLocationInfo response: status 200, "));
+    for (const auto& line : world.log->lines()) {
+        EXPECT_EQ(line.find("SECRET"), std::string::npos) << line;
+        EXPECT_EQ(line.find("深圳"), std::string::npos) << line;  // nor where the player is
+    }
     Location::settings = {};
 }
 

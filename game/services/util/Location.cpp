@@ -80,12 +80,18 @@ void Location::GetLocationInfo() {
         spdlog::error("GetLocationInfo: no location service address is set");
         return;
     }
+    // The access key travels in the query: never over plain http to another machine.
+    if (!eng::safeForSecrets(settings.serviceUrl)) {
+        spdlog::error("GetLocationInfo: {} is not https; the access key is not sent", eng::urlForLog(settings.serviceUrl));
+        return;
+    }
     engine->module<eng::HttpClient>().get(requestUrl(), [](const eng::HttpResponse& r) {
         if (!r.answered()) {
             spdlog::error("GetLocationInfo failed: {}", r.error);
             return;
         }
-        spdlog::info("GetLocationInfo response: {}", r.body);
+        // The answer says where the player is: its size only.
+        spdlog::info("GetLocationInfo response: status {}, {} bytes", r.status, r.body.size());
         if (!Parse(r.body, info)) spdlog::error("GetLocationInfo: the answer is not a location");
     });
 }
