@@ -100,6 +100,50 @@ struct ServedDownload : DownloadFixture {
                                              return provide(offset, length, sink);
                                          });
               });
+              // Lying servers: each HEAD gives the file's true length, each GET contradicts it.
+              auto head = [this](const httplib::Request& q, httplib::Response& r) {
+                  r.set_header("ETag", "\"v1\"");
+                  if (q.method != "HEAD") return false;
+                  r.set_content(body, "application/octet-stream");
+                  return true;
+              };
+              s.Get("/toolong", [this, &self, head](const httplib::Request& q, httplib::Response& r) {
+                  self.note(q);
+                  if (head(q, r)) return;
+                  r.set_chunked_content_provider("application/octet-stream", [this](size_t, httplib::DataSink& sink) {
+                      const std::string more = body + std::string(1000, 'z');
+                      sink.write(more.data(), more.size());
+                      sink.done();
+                      return true;
+                  });
+              });
+              s.Get("/wrongtotal", [this, &self, head](const httplib::Request& q, httplib::Response& r) {
+                  self.note(q);
+                  if (head(q, r)) return;
+                  const_cast<httplib::Request&>(q).ranges.clear();
+                  r.status = 206;
+                  r.set_header("Content-Range", "bytes 1000-" + std::to_string(kSize - 1) + "/" + std::to_string(kSize + 500));
+                  r.set_content(body.substr(1000), "application/octet-stream");
+              });
+              s.Get("/refuses", [this, &self, head](const httplib::Request& q, httplib::Response& r) {
+                  self.note(q);
+                  if (head(q, r)) return;
+                  const bool ranged = q.has_header("Range");
+                  const_cast<httplib::Request&>(q).ranges.clear();
+                  if (ranged || alwaysRefuse) r.status = 416;
+                  else r.set_content(body, "application/octet-stream");
+              });
+              s.Get("/drops", [this, &self, head](const httplib::Request& q, httplib::Response& r) {
+                  self.note(q);
+                  if (head(q, r)) return;
+                  const bool drop = dropNext.exchange(false);
+                  r.set_content_provider(body.size(), "application/octet-stream",
+                                         [this, drop](size_t offset, size_t length, httplib::DataSink& sink) {
+                                             if (!drop) return provide(offset, length, sink);
+                                             sink.write(body.data(), kHalf);
+                                             return false;  // the connection drops half way
+                                         });
+              });
               s.Get("/nolength", [&self](const httplib::Request& q, httplib::Response& r) {
                   self.note(q);
                   r.set_chunked_content_provider("application/octet-stream", [](size_t, httplib::DataSink& sink) {
@@ -130,7 +174,22 @@ struct ServedDownload : DownloadFixture {
     std::string body;
     std::atomic<bool> gated{false};
     std::atomic<bool> released{false};
+    std::atomic<bool> alwaysRefuse{false};
+    std::atomic<bool> dropNext{true};
     LoopbackServer server;
+    // A part of the first `n` bytes, fetched against the server's version.
+    void seedPart(const std::string& name, size_t n) {
+        eng::files::writeAtomic(data(name + ".part"), body.substr(0, n));
+        eng::files::writeAtomic(data(name + ".part.json"), eng::Json{{"validator", "\"v1\""}, {"total", kSize}}.dump());
+    }
+    // Starts a download and runs it until it has left the list.
+    std::shared_ptr<WebDownload::Downloader> fetch(const std::string& route, const std::string& name) {
+        web().Download(server.url(route), name);
+        auto d = web().GetDownloader(name);
+        EXPECT_TRUE(d);
+        EXPECT_TRUE(world.runUntil([&] { return web().downList.empty(); }));
+        return d;
+    }
 };
 
 TEST_F(ServedDownload, AStoppedDownloadResumesWithRangeAndIfRange) {
@@ -218,6 +277,71 @@ TEST_F(ServedDownload, AFileAlreadyCompleteCallsBackWithoutAGet) {
     ASSERT_TRUE(world.runUntil([&] { return called; }));
     EXPECT_EQ(server.count("GET"), 0u);
     EXPECT_EQ(server.count("HEAD"), 1u);
+    EXPECT_TRUE(web().downList.empty());
+}
+
+TEST_F(ServedDownload, ALyingServerFailsTheDownloadAndItsPartGoes) {
+    struct Case {
+        const char* route;
+        size_t part;  // bytes of a resumable part seeded first
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"/toolong", 0, "more bytes than the 262144 it announced"},
+        {"/wrongtotal", 1000, "the range is of 262644 bytes, the file of 262144"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route);
+        const std::string name = std::string("lie") + c.route + ".bin";
+        if (c.part) seedPart(name, c.part);
+        auto d = fetch(c.route, name);
+        EXPECT_FALSE(d->isDone);
+        EXPECT_TRUE(world.log->contains(c.logged));
+        EXPECT_FALSE(eng::files::exists(data(name)));
+        EXPECT_FALSE(eng::files::exists(data(name + ".part")));
+        EXPECT_FALSE(eng::files::exists(data(name + ".part.json")));
+    }
+}
+
+TEST_F(ServedDownload, ARefusedRangeStartsOverFromZeroOnce) {
+    seedPart("r.bin", 1000);
+    auto d = fetch("/refuses", "r.bin");
+    EXPECT_TRUE(d->isDone);
+    EXPECT_EQ(eng::files::readText(data("r.bin")).value_or(""), body);
+    auto seen = server.seen();
+    ASSERT_EQ(seen.size(), 3u);  // HEAD, GET of the rest (416), GET of the whole
+    EXPECT_EQ(seen[1].range, "bytes=1000-262143");
+    EXPECT_EQ(seen[2].range, "");
+
+    // A server that refuses even the whole file is asked once more, not for ever.
+    alwaysRefuse = true;
+    seedPart("r2.bin", 1000);
+    auto again = fetch("/refuses", "r2.bin");
+    EXPECT_FALSE(again->isDone);
+    EXPECT_EQ(server.seen().size(), 6u);
+}
+
+TEST_F(ServedDownload, BytesBeforeADroppedConnectionStayForTheNextTry) {
+    auto d = fetch("/drops", "drop.bin");
+    EXPECT_FALSE(d->isDone);
+    EXPECT_EQ(fs::file_size(data("drop.bin.part")), kHalf);
+    EXPECT_TRUE(eng::files::exists(data("drop.bin.part.json")));
+
+    auto again = fetch("/drops", "drop.bin");
+    EXPECT_TRUE(again->isDone);
+    EXPECT_EQ(eng::files::readText(data("drop.bin")).value_or(""), body);
+    EXPECT_EQ(server.seen().back().range, "bytes=131072-262143");
+}
+
+TEST_F(ServedDownload, TwoWaysOfWritingOnePathAreOneDownload) {
+    gated = true;
+    web().Download(server.url("/file"), "same/one.bin");
+    web().Download(server.url("/file"), "./same/one.bin");
+    web().Download(server.url("/file"), (world.dir / "same/../same/one.bin").string());
+    EXPECT_EQ(web().downList.size(), 1u);
+    EXPECT_TRUE(web().GetDownloader("same//one.bin"));
+    web().Stop("./same/one.bin");
+    world.engine.step();
     EXPECT_TRUE(web().downList.empty());
 }
 

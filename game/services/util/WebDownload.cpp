@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/Engine.h"
 #include "engine/store/Files.h"
@@ -18,6 +19,7 @@ int64_t parseLength(const std::string& s) {
     int64_t v = 0;
     for (char c : s) {
         if (c < '0' || c > '9') return -1;
+        if (v > (INT64_MAX - 9) / 10) return -1;  // past any real length
         v = v * 10 + (c - '0');
     }
     return v;
@@ -38,6 +40,12 @@ int64_t rangeStart(const std::string& contentRange) {
     return parseLength(contentRange.substr(prefix.size(), dash - prefix.size()));
 }
 
+// The TOTAL of "bytes FIRST-LAST/TOTAL"; -1 when unknown ("*") or unreadable.
+int64_t rangeTotal(const std::string& contentRange) {
+    const size_t slash = contentRange.rfind('/');
+    return slash == std::string::npos ? -1 : parseLength(contentRange.substr(slash + 1));
+}
+
 }  // namespace
 
 fs::path WebDownload::resolve(const std::string& savePath) const {
@@ -55,13 +63,13 @@ void WebDownload::Download(const std::string& url, const std::string& savePath, 
         spdlog::error("ERROR: 无效的地址：{} from {}", savePath, eng::urlForLog(url));
         return;
     }
-    if (GetDownloader(savePath)) {
-        spdlog::warn("WARN: 正在下载文件：{} from {}", savePath, eng::urlForLog(url));
-        return;
-    }
     const fs::path file = resolve(savePath);
     if (file.empty()) {
         spdlog::error("ERROR: 无效的地址：{} from {} (outside the data folder)", savePath, eng::urlForLog(url));
+        return;
+    }
+    if (GetDownloader(savePath)) {
+        spdlog::warn("WARN: 正在下载文件：{} from {}", savePath, eng::urlForLog(url));
         return;
     }
     auto d = std::make_shared<Downloader>();
@@ -76,8 +84,9 @@ void WebDownload::Download(const std::string& url, const std::string& savePath, 
 }
 
 std::shared_ptr<WebDownload::Downloader> WebDownload::GetDownloader(const std::string& savePath) const {
+    const fs::path file = resolve(savePath);
     for (const auto& d : downList)
-        if (d->savePath == savePath) return d;
+        if (file.empty() ? d->savePath == savePath : d->file == file) return d;
     return nullptr;
 }
 
@@ -176,12 +185,23 @@ void WebDownload::startGet(Downloader& d, int64_t from) {
 bool WebDownload::checkAnswer(Downloader& d) {
     const eng::HttpResponse& r = d.call->response();
     if (r.status == 206 && d.resumed) {
-        if (rangeStart(r.header("Content-Range")) != d.downloadedLength) {
+        const std::string range = r.header("Content-Range");
+        if (const int64_t total = rangeTotal(range); total >= 0 && total != d.totalLength) {
+            fail(d, "the range is of " + std::to_string(total) + " bytes, the file of " + std::to_string(d.totalLength));
+            return false;
+        }
+        if (rangeStart(range) != d.downloadedLength) {
             // Not the bytes that follow ours: start over.
             d.call->cancel();
             startGet(d, 0);
             return false;
         }
+    } else if (r.status == 416 && d.resumed && !d.restartedAfter416) {
+        // The server will not send the rest of our part: fetch the whole file, once.
+        d.restartedAfter416 = true;
+        d.call->cancel();
+        startGet(d, 0);
+        return false;
     } else if (r.status == 200) {
         // The whole file (the server ignored the range, or the file changed): start over.
         if (d.resumed) {
@@ -204,16 +224,27 @@ bool WebDownload::checkAnswer(Downloader& d) {
 
 void WebDownload::receive(Downloader& d) {
     if (d.stage != Downloader::Stage::Get || !d.call || !d.call->headersReceived()) return;
-    if (d.call->done() && !d.call->response().answered()) return;
-    if (!d.answerChecked && !checkAnswer(d)) return;
+    // Bytes that came before a dropped connection are good: they are kept for the next try.
+    if (!d.answerChecked && (d.call->response().status == 0 || !checkAnswer(d))) return;
     const std::string bytes = d.call->takeReceived();
     if (bytes.empty()) return;
+    if (d.downloadedLength + static_cast<int64_t>(bytes.size()) > d.totalLength) {
+        fail(d, "more bytes than the " + std::to_string(d.totalLength) + " it announced");
+        return;
+    }
     d.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     d.out.flush();
     d.downloadedLength += static_cast<int64_t>(bytes.size());
     d.progress = d.downloadedLength >= d.totalLength
                      ? 1.0f
                      : static_cast<float>(static_cast<double>(d.downloadedLength) / static_cast<double>(d.totalLength));
+}
+
+// The server contradicted itself: nothing of this version can be trusted, the part included.
+void WebDownload::fail(Downloader& d, const std::string& why) {
+    spdlog::error("ERROR: 下载失败：{} from {} ({}); the part is removed", d.savePath, eng::urlForLog(d.url), why);
+    if (d.call) d.call->cancel();
+    end(d, false);
 }
 
 void WebDownload::finish(Downloader& d) {

@@ -3,6 +3,9 @@
 // fetches what is missing into "<file>.part" with Range and If-Range, appends what arrived each
 // frame, and renames the part over the file once complete. The validator the part was fetched
 // against is kept beside it, so a changed file on the server starts over instead of mixing.
+// The server is outside input: more bytes than the length it gave, or a range total that
+// contradicts it, fails the download and throws the part away; what arrived before a dropped
+// connection stays in the part for the next try.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -39,12 +42,14 @@ public:
         std::ofstream out;
         bool answerChecked = false;
         bool resumed = false;
+        bool restartedAfter416 = false;  // a refused range starts over from zero once
     };
 
     // Downloads started and not yet finished or stopped.
     std::vector<std::shared_ptr<Downloader>> downList;
 
     void Download(const std::string& url, const std::string& savePath, std::function<void()> callBack = {});
+    // The download of that file, however its path is written ("a.bin", "./a.bin", or absolute).
     std::shared_ptr<Downloader> GetDownloader(const std::string& savePath) const;
     void Stop(const std::string& savePath);
 
@@ -60,5 +65,6 @@ private:
     bool checkAnswer(Downloader& d);
     void finish(Downloader& d);
     void end(Downloader& d, bool keepPart);
+    void fail(Downloader& d, const std::string& why);
     std::filesystem::path resolve(const std::string& savePath) const;
 };
