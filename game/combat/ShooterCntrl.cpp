@@ -18,6 +18,8 @@
 #include "game/combat/AIManager.h"
 #include "game/combat/AudioManager.h"
 #include "game/combat/bullet.h"
+#include "game/combat/planeCntrlr.h"
+#include "game/economy/pluginScript.h"
 #include "game/run/IngameUI.h"
 #include "game/run/VibrationManager.h"
 #include "game/run/gamemanager.h"
@@ -341,7 +343,7 @@ void ShooterCntrl::PlaneHurt(int val) {
     if (planeHealth <= 0 && !isDead) die(false, nullptr);
 }
 
-void ShooterCntrl::die(bool report, planeCntrlr* /*pC*/) {
+void ShooterCntrl::die(bool report, planeCntrlr* pC) {
     isDead = true;
     enable(failAnim.get(), true);
     callLater("OffGun", 2);
@@ -357,7 +359,10 @@ void ShooterCntrl::die(bool report, planeCntrlr* /*pC*/) {
     if (IngameUI* ui = IngameUI::Instance.get()) ui->Fail(2, false);
     if (report && !isEventCalled) {
         isEventCalled = true;
-        // The boss fight's failure event reaches analytics here.
+        if (pluginScript* pS = pluginScript::Instance.get()) {
+            const IngameUI* ui = IngameUI::Instance.get();
+            pS->OptionalLevelFailed(pC ? pC->SetBossName() : std::string{}, (ui ? ui->levelNoPref : 0) + 1);
+        }
     }
     if (VibrationManager* v = VibrationManager::instance.get()) v->VibrateFail();
 }

@@ -20,6 +20,8 @@
 #include "game/combat/ShooterCntrl.h"
 #include "game/combat/basemanager.h"
 #include "game/combat/planegunmanager.h"
+#include "game/economy/admanager.h"
+#include "game/economy/pluginScript.h"
 #include "game/economy/shopmanager.h"
 #include "game/run/IngameUI.h"
 #include "game/run/gamemanager.h"
@@ -359,7 +361,12 @@ void planeCntrlr::RvBossAttack() {
         GameCtrl::OpenBossRv = true;
         return;
     }
-    // The rewarded video comes with the ad manager.
+    if (admanager* ads = admanager::Instance.get()) {
+        eng::Ref<planeCntrlr> self(this);
+        ads->OnRewardButtonClicked("buff_mfzs", [self](bool played) {
+            if (self) self->GrantRvBoss(played);
+        });
+    }
 }
 
 void planeCntrlr::GrantRvBoss(bool isSuccess) {
@@ -372,6 +379,8 @@ void planeCntrlr::GrantRvBoss(bool isSuccess) {
         sC->targetRotation = {0, 0, 0};
     }
     if (bS) bS->PlayBossFIghtButton();
+    if (pluginScript* pS = pluginScript::Instance.get())
+        pS->OptionalLevelStarted(SetBossName(), (UI ? UI->levelNoPref : 0) + 1);
 }
 
 void planeCntrlr::StopBossFight() {
