@@ -36,6 +36,9 @@ void planegunmanager::onCreate() {
     SetGun();
 }
 
+// The armory's save names the equipped gun when it is created, after this gun: show that one.
+void planegunmanager::start() { SetGun(); }
+
 void planegunmanager::GetAbilities(float fireRate, float fireRange, float damage, float criticalHit, float Accuracy) {
     bulletCriticalHit = criticalHit;
     if (fireRate > 0) {

@@ -93,6 +93,7 @@ public:
 
 protected:
     void onCreate() override;
+    void start() override;
     void fixedUpdate() override;
 
 private:

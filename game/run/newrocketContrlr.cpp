@@ -1127,6 +1127,7 @@ eng::Vec3 newrocketContrlr::steeringPosition() const {
 
 bool newrocketContrlr::writeState(nlohmann::ordered_json& out) const {
     out["spawnCount"] = spawnCount;
+    out["planeNo"] = planeNo;
     out["currentLevel"] = currentLevel;
     out["currentLevelNo"] = currentLevelNo;
     out["currentRocketCountNo"] = currentRocketCountNo;

@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "game/base/metamanager.h"
 #include "game/economy/RvImpressCaller.h"
+#include "game/run/gamemanager.h"
 
 namespace {
 
