@@ -190,6 +190,21 @@ TEST_F(AdVideo, OnlyAWellFormedResultForTheWaitingPlacementPaysAndStrayOnesDoNot
     EXPECT_FALSE(AD::videoInProgress());
 }
 
+TEST_F(AdVideo, AResultTextCannotReachTheOperationsOnlyScenariosMayCall) {
+    ASSERT_TRUE(ADManager::inst());  // the receiver, with the state view and its two operations beside it
+    auto& transport = w.engine.module<eng::SdkTransport>();
+    transport.post("ADManager", "OpenVideo", "double_mfzs");
+    transport.post("ADManager", "OpenPlaque", "game_out");
+    w.engine.run(3);
+    EXPECT_EQ(w.sdk->callCount("openAd"), 0);
+    EXPECT_FALSE(AD::videoInProgress());
+    EXPECT_TRUE(w.log->contains("ADManager.OpenVideo takes no result texts"));
+    // The receiver's own result operation still takes its texts.
+    transport.post("ADManager", "AdResultCallBack", "double_mfzs#0");
+    w.engine.step();
+    EXPECT_TRUE(w.log->contains("nothing waits for \"double_mfzs\""));
+}
+
 TEST_F(AdVideo, AnAnswerThatNeverComesEndsTheRequestAsAFailureAtTheLimitAndTheNextOnePlays) {
     eng::AudioListener::setVolume(w.engine, 0.8f);
     std::string error;
