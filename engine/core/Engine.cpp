@@ -50,7 +50,7 @@ void Engine::setTimeScale(double scale) {
 void Engine::step() { frame(config_.frameSeconds); }
 
 void Engine::stepSeconds(double realSeconds) {
-    frame(std::clamp(realSeconds, 0.0, config_.maxFrameSeconds));
+    frame(std::isfinite(realSeconds) ? std::clamp(realSeconds, 0.0, config_.maxFrameSeconds) : 0.0);
 }
 
 void Engine::run(int frames) {
@@ -58,10 +58,11 @@ void Engine::run(int frames) {
 }
 
 void Engine::runFor(double gameSeconds) {
+    if (!finiteSeconds(gameSeconds, "running the engine")) return;
     const double start = time_.time;
     // A frozen clock would never get there; give it the same number of frames instead.
     if (time_.timeScale <= 0) {
-        run(static_cast<int>(gameSeconds / config_.frameSeconds + 0.5));
+        run(static_cast<int>(std::clamp(gameSeconds / config_.frameSeconds + 0.5, 0.0, 2e9)));
         return;
     }
     while (!Time::reached(time_.time, start, gameSeconds)) step();

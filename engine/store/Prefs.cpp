@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include <spdlog/spdlog.h>
@@ -93,14 +95,23 @@ void Prefs::write(const std::string& key, Type type, int64_t i, double f, const 
     if (rc != SQLITE_DONE) spdlog::error("preferences store: writing '{}' failed: {}", key, sqlite3_errmsg(db_));
 }
 
+// The file is outside input too (another program may have written it): values past what an int or a
+// float holds are clamped into range, with a log line, rather than cast.
 int Prefs::getInt(const std::string& key, int defaultValue) const {
     auto r = read(key);
-    return r && r->type == Type::Int ? static_cast<int>(r->i) : defaultValue;
+    if (!r || r->type != Type::Int) return defaultValue;
+    const int64_t v = std::clamp<int64_t>(r->i, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    if (v != r->i) spdlog::warn("preferences store: '{}' holds {}, past a 32-bit int; read as {}", key, r->i, v);
+    return static_cast<int>(v);
 }
 
 float Prefs::getFloat(const std::string& key, float defaultValue) const {
     auto r = read(key);
-    return r && r->type == Type::Float ? static_cast<float>(r->f) : defaultValue;
+    if (!r || r->type != Type::Float) return defaultValue;
+    const double most = std::numeric_limits<float>::max();
+    const double v = std::clamp(r->f, -most, most);
+    if (v != r->f) spdlog::warn("preferences store: '{}' holds {}, past a float; read as {}", key, r->f, v);
+    return static_cast<float>(v);
 }
 
 std::string Prefs::getString(const std::string& key, const std::string& defaultValue) const {

@@ -23,7 +23,8 @@ public:
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
 
-    // A read of a missing key, or of a key holding another type, gives the default.
+    // A read of a missing key, or of a key holding another type, gives the default; a value past
+    // an int or a float (written by another program) reads clamped into range, with a log line.
     int getInt(const std::string& key, int defaultValue = 0) const;
     float getFloat(const std::string& key, float defaultValue = 0) const;
     std::string getString(const std::string& key, const std::string& defaultValue = "") const;

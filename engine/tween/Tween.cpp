@@ -10,6 +10,9 @@ namespace eng {
 
 Tween::Tween(SceneObject& target, std::string kind, double duration, TweenOptions options)
     : target_(&target), kind_(std::move(kind)), duration_(std::max(0.0, duration)), options_(std::move(options)) {
+    // Like a wait, a tween that could never begin or end is refused such times: it runs as one of 0.
+    if (!finiteSeconds(duration, "a tween's duration")) duration_ = 0;
+    if (!finiteSeconds(options_.delay, "a tween's delay")) options_.delay = 0;
     options_.delay = std::max(0.0, options_.delay);
     if (options_.loops == 0) options_.loops = 1;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,6 +55,25 @@ TEST(Prefs, AFileThatIsNoStoreIsRefusedAndNaNIsNeverStored) {
     EXPECT_EQ(prefs.getFloat("volume", -1), 0.5f);
     prefs.setFloat("fresh", std::numeric_limits<float>::quiet_NaN());
     EXPECT_FALSE(prefs.hasKey("fresh"));
+}
+
+TEST(Prefs, ValuesWrittenPastAnIntOrAFloatByAnotherProgramReadClampedIntoRange) {
+    TempDir dir;
+    Prefs prefs(dir / "prefs.db");
+    prefs.setInt("big", 1);
+    prefs.setFloat("huge", 1);
+    prefs.setFloat("infinite", 1);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / "prefs.db").string().c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "UPDATE prefs SET ival = 8589934592 WHERE key = 'big';"
+                         "UPDATE prefs SET fval = -1e300 WHERE key = 'huge';"
+                         "UPDATE prefs SET fval = 9e999 WHERE key = 'infinite'", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    EXPECT_EQ(prefs.getInt("big"), 2147483647);
+    EXPECT_EQ(prefs.getFloat("huge"), -std::numeric_limits<float>::max());
+    EXPECT_EQ(prefs.getFloat("infinite"), std::numeric_limits<float>::max());
 }
 
 TEST(Prefs, EveryCompletedWriteSurvivesAKilledWriter) {

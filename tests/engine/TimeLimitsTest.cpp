@@ -141,6 +141,17 @@ TEST_F(TimeLimitsTest, AZeroLengthTweenEndsOnTheNextFrameAfterItsDelay) {
     EXPECT_EQ(box->transform().position().x, 5);
     EXPECT_EQ(completed, 2);
     EXPECT_FALSE(tween::isTweening(*box));
+
+    // A duration or delay that could never pass is refused and runs as 0.
+    log.clear();
+    tween::move(box->transform(), Vec3(7, 0, 0), kInf, {.delay = kNaN, .onComplete = [&] { ++completed; }});
+    engine.step();
+    EXPECT_EQ(box->transform().position().x, 7);
+    EXPECT_EQ(completed, 3);
+    EXPECT_EQ(linesWith(log, "refused"), 2u);
+    const int64_t frame = engine.time().frameCount;
+    engine.runFor(kNaN);  // returns at once rather than never
+    EXPECT_EQ(engine.time().frameCount, frame);
 }
 
 }  // namespace
