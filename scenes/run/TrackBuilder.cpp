@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/combat/Drones.h"
 #include "game/run/ObsBullet.h"
 #include "game/run/bulletMultiplier.h"
 #include "game/run/obs.h"
@@ -41,6 +42,22 @@ TrackPart part(const ContentNode& n) {
     p.radius = n.getFloat("radius", p.radius);
     if (p.radius <= 0) n["radius"].fail("must be more than 0");
     return p;
+}
+
+TrackDrone drone(const ContentNode& n) {
+    TrackDrone d;
+    d.part = part(n);
+    d.canShoot = n.getBool("canShoot", d.canShoot);
+    d.gunModel = n.getString("gunModel", "");
+    d.health = n.getFloat("health", d.health);
+    if (d.health <= 0) n["health"].fail("must be more than 0");
+    d.fireRate = n.getFloat("fireRate", d.fireRate);
+    if (d.fireRate <= 0) n["fireRate"].fail("must be more than 0");
+    d.ShootDistance = n.getFloat("ShootDistance", d.ShootDistance);
+    if (d.ShootDistance < 0) n["ShootDistance"].fail("must be 0 or more");
+    d.bullets = n.getInt("bullets", d.bullets);
+    if (d.bullets < 1 || d.bullets > 16) n["bullets"].fail("must be 1 to 16");
+    return d;
 }
 
 SceneObject* modelled(Engine& e, const std::string& name, SceneObject* parent, const std::string& model) {
@@ -172,6 +189,58 @@ SceneObject* buildRocket(Engine& e, SceneObject* parent, const TrackContent& t) 
     return o;
 }
 
+SceneObject* buildEnemyBullet(Engine& e, SceneObject* parent, const TrackContent& t) {
+    SceneObject* o = triggerObject(e, kEnemyBulletTemplate, parent, t.enemyBullet, "enemybullet");
+    auto* b = o->addComponent<ObsBullet>();
+    b->moveSpeed = t.enemyBulletSpeed;
+    b->Range = t.enemyBulletRange;
+    return o;
+}
+
+SceneObject* buildDrone(Engine& e, const char* name, SceneObject* parent, const TrackContent& t, const TrackDrone& d) {
+    SceneObject* o = triggerObject(e, name, parent, d.part, "Drones");
+    auto* drone = o->addComponent<Drones>();
+    drone->canShoot = d.canShoot;
+    drone->isArmed = d.canShoot;
+    drone->health = d.health;
+    drone->fireRate = d.fireRate;
+    drone->ShootDistance = d.ShootDistance;
+    if (!d.gunModel.empty()) {
+        SceneObject* gun = modelled(e, "gunObj", o, d.gunModel);
+        gun->setActive(false);
+        drone->gunObj = gun;
+    }
+    // Its bullets fly down the track, at the plane.
+    SceneObject* muzzle = e.createObject("BulletParent", o);
+    muzzle->transform().setLocalPosition({0, -0.2f, -1.0f});
+    drone->BulletParent = muzzle;
+    if (d.canShoot)
+        for (int i = 0; i < d.bullets; ++i) {
+            SceneObject* b = buildEnemyBullet(e, muzzle, t);
+            b->setName("Bullet" + std::to_string(i));
+            b->setActive(false);
+            drone->Bullets.emplace_back(b);
+        }
+    const float top = d.part.radius + 0.6f;
+    SceneObject* bar = e.createObject("healthBarpos", o);
+    bar->transform().setLocalPosition({0, top, 0});
+    drone->healthBarpos = bar;
+    SceneObject* info = e.createObject("infoPos", o);
+    info->transform().setLocalPosition({0, top + 0.8f, 0});
+    drone->infoPos = info;
+    SceneObject* number = e.createObject("damagePos", o);
+    number->transform().setLocalPosition({0.8f, top + 0.4f, 0});
+    drone->damagePos = number;
+    SceneObject* danger = e.createObject("dangerUI", o);
+    danger->transform().setLocalPosition({0, top + 1.6f, 0});
+    auto* sign = danger->addComponent<eng::TextLabel>();
+    sign->setText("!");
+    sign->color = {1, 0.15f, 0.1f, 1};
+    danger->setActive(false);
+    drone->dangerUI = danger;
+    return o;
+}
+
 SceneObject* buildMultiplier(Engine& e, SceneObject* parent, const TrackContent& t) {
     // The plane's bullets know a multiplier by its tag.
     SceneObject* o = triggerObject(e, kMultiplierTemplate, parent, t.multiplier, "multiplier");
@@ -268,8 +337,8 @@ TrackContent TrackContent::load(eng::Content& content) {
     t.enemyBullet = part(bullet);
     t.enemyBulletSpeed = bullet.getFloat("moveSpeed", t.enemyBulletSpeed);
     t.enemyBulletRange = bullet.getFloat("Range", t.enemyBulletRange);
-    t.normalDrone = part(n["drones"]["normal"]);
-    t.armedDrone = part(n["drones"]["armed"]);
+    t.normalDrone = drone(n["drones"]["normal"]);
+    t.armedDrone = drone(n["drones"]["armed"]);
     const ContentNode multiplier = n["multiplier"];
     t.multiplier = part(multiplier);
     if (multiplier.has("muzzle")) t.multiplierMuzzle = multiplier["muzzle"].asVec3();
@@ -300,18 +369,12 @@ void registerTrackTemplates(Engine& e, const TrackContent& track) {
             return triggerObject(engine, o.name, parent, o.part, o.tag.c_str());
         });
     templates.add(kRocketTemplate, [t](Engine& engine, SceneObject* parent) { return buildRocket(engine, parent, *t); });
-    templates.add(kEnemyBulletTemplate, [t](Engine& engine, SceneObject* parent) {
-        SceneObject* o = triggerObject(engine, kEnemyBulletTemplate, parent, t->enemyBullet, "enemybullet");
-        auto* b = o->addComponent<ObsBullet>();
-        b->moveSpeed = t->enemyBulletSpeed;
-        b->Range = t->enemyBulletRange;
-        return o;
-    });
+    templates.add(kEnemyBulletTemplate, [t](Engine& engine, SceneObject* parent) { return buildEnemyBullet(engine, parent, *t); });
     templates.add(kNormalDroneTemplate, [t](Engine& engine, SceneObject* parent) {
-        return triggerObject(engine, kNormalDroneTemplate, parent, t->normalDrone, "Drones");
+        return buildDrone(engine, kNormalDroneTemplate, parent, *t, t->normalDrone);
     });
     templates.add(kArmedDroneTemplate, [t](Engine& engine, SceneObject* parent) {
-        return triggerObject(engine, kArmedDroneTemplate, parent, t->armedDrone, "Drones");
+        return buildDrone(engine, kArmedDroneTemplate, parent, *t, t->armedDrone);
     });
     templates.add(kMultiplierTemplate, [t](Engine& engine, SceneObject* parent) { return buildMultiplier(engine, parent, *t); });
     templates.add(kHintTemplate, [t](Engine& engine, SceneObject* parent) {

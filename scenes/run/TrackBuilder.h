@@ -42,6 +42,16 @@ struct TrackAddOn {
     eng::Vec3 size{3, 4, 0.5f};
 };
 
+struct TrackDrone {
+    TrackPart part;
+    bool canShoot = false;
+    std::string gunModel;  // shown when it fires
+    float health = 5;
+    float fireRate = 1;        // seconds between shots
+    float ShootDistance = 10;  // to the plane
+    int bullets = 3;           // used in turn
+};
+
 struct TrackObstacle {
     std::string name;  // also its template's name
     std::string tag;   // what the swarm reacts to: "obs" one missile, "bigobs" three
@@ -57,7 +67,8 @@ struct TrackContent {
     std::vector<std::string> innerDiscs;  // six: level, count, fire rate, fire range, negative, negative fire
     std::vector<TrackAddOn> addOns;       // 0 wood, 1 steel gate
     std::vector<TrackObstacle> obstacles; // by kind
-    TrackPart rocket, enemyBullet, normalDrone, armedDrone, multiplier, hint, checkpoint;
+    TrackPart rocket, enemyBullet, multiplier, hint, checkpoint;
+    TrackDrone normalDrone, armedDrone;
     float rocketMoveTime = 3;
     float enemyBulletSpeed = 5, enemyBulletRange = 1;
     eng::Vec3 multiplierMuzzle{0, 0, 1.5f};

@@ -1,6 +1,6 @@
 // The documented combat scenarios, played through the headless runner: the equipped plane and gun
-// in a run, the gun firing from the start shooting a gate up and an add-on open, and a plane lost
-// to enemy rockets.
+// in a run, the gun firing from the start shooting a gate up and an add-on open, a plane lost to
+// enemy rockets, and an armed drone shot down.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -48,4 +48,12 @@ TEST(CombatScenario, EnemyRocketsDestroyThePlaneAndTheHudFailsOnce) {
     // Ten rockets of 10 each took the plane's 100; each took a missile, and the +1 under it gave
     // one back: 3 + 15 = 18 throughout.
     EXPECT_EQ(state["newrocketContrlr"]["spawnCount"], 18);
+}
+
+TEST(CombatScenario, AnArmedDroneFiresAndIsShotDownForFiveCashOnce) {
+    const auto out = replayCombat("drone-shot-down.json");
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out["prefs"]["cashPref"], 105);
+    EXPECT_EQ(out["state"]["Drones"]["isDead"], true);
+    EXPECT_EQ(out["state"]["Drones"]["startShoot"], true);
 }
