@@ -17,6 +17,8 @@
 #include "engine/ui/Text.h"
 #include "game/base/metamanager.h"
 #include "game/combat/Settingspanel.h"
+#include "game/combat/buildingbreak.h"
+#include "game/combat/enemyManager.h"
 #include "game/economy/CoinAmount.h"
 #include "game/economy/EconomyManager.h"
 #include "game/economy/PrefKeys.h"
@@ -117,6 +119,11 @@ void IngameUI::show(eng::Ref<eng::SceneObject>& panel, const char* name) {
 
 void IngameUI::WinMethod() {
     spdlog::info("WinMethod");
+    if (gM && gM->isBaseLevel) {
+        // A boss stage's stars are its survivors; its breakable buildings fall by them.
+        if (const enemyManager* enemies = engine().findComponent<enemyManager>()) starVal = enemies->CheckStarsCount();
+        buildingbreak::BreakAll(engine());
+    }
     show(winPanel, "winPanel");
     if (commonPanel) commonPanel->setActive(false);
 }
