@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/services/bridge/CoreManager.h"
+#include "game/services/bridge/MultiTap5Button.h"
 #include "game/services/bridge/ToolManager.h"
 #include "services/ServicesWorld.h"
 
@@ -341,6 +342,46 @@ TEST(ToolManagerOperations, EveryToolReachesItsNativeMethod) {
     EXPECT_EQ(world.sdk->recentCalls().size(), calls);
     EXPECT_EQ(ToolManager::StreamResponseString(ToolManager::StreamRequestByte("中文")), "中文");
     EXPECT_NE(tools.Request("http://127.0.0.1:9/none", "", {}, {}), nullptr);  // made, not started
+}
+
+}  // namespace
+
+namespace {
+
+struct DebugTaps : ::testing::Test {
+    // Taps at the given gaps (seconds of unscaled time before each tap).
+    template <class B>
+    int dialogsAfter(B& button, std::initializer_list<double> gaps, const char* native) {
+        for (double gap : gaps) {
+            world.engine.runFor(gap);
+            button.Tap();
+        }
+        return world.sdk->callCount(native);
+    }
+    testing_support::ServicesWorld world;
+};
+
+TEST_F(DebugTaps, EightQuickTapsOpenTheDialogOnlyWithTheDeveloperSetting) {
+    auto* button = world.engine.createObject("debug")->addComponent<MultiTap5Button>();
+    int clicks = 0;
+    button->onClick.add([&] { ++clicks; });
+    const double q = 0.5;
+    EXPECT_EQ(dialogsAfter(*button, {q, q, q, q, 1.5, q, q, q}, "screenDebugDialog"), 0);  // a slow fifth tap
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(dialogsAfter(*button, {q, q, q, q, q, q, q, q}, "screenDebugDialog"), 0);  // no developer setting
+    EXPECT_EQ(clicks, 1);
+    world.engine.setDeveloper(true);
+    EXPECT_EQ(dialogsAfter(*button, {1.1, q, q, q, q, q, q, q}, "screenDebugDialog"), 1);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_TRUE(world.log->contains("===调用营销包"));
+}
+
+TEST_F(DebugTaps, TheMarketingDialogTakesTenTaps) {
+    world.engine.setDeveloper(true);
+    auto* button = world.engine.createObject("yx")->addComponent<yingxiaobao>();
+    const double q = 0.9;
+    EXPECT_EQ(dialogsAfter(*button, {q, q, q, q, q, q, q, q, q}, "showYXDebugDialog"), 0);
+    EXPECT_EQ(dialogsAfter(*button, {q}, "showYXDebugDialog"), 1);
 }
 
 }  // namespace

@@ -255,3 +255,27 @@ TEST_F(DeveloperPaths, ResettingTheGameDataNeedsTheDeveloperSetting) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Bootstrap, ResourcesLoadAtOnceAtTheEndOfTheFrameOrFromTheCache) {
+    GameCtrl* ctrl = GameCtrl::inst();
+    EXPECT_TRUE(ctrl->LoadResource("sounds.json"));
+    EXPECT_FALSE(ctrl->LoadResource("../outside.json"));
+    EXPECT_FALSE(ctrl->LoadResource("no-such-file.json"));
+    std::optional<std::string> got;
+    int calls = 0;
+    ctrl->LoadResource("sounds.json", [&](const std::optional<std::string>& b) { got = b; ++calls; });
+    EXPECT_EQ(calls, 0);  // not inside the call
+    world.engine.step();
+    EXPECT_EQ(calls, 1);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(ctrl->cachedResources(), 1u);
+    ctrl->LoadResource("sounds.json", [&](const std::optional<std::string>&) { ++calls; });
+    EXPECT_EQ(calls, 2);  // a cached path answers at once
+    ctrl->LoadResourceAsync("missing.json", [&](const std::optional<std::string>& b) { calls += b ? 100 : 1; });
+    world.engine.step();
+    EXPECT_EQ(calls, 3);
+}
+
+}  // namespace

@@ -6,7 +6,9 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
+#include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Routine.h"
 #include "engine/input/Screen.h"
@@ -209,6 +211,35 @@ void GameCtrl::LoadWebResource(const std::string& url, BytesCallback onBytes) {
     });
 }
 
+// ---- resources ----
+
+std::optional<std::string> GameCtrl::LoadResource(const std::string& path) {
+    const eng::Content* content = engine().content();
+    if (!content || path.empty()) return std::nullopt;
+    const auto file = content->root() / std::filesystem::path(path).relative_path();
+    if (!eng::files::isInside(content->root(), file)) return std::nullopt;
+    return eng::files::readText(file);
+}
+
+void GameCtrl::LoadResourceAsync(const std::string& path, BytesCallback callback) {
+    startRoutine(LoadAtEndOfFrame(path, std::move(callback), false));
+}
+
+void GameCtrl::LoadResource(const std::string& path, BytesCallback callback) {
+    if (auto it = resources_.find(path); it != resources_.end()) {
+        if (callback) callback(it->second);
+        return;
+    }
+    startRoutine(LoadAtEndOfFrame(path, std::move(callback), true));
+}
+
+eng::Routine GameCtrl::LoadAtEndOfFrame(std::string path, BytesCallback callback, bool cache) {
+    co_await eng::waitEndOfFrame();
+    std::optional<std::string> bytes = LoadResource(path);
+    if (bytes && cache) resources_[path] = *bytes;
+    if (callback) callback(bytes);
+}
+
 // ---- server clock ----
 
 void GameCtrl::GetDateTimeFromNet() {
@@ -276,11 +307,20 @@ int64_t GameCtrl::GetTimeToday() {
 
 // ---- events ----
 
+namespace {
+std::mutex& eventLock() {
+    static std::mutex m;
+    return m;
+}
+}  // namespace
+
 void GameCtrl::AddHandler(std::vector<EventHandler<>>& event, EventHandler<> handler) {
+    std::lock_guard<std::mutex> guard(eventLock());
     if (handler) event.push_back(std::move(handler));
 }
 
 void GameCtrl::RemoveHandler(std::vector<EventHandler<>>& event, const EventHandler<>& handler) {
+    std::lock_guard<std::mutex> guard(eventLock());
     auto it = std::find(event.begin(), event.end(), handler);
     if (it != event.end()) event.erase(it);
 }

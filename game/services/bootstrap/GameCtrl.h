@@ -4,6 +4,7 @@
 // deferred-video flags and the first-fight markers, and loads files and web resources for others.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,6 +73,14 @@ public:
     void LoadWebTexture(const std::string& url, BytesCallback onTexture);
     void LoadWebResource(const std::string& url, BytesCallback onBytes);
 
+    // Application resources: files of the content folder by path ("" or none when missing or
+    // outside it). The synchronous load; the asynchronous one calls back at the end of the frame;
+    // the cached one answers a path it has loaded at once.
+    std::optional<std::string> LoadResource(const std::string& path);
+    void LoadResourceAsync(const std::string& path, BytesCallback callback);
+    void LoadResource(const std::string& path, BytesCallback callback);
+    size_t cachedResources() const { return resources_.size(); }
+
     // The server clock: asks the time endpoint until a "Date" header was read.
     void GetDateTimeFromNet();
     static bool TryGetTimeNow(int64_t& out);
@@ -101,5 +110,7 @@ private:
     void RequestDate(const std::string& url);
     void OfferDate(const std::string& url, const eng::HttpResponse& response);
     eng::Routine DetectDateTime();
+    eng::Routine LoadAtEndOfFrame(std::string path, BytesCallback callback, bool cache);
+    std::map<std::string, std::string> resources_;
     void WebGet(const std::string& url, std::function<void(bool ok, const eng::HttpResponse&)> done);
 };
