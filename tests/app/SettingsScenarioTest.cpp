@@ -23,3 +23,15 @@ TEST(SettingsScenario, TheSoundSettingSurvivesARestart) {
         {"expect": "AudioManager.listenerVolume == 0"}, {"wait": 2}, {"expect": "log contains \"soundOff =>true\""})");
     ASSERT_EQ(second.status, 0) << second.out << second.err;
 }
+
+TEST(SettingsScenario, TheContactLineComesFromTheRemoteConfiguration) {
+    TempDir dir;
+    const auto withEmail = testing_support::runScenario(R"({"sdk": {"remote": {"Email": "help@skyswarm.example"}},
+        "steps": [{"until": "scene == 1", "timeout": 3}, {"wait": 0.2}, {"click": "SettingsButton"}, {"wait": 0.1},
+        {"expect": "Settingspanel.contentUs == \"联系方式:help@skyswarm.example\""},
+        {"expect": "active:moreGame == false"}]})", dir);
+    ASSERT_EQ(withEmail.status, 0) << withEmail.out << withEmail.err;
+    const auto without = testing_support::runScenario(R"({"steps": [{"until": "scene == 1", "timeout": 3},
+        {"wait": 0.2}, {"click": "SettingsButton"}, {"wait": 0.1}, {"expect": "Settingspanel.contentUs == \"\""}]})", dir);
+    ASSERT_EQ(without.status, 0) << without.out << without.err;
+}
