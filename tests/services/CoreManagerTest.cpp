@@ -245,7 +245,7 @@ TEST_F(CoreWorld, ShortOrUnreadableTextsAreDroppedAndTheWaitingCallbackFailsOnce
     int cdKey = 0, auth = 0, push = 0, user = 0, points = 0, permission = 0;
     core.cdKeyCallFun.add("cdKey", [&](std::string, int s, std::string) { cdKey += s == -1 ? 1 : 100; }, 0);
     core.authCertifyCallBack.add("certification", [&](int a, std::string, int) { auth += a == -1 ? 1 : 100; }, 0);
-    core._pushCallBack.add("subscribe", [&](int code, std::string) { push += code == -1 ? 1 : 100; }, 0);
+    core.PushSubscribe(1, {}, {}, [&](int code, std::string) { push += code == -1 ? 1 : 100; });
     core.reportUserDataCallback.add("login", [&](bool ok, std::string) { user += ok ? 100 : 1; }, 0);
     core.getMobliePointsCallFun.add("1", [&](bool ok, Order) { points += ok ? 100 : 1; }, 0);
     core.requestPermissionCallBack.add("permissions", [&](bool ok, Permission) { permission += ok ? 100 : 1; }, 0);
@@ -279,6 +279,17 @@ TEST_F(CoreWorld, ANewerRequestReplacesTheWaitingOne) {
     world.engine.runFor(1);
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);  // the desktop answers both fetches; the second answer finds nothing
+}
+
+TEST_F(CoreWorld, EachPushActionKeepsOnlyItsNewestCallback) {
+    std::string got;
+    core.PushSubscribe(1, {}, {}, [&](int, std::string) { got += "[old]"; });
+    core.PushSubscribe(2, {}, {}, [&](int, std::string) { got += "[new]"; });
+    core.PushCancel(1, [&](int, std::string) { got += "[cancel]"; });
+    core.PushCallBack("subscribe#0#");
+    core.PushCallBack("subscribe#0#");  // nothing waits any more: dropped
+    core.PushCallBack("cancel#5#");
+    EXPECT_EQ(got, "[new][cancel]");
 }
 
 TEST_F(CoreWorld, AnUnansweredRequestEndsAtItsTimeLimit) {

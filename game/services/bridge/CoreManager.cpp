@@ -545,13 +545,20 @@ void CoreManager::AccountLevelCallBack(std::string text) {
     _accountInfoCallBack.clear();
 }
 
+CallbackSlot<int, std::string>& CoreManager::pushSlot(const std::string& action) {
+    auto it = _pushCallBack.find(action);
+    if (it == _pushCallBack.end())
+        it = _pushCallBack.try_emplace(action, "CoreManager.push." + action, std::tuple<int, std::string>{-1, ""}).first;
+    return it->second;
+}
+
 void CoreManager::PushSubscribe(int pushId, const PushBody& body, const PushPolicy& policy, PushCallback callback) {
-    _pushCallBack.add("subscribe", std::move(callback), kAnswerSeconds);
+    pushSlot("subscribe").add("subscribe", std::move(callback), kAnswerSeconds);
     platform().PushSubscribe(std::to_string(pushId), body.toJson().dump(), policy.toJson().dump());
 }
 
 void CoreManager::PushCancel(int pushId, PushCallback callback) {
-    _pushCallBack.add("cancel", std::move(callback), kAnswerSeconds);
+    pushSlot("cancel").add("cancel", std::move(callback), kAnswerSeconds);
     platform().PushCancel(std::to_string(pushId));
 }
 
@@ -561,10 +568,14 @@ void CoreManager::PushCallBack(std::string text) {
     const auto code = strictInt(f[1]);
     if (!code) {
         dropped("PushCallBack", "the code");
-        _pushCallBack.fail(f[0]);
+        if (_pushCallBack.count(f[0])) pushSlot(f[0]).fail(f[0]);
         return;
     }
-    _pushCallBack.answer(f[0], *code, f[2]);
+    if (!_pushCallBack.count(f[0])) {
+        spdlog::warn("CoreManager.PushCallBack: an answer for {}, which nothing waits for; dropped", f[0]);
+        return;
+    }
+    pushSlot(f[0]).answer(f[0], *code, f[2]);
 }
 
 void CoreManager::SetApkUpdateInfoCallBack(UpdateCallback callback) {

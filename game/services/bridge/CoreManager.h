@@ -273,7 +273,8 @@ public:
     CallbackQueue<bool, std::string> dicQuestionFunc{"CoreManager.question", {false, ""}};
     CallbackQueue<bool, std::string> dicSurveyFunc{"CoreManager.survey", {false, ""}};
     CallbackQueue<bool, std::string> reportUserDataCallback{"CoreManager.userData", {false, ""}};
-    CallbackQueue<int, std::string> _pushCallBack{"CoreManager.push", {-1, ""}};
+    // One callback per push action ("subscribe", "cancel"); a newer one replaces the waiting one.
+    std::map<std::string, CallbackSlot<int, std::string>> _pushCallBack;
     CallbackQueue<bool, std::string> ignoredCallbacks{"CoreManager.unanswered", {false, ""}};
 
     bool writeState(nlohmann::ordered_json& out) const override;
@@ -285,5 +286,6 @@ protected:
 private:
     void ignored(ResultCallback callback) { ignoredCallbacks.add("unanswered", std::move(callback), kAnswerSeconds); }
     void queueIntegral(int type, TextCallback callback, double seconds);
+    CallbackSlot<int, std::string>& pushSlot(const std::string& action);
     std::vector<TimerTask> tasks_;
 };
