@@ -238,6 +238,7 @@ void ShooterCntrl::ShootBullet() {
 
 size_t ShooterCntrl::gunIndex(size_t size, const char* list) const {
     if (gunShopNoPref >= 0 && static_cast<size_t>(gunShopNoPref) < size) return static_cast<size_t>(gunShopNoPref);
+    if (size == 0) return 0;  // nothing authored to pick from
     if (reportedGun_ != gunShopNoPref) {
         reportedGun_ = gunShopNoPref;
         spdlog::error("{} and the other turret lists have no entry for gun {}; using gun 0", list, gunShopNoPref);

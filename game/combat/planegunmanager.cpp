@@ -14,6 +14,8 @@
 #include "game/combat/AudioManager.h"
 #include "game/combat/bullet.h"
 #include "game/run/VibrationManager.h"
+#include "game/run/gamemanager.h"
+#include "game/run/ringmanager.h"
 
 eng::Ref<planegunmanager> planegunmanager::Instance;
 
@@ -58,6 +60,7 @@ void planegunmanager::GetAbilities(float fireRate, float fireRange, float damage
 
 size_t planegunmanager::gunIndex(size_t size, const char* list) const {
     if (gunNo >= 0 && static_cast<size_t>(gunNo) < size) return static_cast<size_t>(gunNo);
+    if (size == 0) return 0;  // nothing authored to pick from
     if (reportedGun_ != gunNo) {
         reportedGun_ = gunNo;
         spdlog::error("{} and the other per-gun lists have no entry for gun {}; using gun 0", list, gunNo);
@@ -82,8 +85,10 @@ void planegunmanager::SetGun() {
     if (!hitParticles.empty()) currentHitParticle = hitParticles[gunIndex(hitParticles.size(), "hitParticles")];
     if (!ExplodeParticles.empty())
         currentExplodeParticle = ExplodeParticles[gunIndex(ExplodeParticles.size(), "ExplodeParticles")];
-    // The fire gates ask GetCurrentImg for the icon when the track is laid out.
     currentGunImg = GetCurrentImg();
+    // Fire gates already on the track take the new gun's icon; later ones ask GetCurrentImg.
+    if (gamemanager* gm = gamemanager::Instance.get())
+        if (ringmanager* gates = gm->rM.get()) gates->SetFireRingIcon(currentGunImg);
 }
 
 std::string planegunmanager::GetCurrentImg() const {

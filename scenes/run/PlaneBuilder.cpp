@@ -15,6 +15,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/combat/PlaneHealthShow.h"
+#include "game/combat/ShooterCntrl.h"
 #include "game/combat/bullet.h"
 #include "game/combat/planeCntrlr.h"
 #include "game/combat/planegunmanager.h"
@@ -136,6 +137,17 @@ void registerBulletTemplate(Engine& e, const PlaneContent& c) {
     });
 }
 
+// [minimum, maximum] in degrees.
+eng::Vec2 degreeRange(const ContentNode& n, const char* key, eng::Vec2 fallback) {
+    if (!n.has(key)) return fallback;
+    const ContentNode c = n[key];
+    if (!c.json().is_array() || c.size() != 2) c.fail("expected [minimum, maximum] in degrees");
+    const float lo = c[0].asFloat();
+    const float hi = c[1].asFloat();
+    if (lo > hi) c.fail("the minimum lies above the maximum");
+    return {lo, hi};
+}
+
 }  // namespace
 
 PlaneContent PlaneContent::load(eng::Content& content) {
@@ -180,6 +192,18 @@ PlaneContent PlaneContent::load(eng::Content& content) {
                     std::to_string(s.gunIcons.size()) + " guns");
     if (gun.has("hitColor")) s.hitColor = gun["hitColor"].asColor();
     if (gun.has("explodeColor")) s.explodeColor = gun["explodeColor"].asColor();
+
+    if (n.has("turret")) {
+        const ContentNode t = n["turret"];
+        s.turretRotationSpeed = t.getFloat("rotationSpeed", s.turretRotationSpeed);
+        s.turretRateOfFire = t.getFloat("rateOfFire", s.turretRateOfFire);
+        if (s.turretRateOfFire <= 0) t["rateOfFire"].fail("the turret needs a period above 0 s");
+        s.turretBulletSpeed = t.getFloat("bulletSpeed", s.turretBulletSpeed);
+        s.turretBullets = t.getInt("bullets", s.turretBullets);
+        if (s.turretBullets < 1 || s.turretBullets > 100) t["bullets"].fail("a barrel holds 1 to 100 bullets");
+        s.turretXClamp = degreeRange(t, "xClamp", s.turretXClamp);
+        s.turretYClamp = degreeRange(t, "yClamp", s.turretYClamp);
+    }
     return s;
 }
 
@@ -249,6 +273,60 @@ PlaneParts buildPlane(Engine& e, SceneObject* parent, SceneObject* hud, const Pl
     pC->pgM = gun;
     for (size_t i = 0; i < c.skins.size(); ++i) parts.skinTextures.push_back("planeSkin" + std::to_string(i));
     return parts;
+}
+
+ShooterCntrl* buildTurret(Engine& e, SceneObject* parent, const PlaneContent& c) {
+    SceneObject* turretObj = e.createObject("ShooterCntrl", parent);
+    auto* sC = turretObj->addComponent<ShooterCntrl>();
+    sC->rotationSpeed = c.turretRotationSpeed;
+    sC->rateOfFire = c.turretRateOfFire;
+    sC->xClamp = c.turretXClamp;
+    sC->yClamp = c.turretYClamp;
+    sC->setGun = true;
+    SceneObject* effects = e.createObject("TurretEffects", parent);
+    sC->bulletPart = gunEffect(e, "bulletPart", turretObj, c.hitColor, 3, 2);
+    sC->smokePart = gunEffect(e, "smokePart", turretObj, {0.8f, 0.8f, 0.8f, 1}, 20, 2);
+    // One barrel's parts per gun: model, recoil and heat animators, muzzle point and flash.
+    auto barrel = [&](const std::string& name, size_t g, float x, std::vector<eng::Ref<SceneObject>>& models,
+                      std::vector<eng::Ref<eng::Animator>>& recoil, std::vector<eng::Ref<eng::Animator>>& heat,
+                      std::vector<eng::Ref<SceneObject>>& muzzles, std::vector<eng::Ref<eng::ParticleSystem>>& flashes) {
+        SceneObject* model = e.createObject(name + std::to_string(g), turretObj);
+        model->transform().setLocalPosition({x, -0.6f, 0.8f});
+        model->addComponent<eng::Renderer>()->setModel(
+            shapes(name + " " + std::to_string(g), c.gunColors[g], {{{0, 0, 0.4f}, {0.2f, 0.2f, 1.0f}}}));
+        models.emplace_back(model);
+        recoil.emplace_back(model->addComponent<eng::Animator>());
+        heat.emplace_back(e.createObject("barrel", model)->addComponent<eng::Animator>());
+        SceneObject* muzzle = e.createObject("muzzle", model);
+        muzzle->transform().setLocalPosition({0, 0, 1});
+        muzzles.emplace_back(muzzle);
+        flashes.emplace_back(gunEffect(e, "flash", muzzle, c.gunColors[g], 6, 2));
+        model->setActive(false);
+    };
+    for (size_t g = 0; g < c.gunColors.size(); ++g) {
+        barrel("guns", g, 0, sC->guns, sC->Anim, sC->barrelgAnim, sC->BulletPos, sC->gmuzzle);
+        barrel("Dguns", g, -0.4f, sC->Dguns, sC->g1Anim, sC->dbarrelg1Anim, sC->dgBulletPos, sC->dgmuzzle1);
+        barrel("Dguns1", g, 0.4f, sC->Dguns1, sC->g2Anim, sC->dbarrelg2Anim, sC->dgBulletPos1, sC->dgmuzzle2);
+    }
+    // Turret bullets fly straight from the muzzle and hide on what they hit.
+    for (auto* pool : {&sC->bullet, &sC->bullet1}) {
+        for (int i = 0; i < c.turretBullets; ++i) {
+            SceneObject* o = e.createObject("turretBullet", effects);
+            o->setTag("bullet");
+            o->addComponent<eng::SphereCollider>(c.bulletRadius, true);
+            auto* b = o->addComponent<bullet>();
+            b->moveSpeed = c.turretBulletSpeed;
+            for (size_t g = 0; g < c.gunColors.size(); ++g) {
+                SceneObject* model = e.createObject("bullet" + std::to_string(g), o);
+                model->addComponent<eng::Renderer>()->setModel(
+                    shapes("turret bullet " + std::to_string(g), c.gunColors[g], {{{0, 0, 0}, {0.1f, 0.1f, 0.5f}}}));
+                model->setActive(false);
+            }
+            o->setActive(false);
+            pool->emplace_back(o);
+        }
+    }
+    return sC;
 }
 
 }  // namespace scenes

@@ -18,6 +18,7 @@ class SceneObject;
 }  // namespace eng
 
 struct ArmoryAssets;
+class ShooterCntrl;
 class planeCntrlr;
 class planegunmanager;
 
@@ -44,6 +45,10 @@ struct PlaneContent {
     eng::Vec3 muzzle{0, 0.1f, 1.6f};
     float bulletSpeed = 90, bulletRadius = 0.25f;
     eng::Color hitColor{1, 0.85f, 0.4f, 1}, explodeColor{1, 0.45f, 0.15f, 1};
+    // The boss level's turret.
+    float turretRotationSpeed = 60, turretRateOfFire = 0.2f, turretBulletSpeed = 120;
+    eng::Vec2 turretXClamp{-30, 20}, turretYClamp{-60, 60};
+    int turretBullets = 12;  // per barrel
 
     // Throws eng::ContentError naming the file and JSON path.
     static PlaneContent load(eng::Content& content);
@@ -58,5 +63,9 @@ struct PlaneParts {
 
 // The plane under `parent`, its health display under `hud` (null: none).
 PlaneParts buildPlane(eng::Engine& engine, eng::SceneObject* parent, eng::SceneObject* hud, const PlaneContent& content);
+
+// The boss level's turret under `parent`: a single model per gun with its muzzle and flash, the
+// left and right double-gun models, and a pool of turret bullets for each barrel.
+ShooterCntrl* buildTurret(eng::Engine& engine, eng::SceneObject* parent, const PlaneContent& content);
 
 }  // namespace scenes

@@ -135,3 +135,30 @@ TEST(ForwardGun, ThePoolStaysBoundedWhenNothingIsHit) {
 }
 
 }  // namespace
+
+#include "game/run/ringmanager.h"
+#include "game/run/ringsParent.h"
+
+namespace {
+
+TEST(ForwardGun, EquippingAnotherGunGivesTheFireGatesItsIcon) {
+    combat_test::PlaneLevel level;
+    ringmanager* gates = level.gm->rM.get();
+    ASSERT_TRUE(gates);
+    auto fireGroups = [&] {
+        std::vector<ringsParent*> out;
+        for (auto& g : gates->rings)
+            if (g && g->isFireRing()) out.push_back(g.get());
+        return out;
+    };
+    ASSERT_FALSE(fireGroups().empty());  // the shipped first layout has fire gates
+    level.gun->ChangeGun(3);
+    EXPECT_EQ(level.gun->currentGunImg, "gun_3");
+    for (ringsParent* g : fireGroups()) {
+        nlohmann::ordered_json state;
+        g->writeState(state);
+        EXPECT_EQ(state["icon"], "gun_3");
+    }
+}
+
+}  // namespace

@@ -185,3 +185,60 @@ TEST(Turret, ThreeThrownObjectsAndAHurtFailTheLevelReportedOnce) {
 }
 
 }  // namespace
+
+#include "game/armory/ArmoryDataSaver.h"
+#include "scenes/run/PlaneBuilder.h"
+
+namespace {
+
+// The turret as the content builds it, with its double gun from the rewarded video.
+TEST(Turret, TheBuiltTurretTurnsIntoADoubleGunThatFiresBothBarrels) {
+    testing_support::TestWorld world;
+    eng::Engine& e = world.engine;
+    gamemanager* gM = nullptr;
+    ShooterCntrl* sC = nullptr;
+    e.scenes().add(2, "Boss", [&](eng::Engine& en) {
+        en.createObject("AudioManager")->addComponent<AudioManager>();
+        gM = en.createObject("gamemanager")->addComponent<gamemanager>();
+        en.createObject("Main Camera");
+        sC = scenes::buildTurret(en, en.createObject("planeCntrlr"), scenes::PlaneContent::load(*en.content()));
+        sC->mainCam = en.find("Main Camera");
+        gM->sC = sC;
+        gM->gunObj = en.createObject("gunObj");
+        gM->doubleGunObj = en.createObject("doubleGunObj");
+        gM->doubleGunObj->setActive(false);
+        eng::SceneObject* target = en.createObject("enemy");
+        target->setTag("enemy");
+        target->transform().setPosition({0, 0, 30});
+        target->addComponent<eng::BoxCollider>(eng::Vec3{6, 6, 1}, true);
+    });
+    e.scenes().load(2);
+    e.step();
+    // From content: 12 bullets a barrel, the single gun 0 shown.
+    EXPECT_EQ(sC->bullet.size(), 12u);
+    EXPECT_EQ(sC->bullet1.size(), 12u);
+    EXPECT_FLOAT_EQ(sC->rateOfFire, 0.2f);
+    EXPECT_TRUE(sC->guns[0]->activeSelf());
+    EXPECT_FALSE(sC->Dguns[0]->activeSelf());
+
+    gM->RvDoubleGun();
+    EXPECT_TRUE(gM->isDoubleGun);
+    EXPECT_TRUE(gM->doubleGunObj->activeSelf());
+    EXPECT_TRUE(sC->Dguns[0]->activeSelf());
+    EXPECT_TRUE(sC->Dguns1[0]->activeSelf());
+    EXPECT_EQ(sC->Dguns[0]->transform().localScale(), eng::Vec3(0));  // it grows in over a second
+    e.runFor(1.2);
+    EXPECT_TRUE(eng::math::nearlyEqual(sC->Dguns[0]->transform().localScale(), eng::Vec3(1)));
+
+    sC->StartMoving = true;
+    sC->bulletTimer = 0;
+    e.module<eng::Input>().script().hold({0.5f, 0.5f}, 0.1);
+    e.runFor(0.05);
+    int left = 0, right = 0;
+    for (auto& b : sC->bullet) left += b->activeSelf();
+    for (auto& b : sC->bullet1) right += b->activeSelf();
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(right, 1);
+}
+
+}  // namespace
