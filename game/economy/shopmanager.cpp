@@ -5,6 +5,7 @@
 
 #include "engine/core/SingleInstance.h"
 #include "game/armory/ArmoryDataSaver.h"
+#include "game/run/ParticleControlScript.h"
 
 eng::Ref<shopmanager> shopmanager::Instance;
 
@@ -44,6 +45,14 @@ std::string shopmanager::SetJetSkin() {
         }
     }
     return textures[static_cast<size_t>(SKinSelectedNo)];
+}
+
+void shopmanager::PlayCashPart(eng::Vec2 Pos, float val, bool isDaily) {
+    if (ParticleControlScript* ps = shopPS.get()) ps->PlayControlledParticles({Pos.x, Pos.y, 0}, cashPos.get(), val, isDaily, false);
+}
+
+void shopmanager::SetBurstCoins(int coins) {
+    if (ParticleControlScript* ps = shopPS.get()) ps->coinsCount = coins;
 }
 
 bool shopmanager::writeState(nlohmann::ordered_json& out) const {

@@ -1,15 +1,22 @@
 #pragma once
 // The skin shop. So far it knows what the plane shows: the equipped plane and skin from the armory
 // save, and the skin's texture; the shop screen, the daily rewards and the double-gun offer come
-// with the shop itself.
+// with the shop itself. Its coin bursts serve the level's reward flows: coins flying from a point of
+// the screen into the coin counter, carrying an amount already credited.
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 
+namespace eng {
+class RectTransform;
+}
+
 class ArmoryDataSaver;
+class ParticleControlScript;
 class planeCntrlr;
 
 class shopmanager : public eng::Component {
@@ -31,6 +38,13 @@ public:
     void LoadSelection();
     // The equipped skin's texture; shows only its epic extra part.
     std::string SetJetSkin();
+
+    eng::Ref<ParticleControlScript> shopPS, EndPS;
+    eng::Ref<eng::RectTransform> cashPos;
+
+    void PlayCashPart(eng::Vec2 Pos, float val, bool isDaily);
+    // How many coins the next burst shows (the reward flows set it before bursting).
+    void SetBurstCoins(int coins);
 
     bool writeState(nlohmann::ordered_json& out) const override;
 

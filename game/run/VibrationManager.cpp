@@ -24,9 +24,11 @@ VibrationManager::VibrationManager() {
 void VibrationManager::onCreate() {
     eng::claimInstance(instance, this);
     if (eng::Prefs* prefs = engine().prefs()) {
-        canVibrate = PrefKeys::haptic.read(*prefs) == 0;
+        // Only 1 means off: a damaged value keeps haptics on, and CheckHaptic writes it back clean.
+        canVibrate = PrefKeys::haptic.read(*prefs) != 1;
         soundNo = PrefKeys::sound.read(*prefs);
     }
+    CheckHaptic();
 }
 
 namespace {
