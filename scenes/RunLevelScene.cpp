@@ -38,6 +38,7 @@
 #include "game/run/ringmanager.h"
 #include "scenes/BootstrapScenes.h"
 #include "scenes/run/EconomyBuilder.h"
+#include "scenes/run/EndZoneBuilder.h"
 #include "scenes/run/PlaneBuilder.h"
 #include "scenes/run/SettingsBuilder.h"
 #include "scenes/run/SwarmBuilder.h"
@@ -297,6 +298,8 @@ void buildRunLevel(Engine& e) {
     shop->armoryData = saver;
     shop->pC = pC;
     shop->jetCommonMat = plane.skinTextures;
+    buildEndZone(e, *endPart, EndZoneContent::load(content), {rC, gM, eM, brain});
+    addJackpotHud(e, canvas, *UI, *gM, *shop);
 
     // References between the run's parts.
     gM->rC = rC;
@@ -351,6 +354,7 @@ void checkRunLevelContent(eng::Content& content) {
     PlaneContent::load(content);
     ADManager::TimeLimits::load(content);
     MetaConfig::load(content);
+    EndZoneContent::load(content);
 }
 
 }  // namespace scenes

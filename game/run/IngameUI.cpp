@@ -9,6 +9,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/store/Prefs.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TransformTweens.h"
@@ -16,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/base/metamanager.h"
+#include "game/combat/AudioManager.h"
 #include "game/combat/Settingspanel.h"
 #include "game/combat/buildingbreak.h"
 #include "game/combat/enemyManager.h"
@@ -24,6 +27,7 @@
 #include "game/economy/PrefKeys.h"
 #include "game/economy/admanager.h"
 #include "game/economy/pluginScript.h"
+#include "game/economy/shopmanager.h"
 #include "game/run/gamemanager.h"
 #include "game/run/levelprogress.h"
 #include "game/run/ringmanager.h"
@@ -51,6 +55,7 @@ IngameUI::IngameUI() {
     ops.add("LoadAds", this, &IngameUI::LoadAds);
     ops.add("LoadNewLevel", this, &IngameUI::LoadNewLevel);
     ops.add("OpenLootBox", this, &IngameUI::OpenLootBox);
+    ops.add("JackpotBossReward", this, &IngameUI::JackpotBossReward);
 }
 
 void IngameUI::onCreate() {
@@ -212,6 +217,40 @@ void IngameUI::AddCashParticle(float val) {
 
 void IngameUI::AddBrick(int val) {
     if (eM) eM->AddBricks(val);
+}
+
+namespace {
+constexpr int kJackpotCoins = 2000;
+constexpr int kJackpotBurstCoins = 40;
+}  // namespace
+
+void IngameUI::creditCash(int coins) {
+    cashPref = economy::addCapped(cashPref, coins);
+    if (eng::Prefs* prefs = engine().prefs()) PrefKeys::cashPref.write(*prefs, cashPref);
+}
+
+void IngameUI::JackpotBossReward() {
+    creditCash(kJackpotCoins);
+    startRoutine(JackpotSequence());
+}
+
+eng::Routine IngameUI::JackpotSequence() {
+    co_await eng::waitSeconds(2);
+    if (gM && gM->ChestObj) gM->ChestObj->setActive(true);
+    if (gM && gM->smokePart) gM->smokePart->play();
+    co_await eng::waitSeconds(1.6);
+    if (bossRewardPanel) bossRewardPanel->setActive(true);
+    if (shopmanager* shop = sM.get()) {
+        shop->SetBurstCoins(kJackpotBurstCoins);
+        shop->PlayCashPart(engine().module<eng::Screen>().size() * 0.5f, static_cast<float>(kJackpotCoins), false);
+    }
+    if (AudioManager* aM = AudioManager::instance.get()) aM->Play("cash");
+    if (pluginScript* pS = pluginScript::Instance.get())
+        pS->MoneyTransaction(false, kJackpotCoins, cashPref, "cash", "Boss Kill Reward", "cash");
+    co_await eng::waitSeconds(1.5);
+    if (gM && gM->ChestObj) gM->ChestObj->setActive(false);
+    co_await eng::waitSeconds(1.5);
+    if (bossRewardPanel) bossRewardPanel->setActive(false);
 }
 
 void IngameUI::SavePrefs(const std::string& name, int val) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 
 class gamemanager;
@@ -14,6 +15,7 @@ class EconomyManager;
 class levelprogress;
 class ringmanager;
 class metamanager;
+class shopmanager;
 
 namespace eng {
 class Text;
@@ -42,6 +44,7 @@ public:
     eng::Ref<levelprogress> lP;
     eng::Ref<ringmanager> rM;
     eng::Ref<metamanager> metaM;
+    eng::Ref<shopmanager> sM;
     eng::Ref<eng::Animator> cashUIObj;
     eng::Ref<eng::Text> LevelText;
     eng::Ref<eng::Text> cashText;
@@ -50,6 +53,7 @@ public:
     eng::Ref<eng::SceneObject> menuPanel, gameplayPanel, RocketPanel, healthContainer;
     eng::Ref<eng::SceneObject> winPanel, failPanel, PlanefailPanel, commonPanel, loadingPanel;
     eng::Ref<eng::SceneObject> bossFightRvPanel;  // the boss stage's fight offer
+    eng::Ref<eng::SceneObject> bossRewardPanel;
 
     void StartGame();
     void Win(float Delay);
@@ -65,6 +69,8 @@ public:
     void AddCashParticle(float val);
     void AddBrick(int val);
     void SavePrefs(const std::string& name, int val);
+    // The boss jackpot: 2000 coins credited at once, then the chest, the panel and the coin burst.
+    void JackpotBossReward();
 
     void NextLevel();
     void SkipNextLevel();
@@ -92,6 +98,8 @@ private:
     void showCash(bool shake);
     void leaveLevel(bool payReward);
     bool leaving_ = false;  // the next scene is on its way
+    void creditCash(int coins);
+    eng::Routine JackpotSequence();
     bool isEnd_ = false;
     std::string shownPanel_;
 };

@@ -31,6 +31,7 @@
 #include "game/run/EvolutionBar.h"
 #include "game/run/IngameUI.h"
 #include "game/run/VibrationManager.h"
+#include "game/run/endPart.h"
 #include "game/run/gamemanager.h"
 #include "game/run/meshRocket.h"
 #include "game/run/ringmanager.h"
@@ -129,6 +130,12 @@ newrocketContrlr::newrocketContrlr() {
     ops.add("UpdateFinalSlider", this, &newrocketContrlr::UpdateFinalSlider);
     ops.add("CalculateValues", this, &newrocketContrlr::CalculateValues);
     ops.add("SetShangHaiAndDaoDanNum", this, &newrocketContrlr::SetShangHaiAndDaoDanNum);
+    ops.add("RotateBombEnd", this, &newrocketContrlr::RotateBombEnd);
+    ops.add("MovePlaneUp", this, &newrocketContrlr::MovePlaneUp);
+    ops.add("SetPowerDisplay", this, &newrocketContrlr::SetPowerDisplay);
+    ops.add("SetBigCamDisplay", this, &newrocketContrlr::SetBigCamDisplay);
+    ops.add("CallEndMiniEvent", this, &newrocketContrlr::CallEndMiniEvent);
+    ops.add("SetAttackEnd", this, &newrocketContrlr::SetAttackEnd);
     // By name, the gates' changes act at the swarm's own position (scenarios, authored controls).
     ops.set("AddRocket", std::function<void(float)>([this](float n) { AddRocket(n, steeringPosition(), false, false); }));
     ops.set("RemoveRocket", std::function<void(float)>([this](float n) { RemoveRocket(n, steeringPosition()); }));
@@ -205,8 +212,8 @@ void newrocketContrlr::update() {
             if (moveSpeed == StartCurveSpeed) slowRocket = false;
         }
     }
-    if (startDisplay && LevelNoText && levelIndiSlider)
-        LevelNoText->setText(std::to_string(eng::math::roundHalfEven(levelIndiSlider->value())));
+    if (eng::Text* shown = numberText(); startDisplay && shown && levelIndiSlider)
+        shown->setText(std::to_string(eng::math::roundHalfEven(levelIndiSlider->value())));
     rampSpeeds(dt);
 }
 
@@ -1066,7 +1073,7 @@ void newrocketContrlr::animateLevelBar(int endValue, double delay) {
     eng::Slider* bar = levelIndiSlider.get();
     if (!bar) {
         startDisplay = false;
-        if (LevelNoText) LevelNoText->setText(std::to_string(endValue));
+        if (eng::Text* shown = numberText()) shown->setText(std::to_string(endValue));
         return;
     }
     fitSliderTo(*bar, static_cast<float>(endValue));
@@ -1075,7 +1082,7 @@ void newrocketContrlr::animateLevelBar(int endValue, double delay) {
         if (!self) return;
         if (self->levelIndiSlider) self->levelIndiSlider->setValue(static_cast<float>(endValue));
         self->startDisplay = false;
-        if (self->LevelNoText) self->LevelNoText->setText(std::to_string(endValue));
+        if (eng::Text* shown = self->numberText()) shown->setText(std::to_string(endValue));
     }});
 }
 
@@ -1111,6 +1118,142 @@ void newrocketContrlr::ReduceFireRange(int val, eng::Vec3 Pos) {
 int newrocketContrlr::GetFireRateLevel() const { return planeGunM ? planeGunM->fireRateLevel : 0; }
 
 int newrocketContrlr::GetFireRangeLevel() const { return planeGunM ? planeGunM->fireRangeLevel : 0; }
+
+// ---- The end zone ----------------------------------------------------------------------------
+
+void newrocketContrlr::failWithoutStars() {
+    if (!UI || UI->starVal != 0) return;
+    if (eP) eP->FailDestroyRocket();
+    moveSpeed = 0;
+    stopMovement = true;
+}
+
+void newrocketContrlr::RotateBombEnd() {
+    eng::Ref<newrocketContrlr> self(this);
+    const auto checkStars = [self] {
+        if (self) self->failWithoutStars();
+    };
+    slowRocket = true;
+    stopCircleMovement = true;
+    if (StartDropRocket) {
+        const eng::Vec3 e = transform().localEulerAngles();
+        eng::tween::rotateLocal(transform(), {-45, e.y, e.z}, 2.0);
+        if (moveParent) {
+            eng::Transform& steer = moveParent->transform();
+            const eng::Vec3 p = steer.localPosition();
+            eng::tween::moveLocal(steer, {0, p.y, p.z}, 1.0, {.onComplete = checkStars});
+            eng::tween::rotateLocal(steer, {0, 0, 0}, 2.0);
+        } else {
+            failWithoutStars();
+        }
+        radiusValue = 1;
+        radiusX = 0.8f;
+        radiusZ = 0.3f;
+        AttackBombUpdater(true);
+        SetPowerDisplay();
+        if (upgradeUIAnim) upgradeUIAnim->setTrigger("power");
+        return;
+    }
+    // Still carried: the plane levels out and lets the missiles go over the buildings.
+    if (planeGunM) planeGunM->StopShooting();
+    if (moveParent) eng::tween::moveLocal(moveParent->transform(), {0, 0, 0}, 0.65, {.onComplete = checkStars});
+    if (rotObj) {
+        eng::tween::rotateLocal(rotObj->transform(), {0, 0, 0}, 0.5, {.onComplete = [self] {
+            if (self) self->callLater("MovePlaneUp", 0.4);
+        }});
+    } else {
+        callLater("MovePlaneUp", 0.9);
+    }
+}
+
+void newrocketContrlr::MovePlaneUp() {
+    if (rocketObj && moveParent) rocketObj->transform().setParent(&moveParent->transform());
+    if (playerEndCollider) playerEndCollider->setEnabled(true);
+    startRoutine(EndRocketSepreate());
+}
+
+eng::Routine newrocketContrlr::EndRocketSepreate() {
+    if (upgradeUIAnim) upgradeUIAnim->setTrigger("power");
+    if (planeAnim) planeAnim->setEnabled(true);
+    if (rocketObj)
+        eng::tween::moveAxis(rocketObj->transform(), eng::Axis::Y, -6, 1.2, eng::Space::Self,
+                             {.ease = eng::Ease::InOutBack, .relative = true});
+    radiusZ = 0.25f;
+    radiusValue = 0.96f;
+    radiusX = 0.8f;
+    for (auto& m : activeRocketList)
+        if (m && m->rocketAnim) m->rocketAnim->setEnabled(true);
+    co_await eng::waitSeconds(0.1);
+
+    BombPositionUpdater(false, false, true);
+    co_await eng::waitSeconds(0.4);
+
+    if (moveParent)
+        eng::tween::moveAxis(moveParent->transform(), eng::Axis::Z, 5, 0.5, eng::Space::Self, {.relative = true});
+    SetPowerDisplay();
+}
+
+eng::Text* newrocketContrlr::numberText() const {
+    // From the end zone on the display counts the power that is left.
+    if (isEndPart && powerNoText) return powerNoText.get();
+    return LevelNoText.get();
+}
+
+void newrocketContrlr::SetPowerDisplay() {
+    if (LevelDisplayObj && moveParent && PowerDisplayPos) {
+        eng::Transform& display = LevelDisplayObj->transform();
+        display.setParent(&moveParent->transform());
+        const eng::Transform& to = PowerDisplayPos->transform();
+        eng::tween::moveLocal(display, to.localPosition(), 0.5);
+        eng::tween::rotateLocal(display, to.localEulerAngles(), 0.5);
+    }
+    if (powerNoText) {
+        powerNoText->setText(std::to_string(powerLevel));
+        powerNoText->object().setActive(true);
+    }
+    if (LevelNoText) LevelNoText->object().setActive(false);
+    UpdateFinalSlider(powerLevel);
+}
+
+void newrocketContrlr::SetBigCamDisplay() {
+    if (!LevelDisplayObj || !BigCamDisplayPos) return;
+    eng::Transform& display = LevelDisplayObj->transform();
+    const eng::Transform& to = BigCamDisplayPos->transform();
+    eng::tween::moveLocal(display, to.localPosition(), 0.3, {.delay = 1});
+    eng::tween::rotateLocal(display, to.localEulerAngles(), 0.3, {.delay = 1});
+    eng::tween::scale(display, to.localScale(), 1.3);
+}
+
+void newrocketContrlr::CallEndMiniEvent() {
+    if (pluginScript* pS = pluginScript::Instance.get()) {
+        pS->miniLevelCompleted(levelNo(), 2);
+        pS->miniLevelStarted(levelNo(), 3);
+    }
+}
+
+void newrocketContrlr::SetAttackEnd() {
+    constexpr size_t kOneStarKeeps = 13;
+    if (UI && UI->starVal == 1) {
+        while (activeRocketList.size() > kOneStarKeeps) {
+            eng::Ref<meshRocket> m = activeRocketList.back();
+            activeRocketList.pop_back();
+            if (m) {
+                m->object().setActive(false);
+                totalRockets.push_back(m);
+            }
+            spawnCount = std::max(0, spawnCount - 1);
+        }
+    }
+    stopCircleMovement = true;
+    if (moveParent) eng::tween::moveAxis(moveParent->transform(), eng::Axis::X, 0, 1.0);
+    eng::tween::scale(transform(), 2.0f, 1.5);
+    radiusX = radiusZ = 3.8f;
+    radiusValue = 1;
+    AttackBombUpdater(true);
+    if (UI && UI->gameplayPanel) UI->gameplayPanel->setActive(false);
+    if (LevelDisplayObj) LevelDisplayObj->setActive(false);
+    if (eM) eM->SetReward(static_cast<float>(currentPowerNo), false);
+}
 
 // ---- Helpers and state ---------------------------------------------------------------------
 

@@ -29,6 +29,7 @@ class AudioManager;
 class EvolutionBar;
 class IngameUI;
 class EconomyManager;
+class endPart;
 class VibrationManager;
 class gamemanager;
 class meshRocket;
@@ -131,6 +132,8 @@ public:
     eng::Ref<eng::SceneObject> PowerDisplayPos, midDisplayPos, BigCamDisplayPos;
     eng::Ref<eng::RectTransform> RocketUpgradedText;
     bool isEndPart = false;
+    float finalMoveSpeed = 0;  // the end zone's speed for how many buildings the power can clear; not read
+    eng::Ref<endPart> eP;      // set by the end zone as the swarm arrives
 
     eng::Ref<gamemanager> gM;
     eng::Ref<IngameUI> UI;
@@ -190,6 +193,14 @@ public:
     void UpdateFinalSlider(int endValue);
     void CalculateValues();
     void SetShangHaiAndDaoDanNum();
+
+    // The end zone.
+    void RotateBombEnd();
+    void MovePlaneUp();
+    void SetPowerDisplay();
+    void SetBigCamDisplay();
+    void CallEndMiniEvent();
+    void SetAttackEnd();
     int GetShangHaiNum() const { return currentLevel; }
     void AddFireRate(int val, eng::Vec3 Pos);
     void AddFireRange(int val, eng::Vec3 Pos);
@@ -213,6 +224,9 @@ private:
     eng::Routine DelayUpgrade(bool isStart, bool isReduce);
     void UpgradeEffects(bool isReduce);
     eng::Routine MidRocketSepreate();
+    eng::Routine EndRocketSepreate();
+    void failWithoutStars();
+    eng::Text* numberText() const;
     eng::Routine BumpBack();
     void CombineRockets();
     void MergeEndRocket(bool isSudden);
