@@ -25,7 +25,7 @@ void VibrationManager::onCreate() {
     eng::claimInstance(instance, this);
     if (eng::Prefs* prefs = engine().prefs()) {
         // Only 1 means off: a damaged value keeps haptics on, and CheckHaptic writes it back clean.
-        canVibrate = PrefKeys::haptic.read(*prefs) != 1;
+        canVibrate = prefs->getInt(PrefKeys::haptic.name, 0) != 1;
         soundNo = PrefKeys::sound.read(*prefs);
     }
     CheckHaptic();

@@ -44,6 +44,7 @@ public:
     // The size of every pooled effect (the end zone grows them as the camera pulls back).
     void SetEffectScale(float scale);
 
+    int played() const { return played_; }
     bool writeState(nlohmann::ordered_json& out) const override;
 
 private:

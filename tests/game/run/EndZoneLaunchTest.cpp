@@ -48,3 +48,31 @@ TEST(EndZoneLaunch, PowerIsSpentOneMissilePerFrameAndTheRestMovesOn) {
     ASSERT_TRUE(w.until([&] { return w.building(0).dead(); }, 3));
     EXPECT_EQ(w.building(0).UIHealth, 0);
 }
+
+// Accuracy 80: a roll of 80 hits, 81 and 99 miss; a miss still costs its share and shows
+// "未命中！" where it lands.
+TEST(EndZoneLaunch, RollsAboveTheAccuracyMiss) {
+    struct Case {
+        int roll;
+        bool miss;
+    };
+    for (const Case c : {Case{80, false}, Case{81, true}, Case{99, true}}) {
+        EndZoneWorld w([](EndZoneWorld& w) { w.content.replace("run/endzone.json", endzone_test::endZoneWith(w.content, {5000})); });
+        w.arrive({});
+        ASSERT_TRUE(w.until([&] { return w.building(0).done(); }, 6));
+        w.rC->rocketAccuracy = 80;
+        const int health = w.building(0).totalHealth;
+        const int power = w.rC->powerLevel;
+        const size_t flights = w.eP->storedpRocket.size();
+        nextRollIs(w.engine, c.roll);
+        w.engine.step();
+        ASSERT_EQ(w.eP->storedpRocket.size(), flights + 1) << c.roll;
+        partrocket& flight = *w.eP->storedpRocket.back();
+        EXPECT_EQ(flight.isMiss, c.miss) << c.roll;
+        EXPECT_EQ(w.building(0).totalHealth, c.miss ? health : health - 100) << c.roll;
+        EXPECT_EQ(w.rC->powerLevel, power - 100) << c.roll;
+        w.eP->canShoot = false;  // no more launches, so the info text is this flight's
+        ASSERT_TRUE(w.until([&] { return !flight.canmove; }, 3)) << c.roll;
+        EXPECT_EQ(w.rC->rocketM->infoText->text() == "未命中！", c.miss) << c.roll;
+    }
+}

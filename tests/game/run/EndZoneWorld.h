@@ -1,13 +1,12 @@
 #pragma once
-// The run level as the game builds it, with a swarm set up by the test and dropped straight above
-// the end zone, so a test starts where the swarm arrives. The end zone's content can be replaced
+// The run level as the game builds it, with a swarm set up by the test on the plane and dropped at
+// the layout's only gate group, so that it falls into the end zone. The end zone's content can be replaced
 // (for instance a row of buildings with chosen health).
 #include <functional>
 #include <string>
 
 #include "common/TestWorld.h"
 #include "engine/core/Engine.h"
-#include "engine/physics/Collider.h"
 #include "engine/present/Recorder.h"
 #include "game/combat/planeCntrlr.h"
 #include "game/run/IngameUI.h"
@@ -54,13 +53,11 @@ struct EndZoneWorld : testing_support::TestWorld {
         eP = rM->EndPart->getComponent<endPart>();
     }
 
-    // Starts the run, drops the swarm, gives it the test's missiles and power, and puts it just
-    // above the end zone's trigger.
-    void dropAbove(const Swarm& s) {
+    // Starts the run, gives the swarm the test's missiles and power, and drops it; it falls into
+    // the end zone below the layout's one gate group.
+    void drop(const Swarm& s) {
         UI->StartGame();
         engine.step();
-        rC->DropBomb();
-        engine.runFor(3);
         if (rC->pC) rC->pC->maxCapacity = s.missiles + 50;
         if (rC->spawnCount < s.missiles) rC->AddRocket(static_cast<float>(s.missiles - rC->spawnCount), {}, true, false);
         if (rC->spawnCount > s.missiles) rC->RemoveRocket(static_cast<float>(rC->spawnCount - s.missiles), {});
@@ -70,13 +67,11 @@ struct EndZoneWorld : testing_support::TestWorld {
         rC->SetPower();
         rC->rocketAccuracy = s.accuracy;
         rC->rocketCriticalHit = s.critical;
-        engine.runFor(0.6);  // the new missiles have popped in
-        rC->transform().setPosition(eP->transform().position() + eng::Vec3{0, 8, 0});
-        for (eng::Collider* c : rC->object().getComponentsInChildren<eng::Collider>(true)) c->resetSweep();
+        rC->DropBomb();
     }
     void arrive(const Swarm& s) {
-        dropAbove(s);
-        until([&] { return eP->reached(); }, 2);
+        drop(s);
+        until([&] { return eP->reached(); }, 10);
     }
     // Runs frames until the condition holds; false at the time-out (game seconds).
     bool until(const std::function<bool()>& condition, double seconds) {
