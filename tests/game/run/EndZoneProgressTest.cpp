@@ -2,6 +2,7 @@
 
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
+#include "game/run/explosionParent.h"
 #include "tests/game/run/EndZoneWorld.h"
 
 using endzone_test::EndZoneWorld;
@@ -87,4 +88,20 @@ TEST(EndZoneProgress, TheBoardMarksTheFarthestBrokenBuilding) {
         w.arrive({});
         EXPECT_FALSE(w.eP->highScoreObj->activeSelf());
     }
+}
+
+// A burst of explosions is heard once (the sound rests 0.035 s), and the rising pitch stops at the
+// audio maximum of 3.
+TEST(EndZoneProgress, ExplosionsRestTheirSoundAndThePitchStopsAtTheMaximum) {
+    EndZoneWorld w;
+    explosionParent& fx = *w.eP->exP;
+    const size_t before = w.recorder().count("sound.play");
+    fx.PlayFx({0, 0, 0}, 0, true);
+    fx.PlayFx({0, 0, 0}, 0, true);
+    EXPECT_EQ(w.recorder().count("sound.play") - before, 1u);
+    w.engine.run(3);  // 0.05 s
+    fx.PlayFx({0, 0, 0}, 0, true);
+    EXPECT_EQ(w.recorder().count("sound.play") - before, 2u);
+    for (int i = 0; i < 200; ++i) fx.PlayFx({0, 0, 0}, 0, true);
+    EXPECT_FLOAT_EQ(fx.pitch, 3.0f);
 }
