@@ -263,14 +263,15 @@ void planeCntrlr::ShowMinusValue() {
     minusHealthText->setText("-" + fmt::format("{}", static_cast<int>(durablityDamage)));
     eng::SceneObject& o = minusHealthText->object();
     eng::Ref<eng::SceneObject> ref = &o;
+    // A new hit restarts the pop-up; the last one's shrink must not cut this one short.
+    popupGrow_.kill();
+    popupShrink_.kill();
     o.transform().setLocalScale(eng::Vec3(0));
     o.setActive(true);
-    eng::tween::scale(o.transform(), 1.0f, 0.7, {.ease = eng::Ease::OutBounce, .onComplete = [ref] {
-                          if (!ref) return;
-                          eng::tween::scale(ref->transform(), 0.0f, 0.3, {.delay = 0.2, .onComplete = [ref] {
-                                                if (ref) ref->setActive(false);
-                                            }});
-                      }});
+    popupGrow_ = eng::tween::scale(o.transform(), 1.0f, 0.7, {.ease = eng::Ease::OutBounce});
+    popupShrink_ = eng::tween::scale(o.transform(), 0.0f, 0.3, {.delay = 0.9, .onComplete = [ref] {
+                                         if (ref) ref->setActive(false);
+                                     }});
 }
 
 void planeCntrlr::ResetHealth() {

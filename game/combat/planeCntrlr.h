@@ -125,6 +125,7 @@ private:
     void tweenBarColor(const eng::Color& color, double seconds);
 
     eng::Vec3 restScale_{1, 1, 1};
+    eng::TweenHandle popupGrow_, popupShrink_;
     eng::TweenHandle barTween_, colorTween_;  // the latest wins: a revive right after a hit shows full
     mutable int reportedIndex_ = -1;
 };

@@ -43,6 +43,15 @@ TEST(PlaneHealth, TheEquippedPlaneSetsHealthCapacityAndTheDamagePerHit) {
     // The pop-up grows, waits and shrinks away: 0.7 + 0.2 + 0.3 s.
     level.engine.runFor(1.25);
     EXPECT_FALSE(level.pC->minusHealthText->object().activeSelf());
+    // A hit while it shows starts it over: the earlier hit's shrink does not hide the new one.
+    level.pC->ReduceHealth();
+    level.engine.runFor(0.8);
+    level.pC->ReduceHealth();
+    level.engine.runFor(0.8);  // grown, not yet shrinking
+    EXPECT_TRUE(level.pC->minusHealthText->object().activeSelf());
+    EXPECT_TRUE(eng::math::nearlyEqual(level.pC->minusHealthText->transform().localScale(), eng::Vec3(1), 1e-3f));
+    level.engine.runFor(0.45);
+    EXPECT_FALSE(level.pC->minusHealthText->object().activeSelf());
 
     // A durability of 0 or less keeps the damage it had.
     level.pC->GetAbilities(100, 20, 0);
