@@ -5,6 +5,7 @@
 #include "engine/render/ModelLibrary.h"
 #include "game/combat/Sound.h"
 #include "scenes/BootstrapScenes.h"
+#include "scenes/BossStageScene.h"
 #include "scenes/RunLevelScene.h"
 #include "scenes/SandboxScene.h"
 
@@ -14,6 +15,7 @@ void registerAll(eng::Engine& engine) {
     registerSandbox(engine);
     registerBootstrap(engine);
     registerRunLevel(engine);
+    registerBossStage(engine);
 }
 
 void checkContent(eng::Content& content) {
@@ -25,6 +27,7 @@ void checkContent(eng::Content& content) {
     engine.module<eng::AudioSystem>().loadTable();
     SoundTable::load(content);
     checkRunLevelContent(content);
+    checkBossStageContent(content);
 }
 
 int firstScene(eng::Engine&) {

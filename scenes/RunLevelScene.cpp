@@ -37,6 +37,7 @@
 #include "game/run/newrocketContrlr.h"
 #include "game/run/ringmanager.h"
 #include "scenes/BootstrapScenes.h"
+#include "scenes/BuilderParts.h"
 #include "scenes/run/EconomyBuilder.h"
 #include "scenes/run/EndZoneBuilder.h"
 #include "scenes/run/PlaneBuilder.h"
@@ -161,24 +162,6 @@ void buildTrack(Engine& e, ringmanager& rM, SceneObject* managers, SceneObject* 
     rM.fogMesh = fogPlane;
 }
 
-SceneObject* panel(Engine& e, SceneObject* parent, const char* name, bool active) {
-    SceneObject* o = e.createObject(name, parent);
-    auto* rect = o->addComponent<eng::RectTransform>();
-    rect->anchorMin = {0, 0};
-    rect->anchorMax = {1, 1};
-    rect->sizeDelta = {0, 0};
-    o->setActive(active);
-    return o;
-}
-
-eng::Text* label(Engine& e, SceneObject* parent, const char* name, eng::Vec2 at, std::string text = {}) {
-    SceneObject* o = e.createObject(name, parent);
-    auto* rect = o->addComponent<eng::RectTransform>();
-    rect->anchoredPosition = at;
-    rect->sizeDelta = {600, 120};
-    return o->addComponent<eng::Text>(std::move(text));
-}
-
 void buildRunLevel(Engine& e) {
     eng::Content& content = *e.content();
     const RunSceneContent scene = RunSceneContent::load(content);
@@ -248,8 +231,8 @@ void buildRunLevel(Engine& e) {
 
     // HUD.
     auto* UI = canvas->addComponent<IngameUI>();
-    SceneObject* menu = panel(e, canvas, "menuPanel", true);
-    SceneObject* start = panel(e, menu, "StartButton", true);
+    SceneObject* menu = hudPanel(e, canvas, "menuPanel", true);
+    SceneObject* start = hudPanel(e, menu, "StartButton", true);
     start->addComponent<eng::Button>()->onClick.addOperation(UI, "StartGame");
     SceneObject* strip = e.createObject("levelParent", menu);
     for (int i = 0; i < 5; ++i) {
@@ -260,20 +243,20 @@ void buildRunLevel(Engine& e) {
     auto* progress = menu->addComponent<levelprogress>();
     progress->levelParent = strip;
     UI->menuPanel = menu;
-    UI->gameplayPanel = panel(e, canvas, "gameplayPanel", true);
-    UI->commonPanel = panel(e, canvas, "commonPanel", true);
-    UI->LevelText = label(e, UI->commonPanel.get(), "LevelText", {0, 820});
-    UI->cashText = label(e, UI->commonPanel.get(), "cashText", {380, 880});
+    UI->gameplayPanel = hudPanel(e, canvas, "gameplayPanel", true);
+    UI->commonPanel = hudPanel(e, canvas, "commonPanel", true);
+    UI->LevelText = hudLabel(e, UI->commonPanel.get(), "LevelText", {0, 820});
+    UI->cashText = hudLabel(e, UI->commonPanel.get(), "cashText", {380, 880});
     UI->cashUIObj = UI->cashText->object().addComponent<eng::Animator>();
-    UI->RocketPanel = panel(e, canvas, "RocketPanel", false);
-    UI->healthContainer = panel(e, UI->gameplayPanel.get(), "healthContainer", true);
-    UI->RocketUpgradeText = label(e, canvas, "RocketUpgradeText", {0, 300});
+    UI->RocketPanel = hudPanel(e, canvas, "RocketPanel", false);
+    UI->healthContainer = hudPanel(e, UI->gameplayPanel.get(), "healthContainer", true);
+    UI->RocketUpgradeText = hudLabel(e, canvas, "RocketUpgradeText", {0, 300});
     UI->RocketUpgradeText->object().setActive(false);
-    UI->winPanel = panel(e, canvas, "winPanel", false);
-    panel(e, UI->winPanel.get(), "NextLevel", true)->addComponent<eng::Button>()->onClick.addOperation(UI, "NextLevel");
-    UI->failPanel = panel(e, canvas, "failPanel", false);
-    UI->PlanefailPanel = panel(e, canvas, "PlanefailPanel", false);
-    UI->failpaneltext = label(e, UI->PlanefailPanel.get(), "failpaneltext", {0, 400});
+    UI->winPanel = hudPanel(e, canvas, "winPanel", false);
+    hudPanel(e, UI->winPanel.get(), "NextLevel", true)->addComponent<eng::Button>()->onClick.addOperation(UI, "NextLevel");
+    UI->failPanel = hudPanel(e, canvas, "failPanel", false);
+    UI->PlanefailPanel = hudPanel(e, canvas, "PlanefailPanel", false);
+    UI->failpaneltext = hudLabel(e, UI->PlanefailPanel.get(), "failpaneltext", {0, 400});
 
     // The plane is its own object, so it can die, revive and fly off apart from the missiles; until
     // the drop it rides with the swarm's tilting holder, so plane and missiles lean together.
@@ -287,7 +270,7 @@ void buildRunLevel(Engine& e) {
     gun->pHshow->mainCam = mainCamera;
     gun->gateHshow->mainCam = mainCamera;
 
-    UI->loadingPanel = panel(e, canvas, "loadingPanel", false);
+    UI->loadingPanel = hudPanel(e, canvas, "loadingPanel", false);
     const LevelEconomy economy = buildEconomy(e, managers, canvas, UI->winPanel.get(), menu);
     EconomyManager* eM = economy.eM;
     buildSettings(e, canvas, UI);

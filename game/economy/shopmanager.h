@@ -30,6 +30,7 @@ public:
     std::vector<std::string> jetCommonMat, jetEpicMat;  // plane textures by skin index
     eng::Ref<eng::SceneObject> epicExtraObj;            // child s = skin s, its child p = plane p
     eng::Ref<eng::SceneObject> normalBlade;
+    eng::Ref<eng::SceneObject> unlockObj;  // the unlock progress shown over the level
     int selectedPlaneNo = 0;
     bool isEpicSkins = false;
     int SKinSelectedNo = 0;

@@ -20,6 +20,7 @@
 #include "game/base/metamanager.h"
 #include "game/combat/AudioManager.h"
 #include "game/combat/Settingspanel.h"
+#include "game/combat/basemanager.h"
 #include "game/combat/buildingbreak.h"
 #include "game/combat/enemyManager.h"
 #include "game/economy/CoinAmount.h"
@@ -278,6 +279,8 @@ void IngameUI::leaveLevel(bool payReward) {
     }
     if (!attackRun && lP) lP->SaveLevel();
     if (!bossStage && rM) rM->SaveParts();
+    if (bossStage)
+        if (basemanager* bosses = engine().findComponent<basemanager>()) bosses->StartLoopBoss();
     if (attackRun) {
         if (metaM) metaM->SaveShield();
     } else if (payReward && eM) {

@@ -54,6 +54,8 @@ public:
     eng::Ref<eng::SceneObject> winPanel, failPanel, PlanefailPanel, commonPanel, loadingPanel;
     eng::Ref<eng::SceneObject> bossFightRvPanel;  // the boss stage's fight offer
     eng::Ref<eng::SceneObject> bossRewardPanel;
+    eng::Ref<eng::SceneObject> bossNormalButton, bossVideoIcon;  // on the offer; its video button is the plane's
+    eng::Ref<eng::SceneObject> bossFightActivePanel;
 
     void StartGame();
     void Win(float Delay);

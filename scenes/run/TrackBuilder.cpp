@@ -22,6 +22,7 @@
 #include "game/run/rings.h"
 #include "game/run/ringsParent.h"
 #include "game/run/rocketObs.h"
+#include "scenes/BuilderParts.h"
 
 namespace scenes {
 
@@ -58,12 +59,6 @@ TrackDrone drone(const ContentNode& n) {
     d.bullets = n.getInt("bullets", d.bullets);
     if (d.bullets < 1 || d.bullets > 16) n["bullets"].fail("must be 1 to 16");
     return d;
-}
-
-SceneObject* modelled(Engine& e, const std::string& name, SceneObject* parent, const std::string& model) {
-    SceneObject* o = e.createObject(name, parent);
-    o->addComponent<eng::Renderer>()->setModel(model);
-    return o;
 }
 
 SceneObject* triggerObject(Engine& e, const std::string& name, SceneObject* parent, const TrackPart& p,

@@ -57,3 +57,35 @@ TEST(CombatScenario, AnArmedDroneFiresAndIsShotDownForFiveCashOnce) {
     EXPECT_EQ(out["state"]["Drones"]["isDead"], true);
     EXPECT_EQ(out["state"]["Drones"]["startShoot"], true);
 }
+
+TEST(CombatScenario, TheFirstBossStagePlaysToAWinWithTheTurretAimedByDragsAndFiredByHolds) {
+    const auto out = replayCombat("boss-win.json");
+    ASSERT_FALSE(out.empty());
+    const auto& state = out["state"];
+    EXPECT_EQ(out["scene"], 2);
+    EXPECT_EQ(state["Boss"]["isDead"], true);
+    EXPECT_EQ(state["IngameUI"]["panel"], "winPanel");
+    // The first fight is free: no video was asked for, and it is marked done.
+    EXPECT_EQ(out["prefs"]["boosFight"], 1);
+    // One of six soldiers fell on the approach: 5 alive, above both thresholds (2 and 4): one star.
+    EXPECT_EQ(state["enemyManager"]["totalEnemies"], 5);
+    EXPECT_EQ(state["IngameUI"]["starVal"], 1);
+}
+
+TEST(CombatScenario, ALaterBossFightAfterTheVideoIsLostToThreeThrownObjects) {
+    const auto out = replayCombat("boss-fail.json");
+    ASSERT_FALSE(out.empty());
+    const auto& state = out["state"];
+    EXPECT_EQ(state["IngameUI"]["panel"], "failPanel");
+    // 100 - 3 x 35: the third object to reach the plane destroys it.
+    EXPECT_EQ(state["ShooterCntrl"]["bossPlaneHealth"], -5);
+    int failures = 0;
+    for (const auto& line : out["log"]) failures += line.get<std::string>().find("FailMethod") != std::string::npos;
+    EXPECT_EQ(failures, 1);
+}
+
+TEST(CombatScenario, AFailedBossVideoLeavesTheOfferOnScreen) {
+    const auto out = replayCombat("boss-video-failure.json");
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out["state"]["Boss#2"]["isFight"], false);
+}

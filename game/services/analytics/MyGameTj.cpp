@@ -14,3 +14,9 @@ void recordEvent(const char* event) {
 
 void MyGameTj::HomeShow() { recordEvent("HomeShow"); }
 void MyGameTj::LoadingShow() { recordEvent("LoadingShow"); }
+
+void MyGameTj::VideoShow(const std::string& placement) {
+    spdlog::debug("TJ VideoShow {}", placement);
+    if (eng::Engine* e = eng::Engine::current())
+        eng::record(*e, "analytics", "MyGameTj", {{"event", "VideoShow"}, {"placement", placement}});
+}

@@ -8,4 +8,6 @@ public:
     static void HomeShow();
     // The loading screen was shown (the start-up loader).
     static void LoadingShow();
+    // A rewarded-video button was shown with its video icon.
+    static void VideoShow(const std::string& placement);
 };

@@ -30,11 +30,12 @@ struct BossWorld {
             gM = e.createObject("gamemanager")->addComponent<gamemanager>();
             gM->isBaseLevel = true;
             gM->isRocketGame = false;
-            gM->baseLevelNo = 1;
             UI = e.createObject("Canvas")->addComponent<IngameUI>();
             UI->bossFightRvPanel = e.createObject("bossFightRvPanel");
             bM = e.createObject("basemanager")->addComponent<basemanager>();
             bM->bossPrite = {"boss_0", "boss_1"};
+            bM->bg = {"bg_0", "bg_1"};
+            bM->baseLevels = {basespawner{}, basespawner{}};
             bM->BgMove = e.createObject("bg")->addComponent<scrollBg>();
             boss = e.createObject("Boss")->addComponent<Boss>();
             bM->bossList.emplace_back(boss);
@@ -56,6 +57,7 @@ struct BossWorld {
             end->transform().setPosition({0, 0, 50});
             end->addComponent<eng::BoxCollider>(eng::Vec3{4, 4, 1}, true);
         });
+        world.prefs.setInt("levelNoPref", 9);  // level 10 meets boss 1
         engine().scenes().load(2);
         engine().step();
     }

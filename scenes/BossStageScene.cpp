@@ -1,0 +1,624 @@
+#include "scenes/BossStageScene.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/ImpulseSource.h"
+#include "engine/content/Content.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/armory/ArmoryAssets.h"
+#include "game/armory/ArmoryLoadout.h"
+#include "game/base/metamanager.h"
+#include "game/combat/AIBuilding.h"
+#include "game/combat/AIManager.h"
+#include "game/combat/Boss.h"
+#include "game/combat/ShooterCntrl.h"
+#include "game/combat/barrel.h"
+#include "game/combat/basemanager.h"
+#include "game/combat/buildingbreak.h"
+#include "game/combat/enemyManager.h"
+#include "game/combat/enemySpawner.h"
+#include "game/combat/enemyscript.h"
+#include "game/combat/planeCntrlr.h"
+#include "game/combat/planegunmanager.h"
+#include "game/combat/throwobjects.h"
+#include "game/economy/EconomyManager.h"
+#include "game/economy/shopmanager.h"
+#include "game/run/IngameUI.h"
+#include "game/run/VibrationManager.h"
+#include "game/run/gamemanager.h"
+#include "game/run/levelprogress.h"
+#include "game/run/scrollBg.h"
+#include "scenes/BootstrapScenes.h"
+#include "scenes/BuilderParts.h"
+#include "scenes/run/EconomyBuilder.h"
+#include "scenes/run/PlaneBuilder.h"
+#include "scenes/run/SettingsBuilder.h"
+
+namespace scenes {
+
+namespace {
+
+using eng::ContentNode;
+using eng::Engine;
+using eng::SceneObject;
+
+constexpr const char* kSoldierTemplate = "soldier";
+constexpr const char* kBarrelTemplate = "barrel";
+
+struct StageSky {
+    std::string name;
+    eng::Color sky, fog;
+};
+
+struct StageBoss {
+    std::string name;
+    basespawner tuning;
+    bool isKong = false, isGodzilla = false;
+    float health = 50;
+    std::string model, portrait, background, animation;
+    eng::Color platformColor{1, 1, 1, 1};
+};
+
+struct StageSoldier {
+    eng::Vec3 at;
+    std::vector<eng::Vec3> roam;  // none: it stands
+};
+
+struct StageBuilding {
+    eng::Vec3 at;
+    int soldiers = 0;
+};
+
+struct StageGroup {
+    std::vector<StageSoldier> soldiers;
+    std::vector<eng::Vec3> barrels;
+    std::vector<StageBuilding> buildings;
+};
+
+struct BreakableBuilding {
+    eng::Vec3 at;
+    int destroyNo = 1;
+};
+
+// Everything the stage reads from boss/stage.json, checked: every index a boss names is in range.
+struct BossStageContent {
+    std::vector<StageSky> skies;
+    std::vector<StageBoss> bosses;
+    int circlingAnimations = 1;
+    eng::Vec3 bossPosition{0, 0, 40};
+    float walkInFrom = 30;
+    float endDistance = 75;
+    std::vector<StageGroup> groups;
+    int throwObjects = 4, bossThrows = 3;
+    std::vector<BreakableBuilding> breakable;
+
+    static BossStageContent load(eng::Content& content) {
+        const ContentNode n = content.load(kBossStageFile);
+        BossStageContent s;
+        for (const ContentNode& k : n["skies"].elements()) s.skies.push_back({k["name"].asString(), k["sky"].asColor(), k["fog"].asColor()});
+        if (s.skies.empty()) n["skies"].fail("needs at least one sky");
+        s.circlingAnimations = n.getInt("circlingAnimations", 1);
+        if (s.circlingAnimations < 1 || s.circlingAnimations > 8) n["circlingAnimations"].fail("must be 1 to 8");
+        for (const ContentNode& g : n["groups"].elements()) s.groups.push_back(group(g));
+        if (s.groups.empty()) n["groups"].fail("needs at least one enemy group");
+        const ContentNode bosses = n["bosses"];
+        for (size_t i = 0; i < bosses.size(); ++i) s.bosses.push_back(boss(bosses[i], s));
+        if (s.bosses.empty()) bosses.fail("needs at least one boss");
+        // The background groups index the bosses, their portraits, throws and colours.
+        for (size_t i = 0; i < s.bosses.size(); ++i)
+            if (static_cast<size_t>(s.bosses[i].tuning.bgNo) >= s.bosses.size())
+                bosses[i]["bgNo"].fail("is past the " + std::to_string(s.bosses.size()) + " bosses");
+        if (n.has("bossPosition")) s.bossPosition = n["bossPosition"].asVec3();
+        s.walkInFrom = n.getFloat("walkInFrom", s.walkInFrom);
+        s.endDistance = n.getFloat("endDistance", s.endDistance);
+        if (s.endDistance <= 0) n["endDistance"].fail("must be more than 0");
+        s.throwObjects = n.getInt("throwObjects", s.throwObjects);
+        s.bossThrows = n.getInt("bossThrows", s.bossThrows);
+        if (s.throwObjects < 0 || s.throwObjects > 16) n["throwObjects"].fail("must be 0 to 16");
+        if (s.bossThrows < 0 || s.bossThrows > 16) n["bossThrows"].fail("must be 0 to 16");
+        for (const ContentNode& b : n["breakableBuildings"].elements())
+            s.breakable.push_back({b["at"].asVec3(), b.getInt("destroyNo", 1)});
+        return s;
+    }
+
+    static StageGroup group(const ContentNode& g) {
+        StageGroup out;
+        for (const ContentNode& s : g["soldiers"].elements()) {
+            StageSoldier x{s["at"].asVec3(), {}};
+            if (s.has("roam"))
+                for (const ContentNode& p : s["roam"].elements()) x.roam.push_back(p.asVec3());
+            out.soldiers.push_back(x);
+        }
+        for (const ContentNode& b : g["barrels"].elements()) out.barrels.push_back(b.asVec3());
+        for (const ContentNode& b : g["buildings"].elements()) {
+            StageBuilding x{b["at"].asVec3(), b.getInt("soldiers", 0)};
+            if (x.soldiers < 0 || x.soldiers > 6) b["soldiers"].fail("must be 0 to 6");
+            out.buildings.push_back(x);
+        }
+        return out;
+    }
+
+    static StageBoss boss(const ContentNode& b, const BossStageContent& s) {
+        StageBoss x;
+        x.name = b["name"].asString();
+        x.tuning.skyNo = b["skyNo"].asInt();
+        x.tuning.bgNo = b["bgNo"].asInt();
+        x.tuning.animNo = b.getInt("animNo", 0);
+        x.tuning.bossNo = b.getInt("bossNo", 0);
+        if (x.tuning.skyNo < 0 || static_cast<size_t>(x.tuning.skyNo) >= s.skies.size())
+            b["skyNo"].fail("is past the " + std::to_string(s.skies.size()) + " skies");
+        if (x.tuning.bgNo < 0 || static_cast<size_t>(x.tuning.bgNo) >= s.groups.size())
+            b["bgNo"].fail("is past the " + std::to_string(s.groups.size()) + " enemy groups");
+        if (x.tuning.animNo < 0 || x.tuning.animNo >= s.circlingAnimations)
+            b["animNo"].fail("is past the " + std::to_string(s.circlingAnimations) + " circling animations");
+        const std::string intro = b["intro"].asString();
+        x.isKong = intro == "kong";
+        x.isGodzilla = intro == "godzilla";
+        // Without an intro there is no offer, so the fight could never start.
+        if (!x.isKong && !x.isGodzilla) b["intro"].fail("must be \"kong\" or \"godzilla\"");
+        x.health = b.getFloat("health", x.health);
+        if (x.health <= 0) b["health"].fail("must be more than 0");
+        x.model = b["model"].asString();
+        x.portrait = b["portrait"].asString();
+        x.background = b["background"].asString();
+        x.animation = b["animation"].asString();
+        if (b.has("platformColor")) x.platformColor = b["platformColor"].asColor();
+        return x;
+    }
+};
+
+eng::RigidBody* fragment(Engine& e, SceneObject* parent, const std::string& name, const std::string& model, eng::Vec3 at) {
+    SceneObject* p = modelled(e, name, parent, model);
+    p->transform().setLocalPosition(at);
+    p->setTag("pieces");
+    p->addComponent<eng::BoxCollider>(eng::Vec3{0.6f, 0.6f, 0.6f}, true);
+    auto* body = p->addComponent<eng::RigidBody>();
+    body->isKinematic = true;
+    return body;
+}
+
+SceneObject* buildSoldier(Engine& e, SceneObject* parent, const std::shared_ptr<eng::Material>& dead) {
+    SceneObject* o = e.createObject(kSoldierTemplate, parent);
+    o->setTag("zoom");
+    o->addComponent<eng::SphereCollider>(0.9f, true)->center = {0, 1, 0};
+    auto* s = o->addComponent<enemyscript>();
+    s->mesh = o->addComponent<eng::Renderer>();
+    s->mesh->setModel("Soldier");
+    s->anim = o->addComponent<eng::Animator>();
+    s->gunObj = modelled(e, "gunObj", o, "SoldierGun");
+    s->DeadMat = dead;
+    auto* body = o->addComponent<eng::RigidBody>();
+    body->isKinematic = true;
+    s->rb.emplace_back(body);
+    return o;
+}
+
+SceneObject* buildBarrel(Engine& e, SceneObject* parent) {
+    SceneObject* o = e.createObject(kBarrelTemplate, parent);
+    o->setTag("drop");  // the turret's bullet stops on it
+    o->addComponent<eng::SphereCollider>(1.0f, true)->center = {0, 0.6f, 0};
+    auto* b = o->addComponent<barrel>();
+    b->DeactiveObj = modelled(e, "DeactiveObj", o, "Barrel");
+    SceneObject* pieces = e.createObject("pieces", o);
+    b->pieces = pieces;
+    for (int i = 0; i < 5; ++i) {
+        eng::RigidBody* body = fragment(e, pieces, "piece" + std::to_string(i), "BarrelPiece",
+                                        {0.3f * static_cast<float>(i - 2), 0.6f, 0});
+        body->object().setActive(false);
+        b->rbs.emplace_back(body);
+    }
+    return o;
+}
+
+SceneObject* buildBuilding(Engine& e, SceneObject* parent, const StageBuilding& at, const std::string& name) {
+    SceneObject* o = e.createObject(name, parent);
+    o->transform().setLocalPosition(at.at);
+    o->setTag("Buildings");
+    o->addComponent<eng::BoxCollider>(eng::Vec3{4, 6, 4}, true)->center = {0, 3, 0};
+    auto* b = o->addComponent<AIBuilding>();
+    b->DeactiveObjects = modelled(e, "DeactiveObjects", o, "EnemyBuilding");
+    SceneObject* pieces = e.createObject("PiecesParent", o);
+    for (int i = 0; i < 8; ++i)
+        fragment(e, pieces, "piece" + std::to_string(i), "BuildingPiece",
+                 {static_cast<float>(i % 2) * 1.4f - 0.7f, 0.8f + static_cast<float>(i / 2) * 1.4f, 0});
+    pieces->setActive(false);
+    b->PiecesParent = pieces;
+    for (int i = 0; i < at.soldiers; ++i) {
+        SceneObject* s = e.templates().instantiate(e, kSoldierTemplate, o);
+        s->transform().setLocalPosition({static_cast<float>(i) * 1.5f - 0.75f, 6, 0});
+        b->enemies.emplace_back(s->getComponent<enemyscript>());
+    }
+    return o;
+}
+
+// One enemy group: the spawn points of its soldiers and barrels, and its buildings.
+SceneObject* buildGroup(Engine& e, SceneObject* parent, const StageGroup& g, size_t no, enemyManager* eM) {
+    SceneObject* root = e.createObject("group" + std::to_string(no), parent);
+    for (size_t i = 0; i < g.soldiers.size(); ++i) {
+        const StageSoldier& s = g.soldiers[i];
+        SceneObject* point = e.createObject("enemySpawner" + std::to_string(i), root);
+        point->transform().setLocalPosition(s.at);
+        auto* spawner = point->addComponent<enemySpawner>();
+        spawner->spawn = enemySpawner::enemy;
+        spawner->eM = eM;
+        spawner->isRaoming = !s.roam.empty();
+        for (size_t k = 0; k < s.roam.size(); ++k) {
+            SceneObject* p = e.createObject("movePos" + std::to_string(k), root);
+            p->transform().setLocalPosition(s.roam[k]);
+            spawner->movePos.emplace_back(p);
+        }
+    }
+    for (size_t i = 0; i < g.barrels.size(); ++i) {
+        SceneObject* point = e.createObject("barrelSpawner" + std::to_string(i), root);
+        point->transform().setLocalPosition(g.barrels[i]);
+        auto* spawner = point->addComponent<enemySpawner>();
+        spawner->spawn = enemySpawner::barrel;
+        spawner->eM = eM;
+    }
+    for (size_t i = 0; i < g.buildings.size(); ++i) buildBuilding(e, root, g.buildings[i], "AIBuilding" + std::to_string(i));
+    root->setActive(false);
+    return root;
+}
+
+SceneObject* thrownObject(Engine& e, SceneObject* parent, const std::string& name, const std::string& model, bool rocket,
+                          SceneObject* plane, ShooterCntrl* turret, planeCntrlr* pC) {
+    SceneObject* o = modelled(e, name, parent, model);
+    o->setTag("obs");
+    o->addComponent<eng::SphereCollider>(0.9f, true);
+    auto* t = o->addComponent<throwobjects>();
+    t->isRoket = rocket;
+    t->playerPos = plane;
+    t->sC = turret;
+    t->pC = pC;
+    t->setEnabled(false);
+    return o;
+}
+
+struct Hud {
+    IngameUI* UI = nullptr;
+    SceneObject* menu = nullptr;
+    SceneObject* bosspanel = nullptr;
+    eng::Image *firstSlider = nullptr, *secoundSlider = nullptr;
+};
+
+Hud buildHud(Engine& e, SceneObject* canvas) {
+    Hud h;
+    IngameUI* UI = h.UI = canvas->addComponent<IngameUI>();
+    h.menu = hudPanel(e, canvas, "menuPanel", true);
+    hudPanel(e, h.menu, "StartButton", true)->addComponent<eng::Button>()->onClick.addOperation(UI, "StartGame");
+    SceneObject* strip = e.createObject("levelParent", h.menu);
+    for (int i = 0; i < 5; ++i) {
+        SceneObject* step = e.createObject("step" + std::to_string(i), strip);
+        e.createObject("current", step)->setActive(false);
+        e.createObject("done", step)->setActive(false);
+    }
+    auto* progress = h.menu->addComponent<levelprogress>();
+    progress->levelParent = strip;
+    UI->lP = progress;
+    UI->menuPanel = h.menu;
+    UI->gameplayPanel = hudPanel(e, canvas, "gameplayPanel", false);
+    UI->commonPanel = hudPanel(e, canvas, "commonPanel", true);
+    UI->LevelText = hudLabel(e, UI->commonPanel.get(), "LevelText", {0, 820});
+    UI->cashText = hudLabel(e, UI->commonPanel.get(), "cashText", {380, 880});
+    UI->cashUIObj = UI->cashText->object().addComponent<eng::Animator>();
+    UI->winPanel = hudPanel(e, canvas, "winPanel", false);
+    hudPanel(e, UI->winPanel.get(), "NextLevel", true)->addComponent<eng::Button>()->onClick.addOperation(UI, "NextLevel");
+    UI->failPanel = hudPanel(e, canvas, "failPanel", false);
+    UI->PlanefailPanel = hudPanel(e, canvas, "PlanefailPanel", false);
+    UI->failpaneltext = hudLabel(e, UI->PlanefailPanel.get(), "failpaneltext", {0, 400});
+    UI->loadingPanel = hudPanel(e, canvas, "loadingPanel", false);
+    UI->bossFightRvPanel = hudPanel(e, canvas, "bossFightRvPanel", false);
+    UI->bossNormalButton = hudPanel(e, UI->bossFightRvPanel.get(), "bossNormalButton", false);
+    UI->bossFightActivePanel = hudPanel(e, canvas, "bossFightActivePanel", false);
+    h.bosspanel = hudPanel(e, canvas, "bosspanel", false);
+    h.secoundSlider = hudPanel(e, h.bosspanel, "secoundSlider", true)->addComponent<eng::Image>();
+    h.firstSlider = hudPanel(e, h.bosspanel, "firstSlider", true)->addComponent<eng::Image>();
+    h.firstSlider->setFillAmount(1);
+    h.secoundSlider->setFillAmount(1);
+    return h;
+}
+
+void buildAIManagerHud(Engine& e, AIManager& ai, SceneObject* canvas, IngameUI& UI) {
+    ai.bonusColors = {{1, 1, 1, 1}, {1, 0.9f, 0.2f, 1}, {1, 0.55f, 0.1f, 1}, {1, 0.15f, 0.15f, 1}};
+    ai.killcountText = hudLabel(e, UI.gameplayPanel.get(), "killcountText", {-380, 880});
+    ai.killcountCanvasText = hudLabel(e, UI.gameplayPanel.get(), "killcountCanvasText", {-380, 800});
+    ai.killcountAnim = ai.killcountText->object().addComponent<eng::Animator>();
+    SceneObject* combo = hudPanel(e, canvas, "ComboTextParent", true);
+    ai.ComboTextParent = combo->getComponent<eng::RectTransform>();
+    ai.CombocountText = hudLabel(e, combo, "CombocountText", {0, 0});
+    ai.CombocountAnim = ai.CombocountText->object().addComponent<eng::Animator>();
+    for (int i = 0; i < 5; ++i) {
+        SceneObject* pop = hudPanel(e, canvas, ("bosshealthTextParent" + std::to_string(i)).c_str(), true);
+        ai.bosshealthTextParent.emplace_back(pop->getComponent<eng::RectTransform>());
+        eng::Text* t = hudLabel(e, pop, ("bosshealthText" + std::to_string(i)).c_str(), {0, 0});
+        ai.bosshealthText.emplace_back(t);
+        ai.bossHealthAnim.emplace_back(t->object().addComponent<eng::Animator>());
+    }
+    for (const char* kind : {"gunHitParticle", "gunExplodeParticle"}) {
+        auto* p = e.createObject(kind, &ai.object())->addComponent<eng::ParticleSystem>();
+        p->looping = false;
+        p->rateOverTime = 0;
+        p->bursts = {{0, 8}};
+        (std::string(kind) == "gunHitParticle" ? ai.gunHitParticle : ai.gunExplodeParticle).emplace_back(p);
+    }
+    auto* blast = e.createObject("RocketBlastParticle", &ai.object())->addComponent<eng::ParticleSystem>();
+    blast->looping = false;
+    blast->rateOverTime = 0;
+    blast->bursts = {{0, 20}};
+    ai.RocketBlastParticle = blast;
+}
+
+// The main camera rides on the turret, so what the centre ray meets is what the turret faces.
+void mountCamera(Engine& e, ShooterCntrl& turret) {
+    SceneObject* cam = e.createObject("Main Camera", &turret.object());
+    cam->setTag(eng::Camera::kMainTag);
+    cam->addComponent<eng::Camera>();
+    // Above the plane's own trigger, so the ray starts clear of it.
+    cam->transform().setLocalPosition({0, 0.5f, 0});
+    turret.mainCam = cam;
+}
+
+void buildBossStage(Engine& e) {
+    eng::Content& content = *e.content();
+    const BossStageContent stage = BossStageContent::load(content);
+    const ArmoryAssets armory = loadArmoryAssets(content);
+
+    buildPersistentManagers(e);
+
+    SceneObject* managers = e.createObject("Managers");
+    auto* gM = e.createObject("gamemanager", managers)->addComponent<gamemanager>();
+    gM->isBaseLevel = true;
+    gM->isRocketGame = false;
+    e.createObject("VibrationManager", managers)->addComponent<VibrationManager>();
+    for (const StageSky& s : stage.skies) {
+        auto sky = eng::Material::create(e, "Sky_" + s.name, "Skybox");
+        sky->setColor(s.sky);
+        gM->skies.push_back(sky);
+        gM->fogColor.push_back(s.fog);
+        gM->fogEndColor.push_back(s.fog);
+    }
+    gM->cI = e.createObject("cI")->addComponent<eng::ImpulseSource>();
+    gM->bulletcI = e.createObject("bulletcI")->addComponent<eng::ImpulseSource>();
+    SceneObject* light = e.createObject("DirectionLight");
+    light->addComponent<eng::Light>();
+    light->transform().setEulerAngles({50, -30, 0});
+    gM->DirectionLight = light;
+
+    auto* eM = e.createObject("enemyManager", managers)->addComponent<enemyManager>();
+    auto* ai = e.createObject("AIManager", managers)->addComponent<AIManager>();
+    ai->eM = eM;
+    // Before the plane: the plane asks it for this level's boss when it is created.
+    auto* bM = e.createObject("basemanager", managers)->addComponent<basemanager>();
+
+    SceneObject* canvas = e.createObject("Canvas");
+    canvas->addComponent<eng::Canvas>();
+    canvas->addComponent<eng::RectTransform>();
+    const Hud hud = buildHud(e, canvas);
+    IngameUI* UI = hud.UI;
+    buildAIManagerHud(e, *ai, canvas, *UI);
+
+    // The plane carries the turret; the world scrolls at it.
+    SceneObject* controllers = e.createObject("Controllers");
+    gM->disableObjs.push_back(controllers);
+    const PlaneContent planeContent = PlaneContent::load(content);
+    const PlaneParts plane = buildPlane(e, controllers, nullptr, planeContent);
+    planeCntrlr* pC = plane.plane;
+    SceneObject* planeObj = &pC->object();
+    planeObj->setTag("Player");
+    planeObj->addComponent<eng::SphereCollider>(1.0f, true);
+    plane.gun->canShoot = false;
+    plane.gunObj->setActive(false);
+    ShooterCntrl* turret = buildTurret(e, planeObj, planeContent);
+    turret->transform().setLocalPosition({0, 1, 0});
+    mountCamera(e, *turret);
+    turret->gM = gM;
+    turret->aM = ai;
+    ai->sC = turret;
+    gM->sC = turret;
+    gM->pC = pC;
+    gM->gunObj = &turret->object();
+
+    // Templates the spawn points use.
+    auto dead = eng::Material::create(e, "DeadSoldier");
+    dead->setColor({0.3f, 0.3f, 0.3f, 1});
+    e.templates().add(kSoldierTemplate, [dead](Engine& engine, SceneObject* parent) { return buildSoldier(engine, parent, dead); });
+    e.templates().add(kBarrelTemplate, [](Engine& engine, SceneObject* parent) { return buildBarrel(engine, parent); });
+    for (const StageBoss& b : stage.bosses) {
+        const std::string model = b.background;
+        e.templates().add("bg_" + b.name, [model](Engine& engine, SceneObject* parent) {
+            SceneObject* root = modelled(engine, "bg", parent, model);
+            // The last child is the gate the level starts behind; it opens as the world starts moving.
+            SceneObject* gate = modelled(engine, "MovebgObj", root, "BossGate");
+            gate->transform().setLocalPosition({0, 0, 4});
+            return root;
+        });
+    }
+
+    // The scrolling world: background, enemies and the end of the approach.
+    SceneObject* world = e.createObject("BgMove");
+    auto* scroller = world->addComponent<scrollBg>();
+    scroller->speed = 0;  // until the start sequence moves it
+    SceneObject* bgParent = e.createObject("bgParent", world);
+    SceneObject* enemyHolder = e.createObject("enemyHolder", world);
+    SceneObject* enemiesParent = e.createObject("enemiesParent", enemyHolder);
+    eM->enemiesParent = enemiesParent;
+    eM->enemies = kSoldierTemplate;
+    eM->barrels = kBarrelTemplate;
+    SceneObject* gatesParent = e.createObject("gatesParent", enemyHolder);
+    for (size_t i = 0; i < stage.groups.size(); ++i) buildGroup(e, gatesParent, stage.groups[i], i, eM);
+    SceneObject* end = e.createObject("End", world);
+    end->setTag("End");
+    // Below the turret's line of sight, so its aim never stops on it.
+    end->transform().setLocalPosition({0, -2, stage.endDistance});
+    end->addComponent<eng::BoxCollider>(eng::Vec3{30, 4, 1}, true);
+    pC->enemyHolder = enemyHolder;
+
+    // The bosses on their platform ahead, and the objects they throw.
+    auto platform = eng::Material::create(e, "Platform");
+    SceneObject* arena = e.createObject("arena");
+    arena->transform().setPosition(stage.bossPosition);
+    modelled(e, "platform", arena, "BossPlatform")->getComponent<eng::Renderer>()->setSharedMaterial(platform);
+    SceneObject* rotParent = e.createObject("rotParent");
+    for (size_t i = 0; i < stage.breakable.size(); ++i) {
+        const BreakableBuilding& k = stage.breakable[i];
+        SceneObject* o = e.createObject("buildingbreak" + std::to_string(i));
+        o->transform().setPosition(k.at);
+        auto* house = o->addComponent<buildingbreak>();
+        house->destroyNo = k.destroyNo;
+        house->gM = gM;
+        house->DeactiveObj = modelled(e, "DeactiveObj", o, "EnemyBuilding");
+        SceneObject* pieces = e.createObject("pieces", o);
+        for (int p = 0; p < 8; ++p)
+            fragment(e, pieces, "piece" + std::to_string(p), "BuildingPiece",
+                     {static_cast<float>(p % 2) * 1.4f - 0.7f, 0.8f + static_cast<float>(p / 2) * 1.4f, 0})
+                ->object().setActive(false);
+        house->pieces.emplace_back(pieces);
+    }
+    for (size_t i = 0; i < stage.bosses.size(); ++i) {
+        const StageBoss& b = stage.bosses[i];
+        SceneObject* o = e.createObject("Boss" + std::to_string(i));
+        const eng::Vec3 at = stage.bossPosition + eng::Vec3{0, 0, b.isGodzilla ? stage.walkInFrom : 0.0f};
+        o->transform().setPosition(at);
+        o->transform().setEulerAngles({0, 180, 0});  // facing the plane
+        o->setTag("enemy");
+        o->addComponent<eng::BoxCollider>(eng::Vec3{6, 9, 4}, true)->center = {0, 4.5f, 0};
+        auto* boss = o->addComponent<Boss>();
+        boss->anim = o->addComponent<eng::Animator>();
+        boss->anim->setController(eng::AnimatorController::load(content, b.animation));
+        boss->health = b.health;
+        boss->isKong = b.isKong;
+        boss->isGodzilla = b.isGodzilla;
+        boss->gM = gM;
+        boss->aM = ai;
+        boss->pC = pC;
+        boss->UI = UI;
+        boss->playerPos = planeObj;
+        boss->rotParent = rotParent;
+        boss->gameplaypanel = UI->gameplayPanel;
+        boss->bosspanel = hud.bosspanel;
+        boss->firstSlider = hud.firstSlider;
+        boss->secoundSlider = hud.secoundSlider;
+        SceneObject* skin = modelled(e, "BossSkin", o, b.model);
+        skin->setActive(false);
+        boss->BossSkin = skin;
+        SceneObject* hand = e.createObject("handPos", o);
+        hand->transform().setLocalPosition({3, 6, 1});
+        boss->handPos = hand;
+        SceneObject* hip = e.createObject("bossHipPos", o);
+        hip->transform().setLocalPosition({0, 3, 0});
+        boss->bossHipPos = hip;
+        SceneObject* cam = e.createObject("bossCam", o);
+        cam->transform().setLocalPosition({0, 6, 18});
+        cam->setActive(false);
+        boss->bossCam = cam;
+        boss->bossCamPos = cam;
+        if (b.isGodzilla) {
+            SceneObject* move = e.createObject("movePos");
+            move->transform().setPosition(stage.bossPosition + eng::Vec3{0, 0, stage.walkInFrom * 0.3f});
+            boss->movePos = move;
+            SceneObject* reach = e.createObject("reachPos");
+            reach->transform().setPosition(stage.bossPosition);
+            boss->reachPos = reach;
+        }
+        for (int k = 0; k < stage.bossThrows; ++k) {
+            SceneObject* t = thrownObject(e, hand, "tO" + std::to_string(k), "ThrowRocket", true, planeObj, turret, pC);
+            t->setActive(false);
+            boss->tO.emplace_back(t);
+        }
+        o->setActive(false);
+        bM->bossList.emplace_back(boss);
+        bM->baseLevels.push_back(b.tuning);
+        bM->bg.push_back("bg_" + b.name);
+        bM->bossPrite.push_back(b.portrait);
+        bM->platFormColor.push_back(b.platformColor);
+        pC->bossName.push_back(b.name);
+        // The props this boss picks up, beside its hand.
+        SceneObject* props = e.createObject("throwObjects" + std::to_string(i), o);
+        for (int k = 0; k < stage.throwObjects; ++k) {
+            SceneObject* t = thrownObject(e, props, "throwObject" + std::to_string(k), "ThrowCrate", false, planeObj, turret, pC);
+            t->transform().setLocalPosition({3, 6, 1});
+        }
+        props->setActive(false);
+        bM->throwObjects.emplace_back(props);
+    }
+    for (int i = 0; i < stage.circlingAnimations; ++i) {
+        auto* circling = e.createObject("rotAnim" + std::to_string(i), controllers)->addComponent<eng::Animator>();
+        circling->setEnabled(false);
+        bM->rotAnim.emplace_back(circling);
+    }
+    bM->rotObj = e.createObject("rotObj");
+    bM->bgParent = bgParent;
+    bM->BgMove = scroller;
+    bM->gM = gM;
+    bM->gatesParent = gatesParent;
+    bM->platColr = platform;
+    SceneObject* portrait = hudPanel(e, hud.bosspanel, "bossImg", true);
+    bM->bossImg = portrait->addComponent<eng::Image>();
+    gM->bM = bM;
+
+    // The fight offer: the video (or, the first time, free) button, and the normal one.
+    SceneObject* rv = hudPanel(e, UI->bossFightRvPanel.get(), "RVSkinButton", true);
+    rv->addComponent<eng::Button>()->onClick.addOperation(pC, "RvBossAttack");
+    UI->bossVideoIcon = hudPanel(e, rv, "bossVideoIcon", false);
+    SceneObject* free = hudPanel(e, UI->bossFightRvPanel.get(), "FreeSkinButton", false);
+    free->addComponent<eng::Button>()->onClick.addOperation(pC, "RvBossAttack");
+    UI->bossNormalButton->addComponent<eng::Button>()->onClick.addOperation(pC, "StopBossFight");
+    pC->RVSkinButton = rv;
+    pC->FreeSkinButton = free;
+    pC->BossImg = hudPanel(e, UI->bossFightRvPanel.get(), "BossImg", true)->addComponent<eng::Image>();
+    pC->bossNameText = hudLabel(e, UI->bossFightRvPanel.get(), "bossNameText", {0, 500});
+
+    const LevelEconomy economy = buildEconomy(e, managers, canvas, UI->winPanel.get(), hud.menu);
+    buildSettings(e, canvas, UI);
+    ArmoryDataSaver* saver = addArmoryLoadout(e, managers, armory, pC, nullptr, plane.gun).saver;
+    turret->armorData = saver;
+    auto* shop = e.createObject("shopmanager", managers)->addComponent<shopmanager>();
+    shop->armoryData = saver;
+    shop->pC = pC;
+    shop->jetCommonMat = plane.skinTextures;
+    shop->unlockObj = hudPanel(e, UI->commonPanel.get(), "unlockObj", false);
+
+    gM->UI = UI;
+    gM->gameplayPanel = UI->gameplayPanel;
+    gM->armoryData = saver;
+    UI->gM = gM;
+    UI->eM = economy.eM;
+    UI->metaM = economy.metaM;
+    economy.eM->UI = UI;
+    economy.eM->gM = gM;
+    economy.metaM->UI = UI;
+    pC->gM = gM;
+    pC->UI = UI;
+    pC->sM = shop;
+    pC->sC = turret;
+    pC->bM = bM;
+    pC->isFightLevel = true;
+    for (auto& boss : bM->bossList) boss->sM = shop;
+}
+
+}  // namespace
+
+void registerBossStage(Engine& engine) { engine.scenes().add(kBossStageIndex, kBossStageName, buildBossStage); }
+
+void checkBossStageContent(eng::Content& content) {
+    const BossStageContent stage = BossStageContent::load(content);
+    for (const StageBoss& b : stage.bosses) eng::AnimatorController::load(content, b.animation);
+}
+
+}  // namespace scenes

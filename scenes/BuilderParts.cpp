@@ -1,0 +1,34 @@
+#include "scenes/BuilderParts.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace scenes {
+
+eng::SceneObject* modelled(eng::Engine& e, const std::string& name, eng::SceneObject* parent, const std::string& model) {
+    eng::SceneObject* o = e.createObject(name, parent);
+    o->addComponent<eng::Renderer>()->setModel(model);
+    return o;
+}
+
+eng::SceneObject* hudPanel(eng::Engine& e, eng::SceneObject* parent, const char* name, bool active) {
+    eng::SceneObject* o = e.createObject(name, parent);
+    auto* rect = o->addComponent<eng::RectTransform>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 1};
+    rect->sizeDelta = {0, 0};
+    o->setActive(active);
+    return o;
+}
+
+eng::Text* hudLabel(eng::Engine& e, eng::SceneObject* parent, const char* name, eng::Vec2 at, std::string text) {
+    eng::SceneObject* o = e.createObject(name, parent);
+    auto* rect = o->addComponent<eng::RectTransform>();
+    rect->anchoredPosition = at;
+    rect->sizeDelta = {600, 120};
+    return o->addComponent<eng::Text>(std::move(text));
+}
+
+}  // namespace scenes
