@@ -1,0 +1,220 @@
+// The boss stage as the game builds it from the shipped content: which boss a level meets, and the
+// fight itself, driven by calls and scripted contacts.
+#include <gtest/gtest.h>
+
+#include "common/TestWorld.h"
+#include "engine/content/Content.h"
+#include "engine/core/Engine.h"
+#include "engine/store/Files.h"
+#include "engine/present/LogCapture.h"
+#include "engine/present/Recorder.h"
+#include "engine/ui/Text.h"
+#include "game/combat/AIManager.h"
+#include "game/combat/Boss.h"
+#include "game/combat/ShooterCntrl.h"
+#include "game/combat/basemanager.h"
+#include "game/combat/planeCntrlr.h"
+#include "game/combat/throwobjects.h"
+#include "game/run/IngameUI.h"
+#include "game/services/bootstrap/GameCtrl.h"
+#include "scenes/BossStageScene.h"
+
+namespace {
+
+nlohmann::ordered_json stateOf(const eng::Component& c) {
+    nlohmann::ordered_json j;
+    c.writeState(j);
+    return j;
+}
+
+struct BossStage : testing_support::TestWorld {
+    explicit BossStage(int levelNoPref, int loop = -1) {
+        GameCtrl::Reset();
+        eng::LogCapture::install().clear();
+        engine.module<eng::Recorder>();
+        prefs.setInt("levelNoPref", levelNoPref);
+        if (loop != -1) prefs.setInt("bossRandomLevelNoPref", loop);
+        scenes::registerBossStage(engine);
+        engine.scenes().load(scenes::kBossStageIndex);
+        engine.step();
+        bM = engine.findComponent<basemanager>();
+        UI = IngameUI::Instance.get();
+        pC = engine.findComponent<planeCntrlr>();
+        boss = pC->bS.get();
+        ai = AIManager::Instance.get();
+    }
+    ~BossStage() { GameCtrl::Reset(); }
+
+    // Straight into the fight proper, as the plane's gate starts it.
+    void fight() {
+        boss->StartFight();
+        boss->PlayBossFIghtButton();
+        engine.runFor(1.05);
+    }
+    eng::SceneObject& bullet() {
+        eng::SceneObject* b = engine.createObject("bullet");
+        b->setTag("bullet");
+        return *b;
+    }
+    // A thrown object of this boss, thrown now.
+    throwobjects& thrown() {
+        boss->CollectRocket();
+        eng::SceneObject* o = boss->throwObj.get();
+        boss->Throw();
+        return *o->getComponent<throwobjects>();
+    }
+    size_t logged(const char* line) {
+        size_t n = 0;
+        for (const auto& l : eng::LogCapture::installed()->lines()) n += l.find(line) != std::string::npos;
+        return n;
+    }
+
+    basemanager* bM = nullptr;
+    IngameUI* UI = nullptr;
+    planeCntrlr* pC = nullptr;
+    Boss* boss = nullptr;
+    AIManager* ai = nullptr;
+};
+
+TEST(BossChoice, TheLevelCounterAndTheLoopPickTheBoss) {
+    struct Case {
+        int levelNoPref, storedLoop, boss, loopAfter;
+        bool random;
+    };
+    for (const Case c : {Case{4, -1, 0, -1, false}, Case{9, -1, 1, -1, false}, Case{14, -1, 2, -1, false},
+                         Case{0, -1, 0, -1, false},
+                         Case{19, -1, 0, 0, true},  // level 20: past the 3 bosses, the loop starts
+                         Case{24, 2, 2, 2, true},
+                         Case{9, 7, 1, 1, true}}) {  // a stored counter past the list wraps, and is written back
+        BossStage s(c.levelNoPref, c.storedLoop);
+        EXPECT_EQ(s.bM->baseLevelNo, c.boss) << c.levelNoPref << " / " << c.storedLoop;
+        EXPECT_EQ(s.bM->isRandom, c.random) << c.levelNoPref;
+        EXPECT_EQ(s.prefs.getInt("bossRandomLevelNoPref", -1), c.loopAfter) << c.levelNoPref;
+        EXPECT_EQ(s.boss, s.bM->bossList[static_cast<size_t>(c.boss)].get());
+        EXPECT_TRUE(s.boss->object().activeSelf());
+    }
+}
+
+TEST(BossChoice, MovingOnAdvancesTheLoopRoundTheBosses) {
+    BossStage s(19);
+    ASSERT_EQ(s.prefs.getInt("bossRandomLevelNoPref", -1), 0);
+    std::vector<int> seen;
+    for (int i = 0; i < 4; ++i) {
+        s.bM->StartLoopBoss();
+        seen.push_back(s.prefs.getInt("bossRandomLevelNoPref", -1));
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 0, 1}));
+    // Not looping yet: moving on leaves the counter alone.
+    BossStage early(9);
+    early.bM->StartLoopBoss();
+    EXPECT_EQ(early.prefs.getInt("bossRandomLevelNoPref", -1), -1);
+}
+
+TEST(BossFight, ThrowsOnItsTimer) {
+    BossStage s(9);
+    s.fight();
+    ASSERT_TRUE(s.boss->canFight);
+    const float first = s.boss->throwTimer;
+    EXPECT_GE(first, 0.0f);
+    EXPECT_LE(first, 3.1f);
+    auto& rec = s.engine.module<eng::Recorder>();
+    const size_t before = rec.count("anim.trigger", s.boss->object().name());
+    s.engine.runFor(first + 0.05);
+    EXPECT_EQ(rec.count("anim.trigger", s.boss->object().name()), before + 1);
+    EXPECT_GE(s.boss->throwTimer, 6.9f);  // the next in 7 to 8.1 s
+    EXPECT_LE(s.boss->throwTimer, 8.1f);
+}
+
+TEST(BossFight, OnTheFirstBossLevelThrownObjectsSlowToTwoAndVanishHarmlessly) {
+    BossStage s(4);
+    s.fight();
+    throwobjects& t = s.thrown();
+    EXPECT_EQ(t.speed, 15);
+    s.engine.runFor(1.05);
+    EXPECT_EQ(t.speed, 2);
+    t.onTriggerEnter(s.pC->object());
+    EXPECT_FALSE(t.object().activeSelf());
+    EXPECT_EQ(s.pC->sC->bossPlaneHealth, 100);
+    EXPECT_FALSE(stateOf(*s.UI)["isEnd"]);
+}
+
+TEST(BossFight, TheSixthBulletDestroysAThrownObjectAndTheBossLosesTwenty) {
+    BossStage s(9);
+    s.fight();
+    throwobjects& t = s.thrown();
+    for (int i = 0; i < 5; ++i) t.onTriggerEnter(s.bullet());
+    EXPECT_EQ(t.health, 0);
+    EXPECT_TRUE(t.object().activeSelf());
+    EXPECT_EQ(s.boss->health, 50);
+    t.onTriggerEnter(s.bullet());
+    EXPECT_FALSE(t.object().activeSelf());
+    EXPECT_EQ(s.boss->health, 30);
+    t.onTriggerEnter(s.bullet());  // gone: nothing more
+    EXPECT_EQ(s.boss->health, 30);
+}
+
+TEST(BossFight, FiftyTurretHitsKillABossOfFiftyAndItsDeathWinsOnce) {
+    BossStage s(9);
+    s.fight();
+    for (int i = 0; i < 50; ++i) {
+        s.boss->onTriggerEnter(s.bullet());
+        const std::string shown = s.ai->bosshealthText[static_cast<size_t>(i % 5)]->text();
+        EXPECT_TRUE(shown == "-5" || shown == "-10" || shown == "-15" || shown == "-20" || shown == "-25") << shown;
+    }
+    EXPECT_EQ(s.boss->health, 0);
+    s.engine.step();
+    EXPECT_TRUE(s.boss->isDead);
+    EXPECT_FALSE(s.boss->canFight);
+    s.boss->onTriggerEnter(s.bullet());  // a dead boss takes no more
+    EXPECT_EQ(s.boss->health, 0);
+    s.engine.runFor(1 + 0.5 + 2 + 1.2);
+    s.boss->StopBossFight();
+    s.engine.runFor(1.2);
+    EXPECT_EQ(stateOf(*s.UI)["panel"], "winPanel");
+    EXPECT_EQ(s.logged("WinMethod"), 1u);
+    EXPECT_EQ(s.engine.time().timeScale, 1);
+}
+
+TEST(BossFight, ThreeObjectsReachingThePlaneFailOnceAndTwoDoNot) {
+    BossStage s(9);
+    s.fight();
+    for (int i = 0; i < 2; ++i) s.thrown().onTriggerEnter(s.pC->object());
+    EXPECT_FALSE(s.pC->sC->isDead);
+    s.thrown().onTriggerEnter(s.pC->object());
+    EXPECT_TRUE(s.pC->sC->isDead);
+    s.engine.runFor(2.5);
+    EXPECT_EQ(stateOf(*s.UI)["panel"], "failPanel");
+    EXPECT_EQ(s.logged("FailMethod"), 1u);
+    EXPECT_EQ(s.boss->health, 50);  // the plane's loss costs the boss nothing
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BossContent, BrokenBossesAreRejectedWhereTheyAre) {
+    {
+        testing_support::TestWorld w;
+        EXPECT_NO_THROW(scenes::checkBossStageContent(w.content));
+    }
+    struct Case {
+        const char* member;
+        eng::Json value;
+        const char* path;
+    };
+    for (const Case& c : {Case{"intro", "none", "/bosses/1/intro"}, Case{"bgNo", 5, "/bosses/1/bgNo"},
+                          Case{"skyNo", -1, "/bosses/1/skyNo"}, Case{"animNo", 2, "/bosses/1/animNo"}}) {
+        testing_support::TestWorld w;
+        eng::Json stage = eng::Json::parse(eng::files::readText(w.content.root() / scenes::kBossStageFile).value());
+        stage["bosses"][1][c.member] = c.value;
+        w.content.replace(scenes::kBossStageFile, stage);
+        try {
+            scenes::checkBossStageContent(w.content);
+            ADD_FAILURE() << c.member << " was accepted";
+        } catch (const eng::ContentError& e) {
+            EXPECT_EQ(e.jsonPath(), c.path);
+        }
+    }
+}
+
+}  // namespace
