@@ -218,3 +218,30 @@ TEST(BossContent, BrokenBossesAreRejectedWhereTheyAre) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BossOffer, TheFirstFightHidesTheNormalButtonAndLaterOnesDecliningWins) {
+    {
+        BossStage first(4);
+        first.boss->StartFight();
+        first.engine.runFor(4.5 + 1.6);  // the first intro, then the offer's delay
+        EXPECT_TRUE(first.UI->bossFightRvPanel->activeSelf());
+        EXPECT_TRUE(first.pC->RVSkinButton->activeSelf());  // free the first time
+        EXPECT_FALSE(first.UI->bossNormalButton->activeSelf());
+    }
+    BossStage later(9);
+    later.prefs.setInt("boosFight", 1);
+    later.boss->StartFight();
+    later.engine.runFor(5 + 1.6);  // the walk-in intro, then the offer's delay
+    EXPECT_TRUE(later.UI->bossNormalButton->activeSelf());
+    later.pC->StopBossFight();  // the normal button: the level is won without the fight
+    later.engine.runFor(1.2);
+    EXPECT_TRUE(later.boss->isStopped);
+    EXPECT_FALSE(later.boss->canFight);
+    EXPECT_EQ(stateOf(*later.UI)["panel"], "winPanel");
+    later.boss->PlayBossFIghtButton();  // too late to fight
+    EXPECT_FALSE(later.boss->isFight);
+}
+
+}  // namespace
