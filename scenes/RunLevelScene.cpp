@@ -41,6 +41,7 @@
 #include "scenes/run/EconomyBuilder.h"
 #include "scenes/run/EndZoneBuilder.h"
 #include "scenes/run/PlaneBuilder.h"
+#include "scenes/run/ResultsBuilder.h"
 #include "scenes/run/SettingsBuilder.h"
 #include "scenes/run/SwarmBuilder.h"
 #include "scenes/run/TrackBuilder.h"
@@ -276,7 +277,9 @@ void buildRunLevel(Engine& e) {
     buildSettings(e, canvas, UI);
 
     // The armory pushes the equipped items into the swarm, the plane and the gun at scene start.
-    ArmoryDataSaver* saver = addArmoryLoadout(e, managers, armory, pC, rC, gun).saver;
+    const ArmoryLoadout loadout = addArmoryLoadout(e, managers, armory, pC, rC, gun);
+    ArmoryDataSaver* saver = loadout.saver;
+    buildResultPanels(e, canvas, UI, loadout.ui);
     auto* shop = e.createObject("shopmanager", managers)->addComponent<shopmanager>();
     shop->armoryData = saver;
     shop->pC = pC;
@@ -304,6 +307,8 @@ void buildRunLevel(Engine& e) {
     UI->lP = progress;
     UI->rM = rM;
     UI->metaM = economy.metaM;
+    UI->armorySave = saver;
+    UI->sM = shop;
     eM->UI = UI;
     eM->rC = rC;
     eM->gM = gM;

@@ -1,10 +1,14 @@
 #include "game/armory/ArmoryUI.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
+#include "engine/tween/UiTweens.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/armory/ArmoryDataSaver.h"
 #include "game/armory/ArmoryItem.h"
 #include "game/combat/planeCntrlr.h"
@@ -25,6 +29,35 @@ ArmoryUI::ArmoryUI() {
     operations().add("GetPlaneAbilities", this, &ArmoryUI::GetPlaneAbilities);
     operations().add("GetGunAbilities", this, &ArmoryUI::GetGunAbilities);
     operations().add("GetRocketAbilities", this, &ArmoryUI::GetRocketAbilities);
+}
+
+void ArmoryUI::SetWinLootBoxSlider(int addVal, bool) {
+    if (!armorySave) return;
+    currentLootWinValue = armorySave->loot.currentStars;
+    NextLootWinValue = armorySave->loot.NextStarsCount;
+    if (winLootText) winLootText->setText(std::to_string(currentLootWinValue) + "/" + std::to_string(NextLootWinValue));
+    if (winLootSlider) {
+        winLootSlider->setMaxValue(static_cast<float>(std::max(1, NextLootWinValue)));
+        winLootSlider->setValue(static_cast<float>(currentLootWinValue));
+    }
+    currentLootWinValue += std::max(0, addVal);
+}
+
+void ArmoryUI::LoadWinlootFiller() {
+    if (!winLootSlider) return;
+    const double seconds = currentLootWinValue == 1 ? 0.3 : currentLootWinValue == 2 ? 0.5 : 0.7;
+    eng::Ref<ArmoryUI> self = this;
+    eng::tween::sliderValue(*winLootSlider, static_cast<float>(currentLootWinValue), seconds,
+                            {.ease = eng::Ease::Linear,
+                             .onUpdate = [self] {
+                                 if (!self || !self->winLootSlider || !self->winLootText) return;
+                                 self->winLootText->setText(std::to_string(static_cast<int>(self->winLootSlider->value())) +
+                                                            "/" + std::to_string(self->NextLootWinValue));
+                             },
+                             .onComplete = [self] {
+                                 if (self && self->currentLootWinValue >= self->NextLootWinValue)
+                                     self->currentLootWinValue = self->NextLootWinValue;
+                             }});
 }
 
 void ArmoryUI::start() {
@@ -85,5 +118,7 @@ bool ArmoryUI::writeState(nlohmann::ordered_json& out) const {
     out["unlockedPlanes"] = unlockedPlanes;
     out["currentGunNo"] = currentGunNo;
     out["unlockedGuns"] = unlockedGuns;
+    out["currentLootWinValue"] = currentLootWinValue;
+    out["NextLootWinValue"] = NextLootWinValue;
     return true;
 }

@@ -9,6 +9,10 @@
 #include "game/armory/ArmoryDataStorage.h"
 
 class ArmoryDataSaver;
+namespace eng {
+class Slider;
+class Text;
+}
 class newrocketContrlr;
 class planeCntrlr;
 class planegunmanager;
@@ -30,6 +34,16 @@ public:
     eng::Ref<planegunmanager> planeGunM;
     eng::Ref<ArmoryDataSaver> armorySave;
     std::shared_ptr<const ArmoryDataStorage> armoryData;  // the save's catalogue when not set
+
+    // The win panel's loot-box bar: set from the crate before the level's stars are added, then
+    // filled up to them. The menu panels the result and upgrade screens hide and show again.
+    eng::Ref<eng::Slider> winLootSlider;
+    eng::Ref<eng::Text> winLootText;
+    eng::Ref<eng::SceneObject> menuPanel, menuItemPanel, cashPanel;
+    int currentLootWinValue = 0;
+    int NextLootWinValue = 0;
+    void SetWinLootBoxSlider(int addVal, bool rewardDone);
+    void LoadWinlootFiller();
 
     void GetPlaneAbilities();
     void GetGunAbilities();

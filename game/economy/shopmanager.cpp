@@ -16,6 +16,11 @@ void shopmanager::onCreate() {
     LoadSelection();
 }
 
+void shopmanager::OpenUnlockShop() {
+    spdlog::info("OpenUnlockShop {}", openUnlockNo);
+    if (unlockShopPanel) unlockShopPanel->setActive(true);
+}
+
 void shopmanager::LoadSelection() {
     const ArmoryDataSaver* save = armoryData.get();
     if (!save) return;

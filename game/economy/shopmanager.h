@@ -35,6 +35,12 @@ public:
     bool isEpicSkins = false;
     int SKinSelectedNo = 0;
 
+    // The unlock shop's page the next scene opens (1-based), and opening it; the shop screen
+    // itself comes with the shop.
+    int openUnlockNo = 0;
+    eng::Ref<eng::SceneObject> unlockShopPanel;
+    void OpenUnlockShop();
+
     // Reads the equipped plane and skin from the armory save.
     void LoadSelection();
     // The equipped skin's texture; shows only its epic extra part.

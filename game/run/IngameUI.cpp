@@ -16,9 +16,17 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/UiTweens.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/armory/ArmoryDataSaver.h"
+#include "game/armory/ArmoryDataStorage.h"
+#include "game/armory/ArmoryUI.h"
+#include "game/armory/LootManager.h"
 #include "game/base/metamanager.h"
 #include "game/combat/AudioManager.h"
+#include "game/combat/planeCntrlr.h"
+#include "game/combat/planegunmanager.h"
 #include "game/combat/Settingspanel.h"
 #include "game/combat/basemanager.h"
 #include "game/combat/buildingbreak.h"
@@ -33,8 +41,23 @@
 #include "game/run/levelprogress.h"
 #include "game/run/ringmanager.h"
 #include "game/run/newrocketContrlr.h"
+#include "game/economy/shopmanager.h"
+#include "game/services/GameTest.h"
+#include "game/services/ads/AD.h"
+#include "game/services/analytics/GameTJ.h"
+#include "game/services/analytics/MyGameTj.h"
+#include "game/services/bootstrap/GameCtrl.h"
+#include "game/services/util/MyTipManager.h"
 
 eng::Ref<IngameUI> IngameUI::Instance;
+
+namespace {
+// The equipped item's name for the start report; "" for an index the catalogue lacks.
+template <class Items>
+std::string itemTitle(const Items& items, int index) {
+    return index >= 0 && static_cast<size_t>(index) < items.size() ? items[static_cast<size_t>(index)].title : "";
+}
+}  // namespace
 
 IngameUI::IngameUI() {
     auto& ops = operations();
@@ -57,6 +80,24 @@ IngameUI::IngameUI() {
     ops.add("LoadNewLevel", this, &IngameUI::LoadNewLevel);
     ops.add("OpenLootBox", this, &IngameUI::OpenLootBox);
     ops.add("JackpotBossReward", this, &IngameUI::JackpotBossReward);
+    ops.add("ReplayLevel", this, &IngameUI::ReplayLevel);
+    ops.add("RvSkipButton", this, &IngameUI::RvSkipButton);
+    ops.add("SkipLevel", this, &IngameUI::SkipLevel);
+    ops.add("ReviveRV", this, &IngameUI::ReviveRV);
+    ops.add("RevivePlane", this, &IngameUI::RevivePlane);
+    ops.add("EnableWinPanel", this, &IngameUI::EnableWinPanel);
+    ops.add("SuddenStarMove", this, &IngameUI::SuddenStarMove);
+    ops.add("LoadWinLootFiller", this, &IngameUI::LoadWinLootFiller);
+    ops.add("FillCrate", this, &IngameUI::FillCrate);
+    ops.add("OnSureChaoJiDaoDan", this, &IngameUI::OnSureChaoJiDaoDan);
+    ops.add("OnCancleChaoJiDaoDan", this, &IngameUI::OnCancleChaoJiDaoDan);
+    ops.add("AddChaoJiDaoDan", this, &IngameUI::AddChaoJiDaoDan);
+    ops.add("EnablePlaneUpgrade", this, &IngameUI::EnablePlaneUpgrade);
+    ops.add("DisablePlaneUpgrade", this, &IngameUI::DisablePlaneUpgrade);
+    ops.add("ActivateDoubleGun", this, &IngameUI::ActivateDoubleGun);
+    ops.add("ShowRateUs", this, &IngameUI::ShowRateUs);
+    ops.add("OpenShopMethod", this, &IngameUI::OpenShopMethod);
+    ops.add("GotoShop", this, &IngameUI::GotoShop);
 }
 
 void IngameUI::onCreate() {
@@ -66,6 +107,7 @@ void IngameUI::onCreate() {
         isLevelWin = PrefKeys::levelwinEventPref.read(*prefs) == 1;
         isLevelFail = PrefKeys::levelfailEventPref.read(*prefs) == 1;
         cashPref = PrefKeys::cashPref.read(*prefs);
+        planeUpgradedPref = PrefKeys::planeUpgradedPref.read(*prefs);
     }
     shownCash = cashPref;
     showCash(false);
@@ -78,6 +120,14 @@ void IngameUI::start() {
         settings->CheckHaptic();
     }
     if (LevelText) LevelText->setText("关卡 " + std::to_string(levelNoPref + 1));
+    if (openShop) OpenShopMethod();
+    if (levelNoPref == 2 && planeUpgradedPref == 0) {
+        planeUpgradedPref = 1;
+        if (eng::Prefs* prefs = engine().prefs()) PrefKeys::planeUpgradedPref.write(*prefs, 1);
+        EnablePlaneUpgrade();
+    }
+    if (gM && gM->isAttackGame)
+        if (pluginScript* pS = pluginScript::Instance.get()) pS->enterAttackLevel(levelNoPref, "", "", 0);
 }
 
 void IngameUI::update() {
@@ -86,12 +136,185 @@ void IngameUI::update() {
         starVal = 3;
         Win(0);
     }
+    if (startDoubleTimer_) {
+        doubleGunTimer -= static_cast<float>(engine().time().deltaTime);
+        if (doubleGunTimerText) doubleGunTimerText->setText(std::to_string(static_cast<int>(doubleGunTimer)));
+    }
 }
 
+int IngameUI::planeHealth() const {
+    const planeCntrlr* pC = rC ? rC->pC.get() : nullptr;
+    return pC ? static_cast<int>(pC->planeHealth) : 0;
+}
+
+int IngameUI::playSeconds() const { return static_cast<int>(GameCtrl::inGameTime); }
+
+std::string IngameUI::missionType() const { return isLevelWin ? "replay" : isLevelFail ? "retry" : "new"; }
+
 void IngameUI::StartGame() {
+    if (started_) return;
+    started_ = true;
+    const bool attackRun = gM && gM->isAttackGame;
+    pluginScript* pS = pluginScript::Instance.get();
+    if (pS) {
+        if (attackRun) {
+            pS->AttackLevelStarted(levelNoPref, "", 0);
+        } else {
+            pS->MissionStarted(levelNoPref + 1, missionType(), jackPotBossNo + 1, jackPotBossName, planeHealth());
+            if (const ArmoryDataSaver* save = armorySave.get(); save && save->armoryData) {
+                const ArmoryDataStorage& c = *save->armoryData;
+                pS->missionStartedItems(itemTitle(c.rockets, save->rocket.currentRocketNo),
+                                        itemTitle(c.guns, save->gun.currentGunNo),
+                                        itemTitle(c.planes, save->plane.currentPlaneNo));
+            }
+        }
+    }
     if (gM) gM->GameStart();
-    spdlog::error("开启普通战");
+    if (!gM || gM->isRocketGame || attackRun) {
+        startRoutine(SwipeHint());
+        if (rC) rC->CalculateValues();
+    }
+    const std::string level = std::to_string(levelNoPref + 1);
+    if (attackRun) {
+        spdlog::error("开启基地战");
+        if (eng::Prefs* prefs = engine().prefs()) {
+            const int times = PrefKeys::ltAttackTimes.read(*prefs) + 1;
+            PrefKeys::ltAttackTimes.write(*prefs, times);
+            MyGameTj::self_Base(std::to_string(times));
+        }
+    } else {
+        spdlog::error("开启普通战");
+        MyGameTj::self_Start(level, {"start", "1"});
+        GameTJ::Level_Enter(levelNoPref + 1);
+        GameCtrl::inGameTime = 0;
+        GameCtrl::GameStart = true;
+        if (CanShowChaoJiDaoDan(levelNoPref + 1)) showTrialPanel();
+    }
     if (menuPanel) menuPanel->setActive(false);
+}
+
+eng::Routine IngameUI::SwipeHint() {
+    co_await eng::waitSeconds(0.5);
+    if (TutorialObj) TutorialObj->setActive(true);
+    co_await eng::waitSeconds(3);
+    if (TutorialObj) TutorialObj->setActive(false);
+}
+
+// ---- The super-missile trial ---------------------------------------------------------------
+
+bool IngameUI::CanShowChaoJiDaoDan(int curlv) {
+    int a = 1;
+    for (int step = 0; step < 1000 && a <= curlv; ++step) {
+        a += (a + 2) % 5 == 0 ? 3 : 2;
+        if (a == curlv) return true;
+    }
+    return false;
+}
+
+void IngameUI::showTrialPanel() {
+    if (!ChaoJiDaoDan || trialShown_) return;
+    trialShown_ = true;
+    const bool ready = AD::IsVideoReady("level_up_mfzs");
+    GameCtrl* ctrl = GameCtrl::existing();
+    const bool first = ctrl && ctrl->IsFirstNormalFight();
+    if (ChaoJiDaoDan_rvBtn) ChaoJiDaoDan_rvBtn->setActive(ready || first);
+    const bool icon = ready && !first && GameTest::IsVideoIconShow();
+    if (ChaoJiDaoDan_rvIcon) ChaoJiDaoDan_rvIcon->setActive(icon);
+    if (icon) MyGameTj::VideoShow("level_up_mfzs");
+    if (ChaoJiDaoDan_closeBtn) {
+        ChaoJiDaoDan_closeBtn->setActive(false);
+        eng::Ref<eng::SceneObject> close = ChaoJiDaoDan_closeBtn;
+        startRoutine([](eng::Ref<eng::SceneObject> c) -> eng::Routine {
+            co_await eng::waitRealSeconds(1.5);
+            if (c) c->setActive(true);
+        }(close));
+    }
+    if (rC) {
+        if (ChaoJiDaoDan_shanghaiTxt) ChaoJiDaoDan_shanghaiTxt->setText(std::to_string(rC->GetShangHaiNum()));
+        if (ChaoJiDaoDan_daodanTxt) ChaoJiDaoDan_daodanTxt->setText(std::to_string(rC->GetDaoDanNum()));
+    }
+    ChaoJiDaoDan->setActive(true);
+}
+
+void IngameUI::OnSureChaoJiDaoDan() {
+    if (!ChaoJiDaoDan || !ChaoJiDaoDan->activeSelf()) return;
+    GameCtrl* ctrl = GameCtrl::existing();
+    if (!GameCtrl::bossRvShow_AtNow) {
+        MyTipManager::ShowTip("闯关结束后再播放广告");
+        GameCtrl::OpenChaoJiDaoDanRv = true;
+        RewardChaoJiDaoDan();
+    } else if (ctrl && ctrl->IsFirstNormalFight()) {
+        ctrl->SetFirstNormalFight();
+        RewardChaoJiDaoDan();
+    } else {
+        spdlog::info("确定试用");
+        eng::Ref<IngameUI> self = this;
+        AD::OpenVideo("level_up_mfzs", AD::Action([self] {
+            if (self) self->RewardChaoJiDaoDan();
+        }));
+    }
+}
+
+void IngameUI::AddChaoJiDaoDan() { OnSureChaoJiDaoDan(); }
+
+void IngameUI::RewardChaoJiDaoDan() {
+    // Once per level: a late video callback after the panel closed grants nothing more.
+    if (!ChaoJiDaoDan || !ChaoJiDaoDan->activeSelf()) return;
+    if (rC) rC->SetShangHaiAndDaoDanNum();
+    ChaoJiDaoDan->setActive(false);
+    if (GameCtrl* ctrl = GameCtrl::existing()) ctrl->SetFirstNormalFight();
+}
+
+void IngameUI::OnCancleChaoJiDaoDan() {
+    spdlog::info("放弃试用");
+    if (ChaoJiDaoDan) ChaoJiDaoDan->setActive(false);
+    if (GameCtrl* ctrl = GameCtrl::existing()) ctrl->SetFirstNormalFight();
+}
+
+// ---- Menu companions -----------------------------------------------------------------------
+
+void IngameUI::EnablePlaneUpgrade() {
+    if (menuPanel) menuPanel->setActive(false);
+    if (armorUI && armorUI->menuPanel) armorUI->menuPanel->setActive(false);
+    if (PlaneUpgradePanel) PlaneUpgradePanel->setActive(true);
+}
+
+void IngameUI::DisablePlaneUpgrade() {
+    if (PlaneUpgradePanel) PlaneUpgradePanel->setActive(false);
+    if (armorUI && armorUI->menuItemPanel) armorUI->menuItemPanel->setActive(true);
+    if (menuPanel) menuPanel->setActive(true);
+}
+
+void IngameUI::ActivateDoubleGun() {
+    if (!DoubleGunButton) return;
+    DoubleGunButton->setActive(true);
+    eng::Ref<IngameUI> self = this;
+    if (doubleGunTimerText)
+        eng::tween::color(*doubleGunTimerText, {1, 0, 0, 1}, doubleGunTimer, {.ease = eng::Ease::Linear, .onComplete = [self] {
+                                                  if (!self) return;
+                                                  if (self->DoubleGunButton) self->DoubleGunButton->setActive(false);
+                                                  self->startDoubleTimer_ = false;
+                                              }});
+    startDoubleTimer_ = true;
+    doubleGunTimer += 1;
+}
+
+bool IngameUI::CheckIaps() const { return levelNoPref + 1 > 3; }
+
+void IngameUI::ShowRateUs() {
+    if (Settingspanel* settings = engine().findComponent<Settingspanel>(true)) settings->ShowRateUsPopup();
+    settingOn = true;
+}
+
+void IngameUI::OpenShopMethod() {
+    openShop = false;
+    if (sM) sM->OpenUnlockShop();
+}
+
+void IngameUI::GotoShop(int no) {
+    if (sM) sM->openUnlockNo = no + 1;
+    openShop = true;
+    spdlog::info("openShopNo is : {}", no + 1);
 }
 
 void IngameUI::Win(float Delay) {
@@ -124,31 +347,194 @@ void IngameUI::show(eng::Ref<eng::SceneObject>& panel, const char* name) {
 }
 
 void IngameUI::WinMethod() {
-    spdlog::info("WinMethod");
-    if (gM && gM->isBaseLevel) {
+    const bool attackRun = gM && gM->isAttackGame;
+    const bool bossStage = gM && gM->isBaseLevel;
+    spdlog::info("WinMethod {}", attackRun);
+    pluginScript* pS = pluginScript::Instance.get();
+    if (!attackRun) {
+        if (pS) {
+            if (!bossStage) pS->miniLevelCompleted(levelNoPref + 1, 3);
+            pS->MissionCompleted(levelNoPref + 1, missionType(), jackPotBossNo + 1, jackPotBossName, planeHealth());
+        }
+        if (eng::Prefs* prefs = engine().prefs()) PrefKeys::levelwinEventPref.write(*prefs, 1);
+        MyGameTj::self_InGame(std::to_string(levelNoPref + 1), {"time", std::to_string(playSeconds()), "result", "0"});
+        GameTJ::Level_Succ();
+    } else if (pS) {
+        pS->AttackLevelCompleted(levelNoPref, "", 0);
+    }
+    EnableWinPanel();
+}
+
+void IngameUI::EnableWinPanel() {
+    const bool bossStage = gM && gM->isBaseLevel;
+    spdlog::info("EnableWinPanel {}", bossStage);
+    if (bossStage) {
         // A boss stage's stars are its survivors; its breakable buildings fall by them.
         if (const enemyManager* enemies = engine().findComponent<enemyManager>()) starVal = enemies->CheckStarsCount();
         buildingbreak::BreakAll(engine());
     }
     show(winPanel, "winPanel");
+    startRoutine(StarSequence(false));
+    if (levelNoPref > 1) {
+        if (armorUI) armorUI->SetWinLootBoxSlider(starVal, false);
+        if (armorySave && armorySave->AddStarsCount(starVal)) openLootCrate = true;
+    } else if (armorUI && armorUI->winLootSlider) {
+        armorUI->winLootSlider->object().setActive(false);
+    }
     if (commonPanel) commonPanel->setActive(false);
+    if (popEffect) popEffect->setActive(true);
+    playOwedTrialVideo();
+}
+
+void IngameUI::playOwedTrialVideo() {
+    if (!GameCtrl::OpenChaoJiDaoDanRv) return;
+    GameCtrl::OpenChaoJiDaoDanRv = false;
+    AD::OpenVideo("level_up_mfzs", AD::Action([] {}));
+}
+
+// ---- Stars ---------------------------------------------------------------------------------
+
+eng::Routine IngameUI::StarSequence(bool sudden) {
+    co_await eng::waitSeconds(0.2);
+    const int earned = std::clamp(starVal, 0, static_cast<int>(star.size()));
+    if (!sudden)
+        for (int i = earned; i < static_cast<int>(star.size()); ++i) {
+            if (star[static_cast<size_t>(i)]) star[static_cast<size_t>(i)]->play();
+            startRoutine(StarShow(i, false));
+        }
+    for (int i = 0; i < earned; ++i) {
+        if (star[static_cast<size_t>(i)] && !sudden) star[static_cast<size_t>(i)]->play();
+        startRoutine(StarShow(i, sudden));
+        co_await eng::waitSeconds(sudden ? 0.2 : 0.1);
+    }
+}
+
+eng::Routine IngameUI::StarShow(int index, bool sudden) {
+    if (index < 0 || static_cast<size_t>(index) >= star.size() || !star[static_cast<size_t>(index)]) co_return;
+    eng::Ref<eng::ParticleSystem> s = star[static_cast<size_t>(index)];
+    if (!sudden) {
+        co_await eng::waitSeconds(1);
+        if (s) s->pause();
+        co_await eng::waitSeconds(0.5);
+    }
+    // Only earned stars fly; the others wait to be shrunk at the first arrival.
+    if (!s || index >= starVal) co_return;
+    eng::Transform& t = s->transform();
+    const eng::Vec3 to = cratePos ? cratePos->transform().position() : t.position();
+    eng::Ref<IngameUI> self = this;
+    eng::tween::move(t, to, 0.5, {.ease = eng::Ease::InBack, .onComplete = [self, s] {
+                                      if (s) s->object().setActive(false);
+                                      if (self) self->starArrived();
+                                  }});
+    eng::tween::scale(t, 0.4f, 0.3, {.ease = eng::Ease::OutSine, .delay = 0.2});
+}
+
+void IngameUI::starArrived() {
+    if (!isStarsReached_) {
+        isStarsReached_ = true;
+        if (armorUI) armorUI->LoadWinlootFiller();
+        if (starVal < 3)
+            for (size_t i = static_cast<size_t>(std::max(0, starVal)); i < star.size(); ++i)
+                if (star[i]) eng::tween::scale(star[i]->transform(), 0.0f, 0.3);
+    }
+    if (AudioManager* audio = AudioManager::instance.get()) audio->Play("StarSound");
+}
+
+void IngameUI::SuddenStarMove() { startRoutine(StarSequence(true)); }
+
+void IngameUI::LoadWinLootFiller(bool stopMove) {
+    isStarsReached_ = false;
+    startRoutine(StarSequence(stopMove));
+}
+
+void IngameUI::FillCrate() {
+    if (armorUI) armorUI->LoadWinlootFiller();
+}
+
+// ---- Failures and revive -------------------------------------------------------------------
+
+void IngameUI::reportFailure(const char* reason, int miniLevel) {
+    const bool attackRun = gM && gM->isAttackGame;
+    const bool bossStage = gM && gM->isBaseLevel;
+    pluginScript* pS = pluginScript::Instance.get();
+    if (pS && miniLevel > 0 && !(miniLevel == 3 && bossStage)) pS->miniLevelFailed(levelNoPref + 1, miniLevel);
+    if (attackRun) return;
+    std::string type = "replay";
+    if (!isLevelWin) {
+        type = isLevelFail ? "retry" : "new";
+        if (!isLevelFail) {
+            isLevelFail = true;
+            if (eng::Prefs* prefs = engine().prefs()) PrefKeys::levelfailEventPref.write(*prefs, 1);
+        }
+    }
+    if (pS) pS->MissionFailed(levelNoPref + 1, type, jackPotBossNo + 1, jackPotBossName, planeHealth(), reason);
+    GameTJ::Level_Fail();
+    MyGameTj::self_InGame(std::to_string(levelNoPref + 1), {"time", std::to_string(playSeconds()), "result", "1"});
 }
 
 void IngameUI::FailMethod() {
-    spdlog::info("FailMethod");
+    spdlog::info("FailMethod {}", gM && gM->isAttackGame);
     show(failPanel, "failPanel");
+    if (bosspanel) bosspanel->setActive(false);
+    reportFailure("levelEnd", 3);
+    playOwedTrialVideo();
 }
 
 void IngameUI::PlaneFailMethod() {
-    spdlog::info("PlaneFailMethod");
+    spdlog::info("PlaneFailMethod {}", gM && gM->isAttackGame);
     if (failpaneltext) failpaneltext->setText("飞机被摧毁!");
     show(PlanefailPanel, "PlanefailPanel");
+    reportFailure("PlaneDestroyed", 1);
 }
 
 void IngameUI::NORocketFailMethod() {
-    spdlog::info("NORocketFailMethod");
+    spdlog::info("NORocketFailMethod {}", gM && gM->isAttackGame);
     if (failpaneltext) failpaneltext->setText("导弹出界 !");
     show(PlanefailPanel, "PlanefailPanel");
+    reportFailure("OutOfBombs", 0);
+}
+
+void IngameUI::playRewardVideo(const char* placement, void (IngameUI::*onResult)(bool)) {
+    admanager* ads = admanager::Instance.get();
+    if (!ads) return;
+    eng::Ref<IngameUI> self = this;
+    ads->OnRewardButtonClicked(placement, [self, onResult](bool success) {
+        if (IngameUI* ui = self.get()) (ui->*onResult)(success);
+    });
+}
+
+void IngameUI::ReviveRV() {
+    if (shownPanel_ != "PlanefailPanel" || exitTaken_) return;
+    playRewardVideo("level_fail_mfzs", &IngameUI::RevivePlane);
+}
+
+void IngameUI::RevivePlane(bool success) {
+    // Only from the revive panel, so a late or repeated callback cannot revive twice.
+    if (!success || shownPanel_ != "PlanefailPanel" || exitTaken_) return;
+    isEnd_ = false;
+    shownPanel_.clear();
+    if (PlanefailPanel) PlanefailPanel->setActive(false);
+    if (rC) rC->Revive();
+    startRoutine(ReviveCountdown());
+}
+
+eng::Routine IngameUI::ReviveCountdown() {
+    if (gameplayPanel) gameplayPanel->setActive(true);
+    if (continuePanel) continuePanel->setActive(true);
+    co_await eng::waitSeconds(1.2);
+    if (countdownText) countdownText->setText("2");
+    co_await eng::waitSeconds(1);
+    if (countdownText) countdownText->setText("1");
+    co_await eng::waitSeconds(1);
+    if (continuePanel) continuePanel->setActive(false);
+    newrocketContrlr* swarm = rC.get();
+    if (!swarm || isEnd_) co_return;
+    if (!swarm->StartDropRocket) {
+        if (swarm->planeGunM) swarm->planeGunM->canShoot = true;
+        if (swarm->pC) swarm->pC->hasImmunity = false;
+    }
+    swarm->stopMovement = false;
+    if (swarm->failDropBomb) swarm->DropBomb();
 }
 
 void IngameUI::Rocket(bool on) {
@@ -260,8 +646,41 @@ void IngameUI::SavePrefs(const std::string& name, int val) {
     if (name == PrefKeys::cashPref.name) cashPref = val;
 }
 
-void IngameUI::NextLevel() { leaveLevel(true); }
+bool IngameUI::TakeExit() {
+    if (exitTaken_ && !exitByClaim_) return false;
+    exitTaken_ = exitByClaim_ = true;
+    return true;
+}
+
+bool IngameUI::takeOnlyExit() {
+    if (exitTaken_) return false;
+    exitTaken_ = true;
+    return true;
+}
+
+void IngameUI::NextLevel() {
+    if (!takeOnlyExit()) return;
+    leaveLevel(true);
+}
+
 void IngameUI::SkipNextLevel() { leaveLevel(false); }
+
+void IngameUI::ReplayLevel() {
+    if (!takeOnlyExit()) return;
+    leaving_ = true;
+    LoadAds(true);
+}
+
+void IngameUI::RvSkipButton() {
+    if (exitTaken_) return;
+    playRewardVideo("pass_mfzs", &IngameUI::SkipLevel);
+}
+
+void IngameUI::SkipLevel(bool success) {
+    if (!success || !takeOnlyExit()) return;
+    skipAds = true;
+    SkipNextLevel();
+}
 
 // Every way on from a won level: the flags cleared, the level counter and the progress strip
 // advanced outside an attack run, the layout counter outside the boss stage; then the pay (the
@@ -287,11 +706,27 @@ void IngameUI::leaveLevel(bool payReward) {
         eM->AddNormalReward();
     }
     if (eM && (payReward || !attackRun)) eM->SaveBrick();
-    LoadAds(true);
+    // A full crate's record is saved once its box is granted (OpenLootBox), so a close in
+    // between never loses the box.
+    if (levelNoPref > 1 && armorySave && !openLootCrate) armorySave->SaveLootData();
+    openLootBoxOrLoad(payReward);
+}
+
+void IngameUI::openLootBoxOrLoad(bool fromWin) {
+    if (!openLootCrate) {
+        LoadAds(true);
+    } else if (skipAds || !fromWin) {
+        OpenLootBox();
+    } else if (admanager* ads = admanager::Instance.get()) {
+        ads->ShowLootBoxInterstitialAds("LootBox Win");
+    } else {
+        OpenLootBox();
+    }
 }
 
 void IngameUI::LoadAds(bool ShowLoading) {
     if (ShowLoading && loadingPanel) loadingPanel->setActive(true);
+    if (armorUI && armorUI->cashPanel) armorUI->cashPanel->setActive(false);
     if (levelNoPref < 3 || skipAds) {
         LoadNewLevel();
         return;
@@ -302,6 +737,7 @@ void IngameUI::LoadAds(bool ShowLoading) {
 
 void IngameUI::LoadNewLevel() {
     if (loadingPanel) loadingPanel->setActive(true);
+    if (armorUI && armorUI->cashPanel) armorUI->cashPanel->setActive(false);
     eng::Prefs* prefs = engine().prefs();
     int index = levelprogress::NextLevelScene(levelprogress::ReadCounter(prefs));
     // Until the boss stage is built, its turn in the cycle plays the missile run.
@@ -313,6 +749,8 @@ void IngameUI::LoadNewLevel() {
 }
 
 void IngameUI::OpenLootBox() {
+    if (LootManager* loot = engine().findComponent<LootManager>(true)) loot->SetLoot();
+    if (armorySave && openLootCrate) armorySave->SaveLootData();
     if (pluginScript* pS = pluginScript::Instance.get()) pS->lootBoxAppeared(levelNoPref);
 }
 
@@ -323,5 +761,14 @@ bool IngameUI::writeState(nlohmann::ordered_json& out) const {
     out["levelNoPref"] = levelNoPref;
     out["cashPref"] = cashPref;
     out["shownCash"] = shownCash;
+    out["isLevelWin"] = isLevelWin;
+    out["isLevelFail"] = isLevelFail;
+    out["openLootCrate"] = openLootCrate;
+    out["skipAds"] = skipAds;
+    out["exitTaken"] = exitTaken_;
+    out["countdown"] = countdownText && continuePanel && continuePanel->activeInHierarchy() ? countdownText->text() : "";
+    out["trialPanel"] = ChaoJiDaoDan && ChaoJiDaoDan->activeSelf();
+    out["planeUpgradedPref"] = planeUpgradedPref;
+    out["doubleGunTimer"] = doubleGunTimer;
     return true;
 }

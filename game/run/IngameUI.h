@@ -1,8 +1,16 @@
 #pragma once
-// The in-run HUD: level label, the start control, the star value, and the latched result of the run
-// (only the first of win / fail counts until a revive). So far it shows the result panels; their
-// rewards, offers and the next scene's load come with the results screen.
+// The in-run HUD and the result screen of a level.
+//
+// HUD: the level label, the cash display, tap to play (latched, its reports sent once), the swipe
+// hint, the super-missile trial on its levels, the one-time plane upgrade panel, the double-gun
+// timer and the upgrade popup.
+// Result: only the first of win / fail counts until a revive (isEnd). The win panel shows stars,
+// the multiplier meter and the crate; the failure panels offer a skip or a revive by video. The
+// first exit from a result panel (next level, skip, replay, a claimed multiplied reward) wins, so
+// nothing is paid or advanced twice; then progress is written and the next scene loads (the boss
+// stage when the five-step counter stands at 4).
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -15,11 +23,14 @@ class EconomyManager;
 class levelprogress;
 class ringmanager;
 class metamanager;
+class ArmoryDataSaver;
+class ArmoryUI;
 class shopmanager;
 
 namespace eng {
 class Text;
 class Animator;
+class ParticleSystem;
 }
 
 class IngameUI : public eng::Component {
@@ -37,6 +48,16 @@ public:
     bool isLevelWin = false;
     bool isLevelFail = false;
     bool skipAds = false;  // no interstitial at the next scene change
+    bool openLootCrate = false;  // the stars filled the crate: open it before leaving
+    int jackPotBossNo = -1;
+    std::string jackPotBossName = "NONE";
+    int planeUpgradedPref = 0;
+    float doubleGunTimer = 4;
+    // Shared across scenes: the loot screen went to the armory; open the shop at the next start;
+    // the rate prompt was shown.
+    static inline bool showAds = false;
+    static inline bool openShop = false;
+    static inline bool settingOn = false;
 
     eng::Ref<gamemanager> gM;
     eng::Ref<newrocketContrlr> rC;
@@ -44,6 +65,8 @@ public:
     eng::Ref<levelprogress> lP;
     eng::Ref<ringmanager> rM;
     eng::Ref<metamanager> metaM;
+    eng::Ref<ArmoryDataSaver> armorySave;
+    eng::Ref<ArmoryUI> armorUI;
     eng::Ref<shopmanager> sM;
     eng::Ref<eng::Animator> cashUIObj;
     eng::Ref<eng::Text> LevelText;
@@ -56,6 +79,13 @@ public:
     eng::Ref<eng::SceneObject> bossRewardPanel;
     eng::Ref<eng::SceneObject> bossNormalButton, bossVideoIcon;  // on the offer; its video button is the plane's
     eng::Ref<eng::SceneObject> bossFightActivePanel;
+    eng::Ref<eng::SceneObject> continuePanel, bosspanel, popEffect, cratePos;
+    eng::Ref<eng::Text> countdownText;
+    std::vector<eng::Ref<eng::ParticleSystem>> star;
+    eng::Ref<eng::SceneObject> TutorialObj, PlaneUpgradePanel, DoubleGunButton;
+    eng::Ref<eng::Text> doubleGunTimerText;
+    eng::Ref<eng::SceneObject> ChaoJiDaoDan, ChaoJiDaoDan_rvBtn, ChaoJiDaoDan_closeBtn, ChaoJiDaoDan_rvIcon;
+    eng::Ref<eng::Text> ChaoJiDaoDan_shanghaiTxt, ChaoJiDaoDan_daodanTxt;
 
     void StartGame();
     void Win(float Delay);
@@ -76,14 +106,39 @@ public:
 
     void NextLevel();
     void SkipNextLevel();
+    void ReplayLevel();
+    void RvSkipButton();
+    void SkipLevel(bool success);
+    void ReviveRV();
+    void RevivePlane(bool success);
     void LoadAds(bool ShowLoading);
     void LoadNewLevel();
     void OpenLootBox();
+    void SuddenStarMove();
+    void LoadWinLootFiller(bool stopMove);
+    void FillCrate();
+    // A claimed multiplied reward takes the screen's one exit; false when another exit came first.
+    bool TakeExit();
 
     void WinMethod();
+    void EnableWinPanel();
     void FailMethod();
     void PlaneFailMethod();
     void NORocketFailMethod();
+
+    // Trial levels: every level (1-based) from 3 on that leaves 1 or 3 divided by 5.
+    static bool CanShowChaoJiDaoDan(int curlv);
+    void OnSureChaoJiDaoDan();
+    void OnCancleChaoJiDaoDan();
+    void AddChaoJiDaoDan();
+    void RewardChaoJiDaoDan();
+    void EnablePlaneUpgrade();
+    void DisablePlaneUpgrade();
+    void ActivateDoubleGun();
+    bool CheckIaps() const;
+    void ShowRateUs();
+    void OpenShopMethod();
+    void GotoShop(int no);
 
     bool isEnd() const { return isEnd_; }
     // The result panel on show ("" while running), for scenarios and tests.
@@ -99,9 +154,30 @@ private:
     void show(eng::Ref<eng::SceneObject>& panel, const char* name);
     void showCash(bool shake);
     void leaveLevel(bool payReward);
+    // "replay" once won, "retry" once failed, else "new".
+    std::string missionType() const;
+    int planeHealth() const;
+    int playSeconds() const;
+    void reportFailure(const char* reason, int miniLevel);
+    void playOwedTrialVideo();
+    void playRewardVideo(const char* placement, void (IngameUI::*onResult)(bool));
+    void openLootBoxOrLoad(bool fromWin);
+    bool takeOnlyExit();
+    void showTrialPanel();
+    eng::Routine StarSequence(bool sudden);
+    eng::Routine StarShow(int index, bool sudden);
+    eng::Routine ReviveCountdown();
+    eng::Routine SwipeHint();
+    void starArrived();
+    bool started_ = false;  // tap to play ran
+    bool exitTaken_ = false;  // a result panel's exit was pressed
+    bool exitByClaim_ = false;  // ... and it was a claimed multiplied reward (both meters may claim)
     bool leaving_ = false;  // the next scene is on its way
     void creditCash(int coins);
     eng::Routine JackpotSequence();
     bool isEnd_ = false;
+    bool isStarsReached_ = false;
+    bool startDoubleTimer_ = false;
+    bool trialShown_ = false;
     std::string shownPanel_;
 };

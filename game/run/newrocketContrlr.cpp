@@ -791,14 +791,16 @@ void newrocketContrlr::Revive() {
         pC->ResetHealth();
     }
     if (rotObj) PlaySmokeParticle(rotObj->transform());
+    // The revive promises 2 stars, so the target is set on the scale the stars read: the run's
+    // gains, levels gained × missiles gained. At least ten missiles are carried and at least one
+    // is a gain; then enough levels are added for the gains' power to reach 80 % of WinPowerNo,
+    // which holds 2 stars until the swarm loses again.
     const float target = (gM ? gM->WinPowerNo : 0) * 80.0f / 100.0f;
     if (target > static_cast<float>(currentPowerNo)) {
-        int n = spawnCount;
-        if (n < 10) {
-            AddRocket(static_cast<float>(10 - n), transform().position(), false, false);
-            n = 10;
-        }
-        const int levels = wholeCount(target / static_cast<float>(n) - static_cast<float>(currentLevel), kMaxLevel);
+        const int missing = std::max(10 - spawnCount, 1 - currentRocketCountNo);
+        if (missing > 0) AddRocket(static_cast<float>(missing), transform().position(), false, false);
+        const int gains = std::max(1, currentRocketCountNo);
+        const int levels = wholeCount(std::ceil(target / static_cast<float>(gains)) - currentLevelNo, kMaxLevel);
         AddInGameLevel(levels, planePosition());
     }
     SetPower();

@@ -134,15 +134,18 @@ TEST(SwarmEvolution, TheTrialRewardDoublesCountAndLevel) {
     EXPECT_EQ(rC.currentPowerNo, 480);
 }
 
-// A revive tops the swarm up toward 80 % of the target: at least ten missiles, then the levels
-// the target still asks for, never a negative number of them.
-TEST(SwarmEvolution, TheReviveTopsUpTowardTheTarget) {
+// A revive tops the swarm up to 80 % of the target on the scale the stars read (levels gained ×
+// missiles gained): at least ten missiles and one gain, then the levels that gain still needs.
+// The promised 2 stars hold through the next change of power.
+TEST(SwarmEvolution, TheReviveTopsUpTheGainsToEightyPercentAndTheTwoStarsHold) {
     struct Case {
         float start, power, target;
-        int count, level;
+        int count, level, gainedPower;
     };
-    for (const Case c : {Case{4, 10, 1000, 10, 80}, Case{12, 10, 1000, 12, 66}, Case{12, 100, 1000, 12, 100},
-                         Case{20, 10, 100, 20, 10}}) {
+    // 4 missiles: 6 added (6 gains), ceil(800 / 6) = 134 levels: 134 × 6 = 804.
+    // 12 missiles: one gain added, 800 levels: 800 × 1. A target of 100: 80 levels on one gain.
+    for (const Case c : {Case{4, 10, 1000, 10, 144, 804}, Case{12, 10, 1000, 13, 810, 800},
+                         Case{12, 100, 1000, 13, 900, 800}, Case{20, 10, 100, 21, 90, 80}}) {
         SwarmWorld w({.power = c.power, .startCount = c.start, .capacity = 40}, {.maxPower = c.target});
         newrocketContrlr& rC = w.swarm();
         w.startRun();
@@ -152,10 +155,13 @@ TEST(SwarmEvolution, TheReviveTopsUpTowardTheTarget) {
         const std::string what = std::to_string(c.start) + " at " + std::to_string(c.power);
         EXPECT_EQ(rC.spawnCount, c.count) << what;
         EXPECT_EQ(rC.currentLevel, c.level) << what;
+        EXPECT_EQ(rC.currentPowerNo, c.gainedPower) << what;
         EXPECT_FALSE(rC.dead()) << what;
         EXPECT_TRUE(rC.object().activeSelf()) << what;
         EXPECT_EQ(w.UI->starVal, 2) << what;
         EXPECT_EQ(w.pC->planeHealth, 100) << what;
+        rC.SetPower();  // the next change of power recomputes the stars
+        EXPECT_EQ(w.UI->starVal, 2) << what;
     }
 }
 

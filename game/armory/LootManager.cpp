@@ -1,0 +1,34 @@
+#include "game/armory/LootManager.h"
+
+#include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
+
+#include "game/economy/pluginScript.h"
+#include "game/run/IngameUI.h"
+
+LootManager::LootManager() {
+    operations().add("SetLoot", this, &LootManager::SetLoot);
+    operations().add("ContinueButton", this, &LootManager::ContinueButton);
+}
+
+void LootManager::SetLoot() {
+    ++opened_;
+    spdlog::info("SetLoot");
+    if (lootPanel) lootPanel->setActive(true);
+}
+
+void LootManager::ContinueButton() {
+    if (continued_) return;
+    continued_ = true;
+    IngameUI* ui = IngameUI::Instance.get();
+    if (!ui) return;
+    ui->skipAds = true;
+    ui->LoadAds(true);
+    if (pluginScript* pS = pluginScript::Instance.get()) pS->lootBoxContinueTapped(ui->levelNoPref);
+    if (lootPanel) lootPanel->setActive(false);
+}
+
+bool LootManager::writeState(nlohmann::ordered_json& out) const {
+    out["opened"] = opened_;
+    return true;
+}

@@ -1,0 +1,111 @@
+#include "scenes/run/ResultsBuilder.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/armory/ArmoryUI.h"
+#include "game/armory/LootManager.h"
+#include "game/run/IngameUI.h"
+
+namespace scenes {
+
+namespace {
+
+using eng::SceneObject;
+
+SceneObject* resultWidget(eng::Engine& e, SceneObject* parent, const std::string& name, eng::Vec2 at, bool active = true) {
+    SceneObject* o = e.createObject(name, parent);
+    auto* rect = o->addComponent<eng::RectTransform>();
+    rect->anchoredPosition = at;
+    rect->sizeDelta = {420, 120};
+    o->setActive(active);
+    return o;
+}
+
+SceneObject* resultButton(eng::Engine& e, SceneObject* parent, const char* name, eng::Vec2 at, eng::Component* target,
+                          const char* operation) {
+    SceneObject* o = resultWidget(e, parent, name, at);
+    o->addComponent<eng::Button>()->onClick.addOperation(target, operation);
+    return o;
+}
+
+eng::Text* resultText(eng::Engine& e, SceneObject* parent, const char* name, eng::Vec2 at) {
+    return resultWidget(e, parent, name, at)->addComponent<eng::Text>();
+}
+
+SceneObject* fullPanel(eng::Engine& e, SceneObject* parent, const char* name) {
+    SceneObject* o = e.createObject(name, parent);
+    auto* rect = o->addComponent<eng::RectTransform>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 1};
+    rect->sizeDelta = {0, 0};
+    o->setActive(false);
+    return o;
+}
+
+void buildWinPanel(eng::Engine& e, IngameUI* UI, ArmoryUI* armorUI) {
+    SceneObject* win = UI->winPanel.get();
+    for (int i = 0; i < 3; ++i) {
+        SceneObject* s = resultWidget(e, win, "star" + std::to_string(i), {-200.0f + 200.0f * i, 500});
+        auto* ps = s->addComponent<eng::ParticleSystem>();
+        ps->looping = false;
+        ps->duration = 2;
+        ps->bursts.push_back({0, 8});
+        UI->star.push_back(ps);
+    }
+    UI->popEffect = resultWidget(e, win, "popEffect", {0, 500}, false);
+    SceneObject* crate = resultWidget(e, win, "winLootSlider", {0, 0});
+    UI->cratePos = resultWidget(e, crate, "cratePos", {200, 0});
+    if (armorUI) {
+        armorUI->winLootSlider = crate->addComponent<eng::Slider>();
+        armorUI->winLootText = resultText(e, crate, "winLootText", {0, 60});
+    }
+}
+
+void buildFailPanels(eng::Engine& e, IngameUI* UI) {
+    for (SceneObject* panel : {UI->failPanel.get(), UI->PlanefailPanel.get()}) {
+        resultButton(e, panel, "RvSkipButton", {0, -200}, UI, "RvSkipButton");
+        resultButton(e, panel, "ReplayLevel", {0, -400}, UI, "ReplayLevel");
+    }
+    resultButton(e, UI->PlanefailPanel.get(), "ReviveRV", {0, 0}, UI, "ReviveRV");
+}
+
+void buildHud(eng::Engine& e, SceneObject* canvas, IngameUI* UI) {
+    UI->continuePanel = fullPanel(e, canvas, "continuePanel");
+    UI->countdownText = resultText(e, UI->continuePanel.get(), "countdownText", {0, 0});
+    UI->bosspanel = fullPanel(e, canvas, "bosspanel");
+    UI->TutorialObj = resultWidget(e, canvas, "TutorialObj", {0, -300}, false);
+
+    UI->PlaneUpgradePanel = fullPanel(e, canvas, "PlaneUpgradePanel");
+    resultButton(e, UI->PlaneUpgradePanel.get(), "DisablePlaneUpgrade", {0, -500}, UI, "DisablePlaneUpgrade");
+
+    UI->DoubleGunButton = resultWidget(e, UI->gameplayPanel.get(), "DoubleGunButton", {-380, 600}, false);
+    UI->doubleGunTimerText = resultText(e, UI->DoubleGunButton.get(), "doubleGunTimerText", {0, 0});
+
+    SceneObject* trial = fullPanel(e, canvas, "ChaoJiDaoDan");
+    UI->ChaoJiDaoDan = trial;
+    UI->ChaoJiDaoDan_rvBtn = resultButton(e, trial, "ChaoJiDaoDan_rvBtn", {0, -200}, UI, "OnSureChaoJiDaoDan");
+    UI->ChaoJiDaoDan_rvIcon = resultWidget(e, UI->ChaoJiDaoDan_rvBtn.get(), "ChaoJiDaoDan_rvIcon", {-150, 0});
+    UI->ChaoJiDaoDan_closeBtn = resultButton(e, trial, "ChaoJiDaoDan_closeBtn", {0, -400}, UI, "OnCancleChaoJiDaoDan");
+    UI->ChaoJiDaoDan_shanghaiTxt = resultText(e, trial, "ChaoJiDaoDan_shanghaiTxt", {-150, 200});
+    UI->ChaoJiDaoDan_daodanTxt = resultText(e, trial, "ChaoJiDaoDan_daodanTxt", {150, 200});
+}
+
+}  // namespace
+
+void buildResultPanels(eng::Engine& e, SceneObject* hudCanvas, IngameUI* UI, ArmoryUI* armorUI) {
+    buildWinPanel(e, UI, armorUI);
+    buildFailPanels(e, UI);
+    buildHud(e, hudCanvas, UI);
+    auto* loot = e.createObject("LootManager", hudCanvas)->addComponent<LootManager>();
+    loot->lootPanel = fullPanel(e, hudCanvas, "lootPanel");
+    resultButton(e, loot->lootPanel.get(), "ContinueButton", {0, -600}, loot, "ContinueButton");
+    UI->armorUI = armorUI;
+}
+
+}  // namespace scenes

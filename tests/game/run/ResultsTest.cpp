@@ -1,0 +1,334 @@
+#include <gtest/gtest.h>
+
+#include "ResultsWorld.h"
+#include "engine/ui/ClickDriver.h"
+#include "engine/ui/Text.h"
+#include "game/armory/ArmoryDataSaver.h"
+#include "game/armory/LootManager.h"
+#include "game/run/moneymeter.h"
+
+namespace {
+
+using desktop::AdOutcome;
+using results_test::ResultsWorld;
+
+// A stand-in for the boss stage, so the tests see which scene the result flow asks for.
+void withBossStage(ResultsWorld& w) {
+    if (!w.engine.scenes().has(2)) w.engine.scenes().add(2, "BossStageStandIn", [](eng::Engine&) {});
+}
+
+bool shown(const eng::Ref<eng::SceneObject>& o) { return o && o->activeInHierarchy(); }
+
+TEST(Results, TheFirstResultWinsUntilARevive) {
+    ResultsWorld w;
+    w.ui->StartGame();
+    w.engine.run(5);
+    w.rC->Dead();  // the plane is destroyed: Fail(1, true)
+    w.seconds(1.1);
+    EXPECT_EQ(w.ui->shownPanel(), "PlanefailPanel");
+    EXPECT_EQ(w.ui->failpaneltext->text(), "飞机被摧毁!");
+    w.ui->Win(0);
+    w.ui->Fail(0, false);
+    w.ui->NoRocketsFail(0);
+    w.seconds(0.2);
+    EXPECT_EQ(w.ui->shownPanel(), "PlanefailPanel");
+    EXPECT_FALSE(shown(w.ui->winPanel));
+    EXPECT_FALSE(shown(w.ui->failPanel));
+
+    // The drop falls due while the swarm is dead.
+    w.rC->DropBomb();
+    ASSERT_TRUE(w.rC->failDropBomb);
+
+    // A video that fails changes nothing.
+    w.videos(AdOutcome::Failure);
+    w.ui->ReviveRV();
+    w.seconds(0.5);
+    EXPECT_TRUE(w.ui->isEnd());
+    EXPECT_TRUE(w.rC->dead());
+    EXPECT_EQ(w.ui->shownPanel(), "PlanefailPanel");
+
+    w.videos(AdOutcome::Success);
+    w.ui->ReviveRV();
+    for (int i = 0; i < 120 && !shown(w.ui->continuePanel); ++i) w.engine.step();
+    ASSERT_TRUE(shown(w.ui->continuePanel));
+    EXPECT_FALSE(w.ui->isEnd());
+    EXPECT_FALSE(w.rC->dead());
+    EXPECT_FALSE(shown(w.ui->PlanefailPanel));
+    EXPECT_EQ(w.ui->starVal, 2);
+    EXPECT_TRUE(w.rC->stopMovement);
+    w.seconds(1.25);
+    EXPECT_EQ(w.ui->countdownText->text(), "2");
+    w.seconds(1.0);
+    EXPECT_EQ(w.ui->countdownText->text(), "1");
+    EXPECT_TRUE(w.rC->stopMovement);
+    EXPECT_FALSE(w.rC->StartDropRocket);
+    w.seconds(1.0);
+    EXPECT_FALSE(shown(w.ui->continuePanel));
+    EXPECT_FALSE(w.rC->stopMovement);
+    EXPECT_FALSE(w.rC->failDropBomb);  // the pending drop is under way
+    w.seconds(1.5);
+    EXPECT_TRUE(w.rC->StartDropRocket);
+
+    // A late second callback revives nothing more; the next result is taken again.
+    const int missiles = w.rC->spawnCount;
+    w.ui->RevivePlane(true);
+    EXPECT_EQ(w.rC->spawnCount, missiles);
+    w.ui->Win(0);
+    w.seconds(0.1);
+    EXPECT_EQ(w.ui->shownPanel(), "winPanel");
+}
+
+// Each video offer of the result screen with each answer of the SDK: it acts once, and only
+// after the video has played; a second press changes nothing.
+TEST(Results, SkipReviveAndClaimActOnceAndOnlyAfterTheVideoPlayed) {
+    enum class Offer { Skip, Revive, Claim };
+    for (const Offer offer : {Offer::Skip, Offer::Revive, Offer::Claim}) {
+        for (const AdOutcome outcome : {AdOutcome::Success, AdOutcome::Failure, AdOutcome::NotReady}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(offer)) + " " + desktop::outcomeName(outcome));
+            ResultsWorld w([](eng::Prefs& p) { p.setInt("cashPref", 100); });
+            const bool played = outcome == AdOutcome::Success;
+            w.videos(outcome);
+            switch (offer) {
+                case Offer::Skip:
+                    w.ui->Fail(0, false);
+                    w.seconds(0.1);
+                    w.ui->RvSkipButton();
+                    w.ui->RvSkipButton();
+                    w.seconds(0.5);
+                    EXPECT_EQ(w.pref("levelNoPref"), played ? 1 : -1);
+                    EXPECT_EQ(w.pref("cashPref"), 100);  // a skip pays no reward
+                    break;
+                case Offer::Revive: {
+                    w.ui->StartGame();
+                    w.engine.run(5);
+                    w.rC->Dead();
+                    w.seconds(1.1);
+                    w.ui->ReviveRV();
+                    w.ui->ReviveRV();
+                    w.seconds(0.5);
+                    EXPECT_EQ(w.ui->isEnd(), !played);
+                    EXPECT_EQ(w.rC->dead(), !played);
+                    const int missiles = w.rC->spawnCount;
+                    w.seconds(0.5);
+                    EXPECT_EQ(w.rC->spawnCount, missiles);
+                    break;
+                }
+                case Offer::Claim: {
+                    w.eM->CurrentReward = 150;
+                    w.ui->Win(0);
+                    w.seconds(0.2);
+                    moneymeter* meter = w.engine.findComponent<moneymeter>();
+                    ASSERT_NE(meter, nullptr);
+                    meter->SetReward(1);  // the zone of 3
+                    EXPECT_EQ(meter->multiplayRewardtext->text(), "+450");
+                    meter->RVExtraMoney();
+                    meter->RVExtraMoney();
+                    w.seconds(0.5);
+                    EXPECT_EQ(w.pref("cashPref"), played ? 550 : 100);
+                    if (played) {
+                        // The continue button after the claim neither pays nor advances again.
+                        w.ui->NextLevel();
+                        w.seconds(3);
+                        EXPECT_EQ(w.pref("cashPref"), 550);
+                        EXPECT_EQ(w.pref("levelNoPref"), 1);
+                    }
+                    break;
+                }
+            }
+        }
+    }
+}
+
+// The five-step counter stands at 3 on the fourth level: where each way off the result screen
+// leaves the keys, and which scene it loads.
+TEST(Results, ProgressKeysAndTheNextSceneAfterEachWayOn) {
+    enum class Way { Win, Skip, FailThenReplay, WinThenReplay };
+    struct Case {
+        Way way;
+        int counter, level, progress, layoutStep, scene, cash;
+    };
+    // The level's reward is set to 150 by hand below.
+    const Case cases[] = {
+        {Way::Win, 3, 4, 4, 1, 2, 150},
+        {Way::Skip, 3, 4, 4, 1, 2, 0},
+        {Way::FailThenReplay, 3, 3, 3, 0, 1, 0},
+        {Way::WinThenReplay, 3, 3, 3, 0, 1, 0},
+        {Way::Win, 4, 4, 0, 1, 1, 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.way)) + " at " + std::to_string(c.counter));
+        ResultsWorld w([&](eng::Prefs& p) {
+            p.setInt("levelNoPref", 3);
+            p.setInt("levelprogressNo", c.counter);
+            p.setInt("rocketLevelNoPref", 7);
+        });
+        withBossStage(w);
+        w.videos(AdOutcome::Success);
+        w.eM->CurrentReward = 150;
+        if (c.way == Way::FailThenReplay || c.way == Way::Skip) w.ui->Fail(0, false);
+        else w.ui->Win(0);
+        w.seconds(0.2);
+        switch (c.way) {
+            case Way::Win: w.ui->NextLevel(); break;
+            case Way::Skip: w.ui->RvSkipButton(); break;
+            case Way::FailThenReplay:
+            case Way::WinThenReplay: w.ui->ReplayLevel(); break;
+        }
+        w.seconds(0.5);
+        EXPECT_EQ(w.pref("levelNoPref"), c.level);
+        EXPECT_EQ(w.pref("levelprogressNo"), c.progress);
+        EXPECT_EQ(w.pref("rocketLevelNoPref"), 7 + c.layoutStep);
+        EXPECT_EQ(std::max(0, w.pref("cashPref")), c.cash);
+        EXPECT_EQ(w.engine.scenes().activeIndex(), c.scene);
+        const bool advanced = c.level == 4;
+        EXPECT_EQ(w.pref("levelwinEventPref"), advanced ? 0 : c.way == Way::WinThenReplay ? 1 : -1);
+        EXPECT_EQ(w.pref("levelfailEventPref"), advanced ? 0 : c.way == Way::FailThenReplay ? 1 : -1);
+    }
+}
+
+// One level played over and over: the reports' type follows the won and failed marks.
+TEST(Results, MissionTypesNewRetryAndReplay) {
+    ResultsWorld w;
+    auto replay = [&] {
+        w.ui->ReplayLevel();
+        w.engine.run(3);
+        w.found();
+    };
+    auto lastType = [&](const char* event) {
+        const auto all = w.events(event);
+        return all.empty() ? std::string() : all.back()["params"]["missionStartedType"].get<std::string>();
+    };
+    struct Step {
+        bool win;
+        const char* type;
+    };
+    const Step steps[] = {{false, "new"}, {false, "retry"}, {true, "retry"}, {false, "replay"}, {true, "replay"}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.type);
+        w.ui->StartGame();
+        EXPECT_EQ(lastType("MissionStarted"), s.type);
+        if (s.win) w.ui->Win(0);
+        else w.ui->Fail(0, false);
+        w.seconds(0.2);
+        EXPECT_EQ(lastType(s.win ? "MissionCompleted" : "MissionFailed"), s.type);
+        replay();
+    }
+    // Advancing clears both marks: the next level is new.
+    w.ui->Win(0);
+    w.seconds(0.2);
+    w.ui->NextLevel();
+    w.engine.run(3);
+    w.found();
+    w.ui->StartGame();
+    EXPECT_EQ(lastType("MissionStarted"), "new");
+}
+
+// A crate the level's stars fill: with skipAds the box opens at once from the continue, its
+// record is saved once it is granted, and the box's continue loads the next level.
+TEST(Results, AFullCrateWithSkipAdsOpensTheLootBoxAtOnce) {
+    ResultsWorld w([](eng::Prefs& p) { p.setInt("levelNoPref", 4); });
+    ArmoryDataSaver* save = w.ui->armorySave.get();
+    ASSERT_NE(save, nullptr);
+    ASSERT_GT(save->loot.NextStarsCount, 1);
+    save->loot.currentStars = save->loot.NextStarsCount - 1;
+    const int boxes = save->loot.StarsLevel;
+    w.ui->starVal = 3;
+    w.ui->Win(0);
+    w.seconds(0.2);
+    EXPECT_TRUE(w.ui->openLootCrate);
+    w.ui->skipAds = true;
+    w.ui->NextLevel();
+    LootManager* loot = w.engine.findComponent<LootManager>(true);
+    ASSERT_NE(loot, nullptr);
+    nlohmann::ordered_json state;
+    loot->writeState(state);
+    EXPECT_EQ(state["opened"], 1);
+    EXPECT_TRUE(loot->lootPanel->activeSelf());
+    const std::string saved = eng::files::readText(w.dir / (save->saveData->lootSaveName + ".json")).value_or("");
+    EXPECT_NE(saved.find("\"StarsLevel\":" + std::to_string(boxes + 1)), std::string::npos) << saved;
+    EXPECT_EQ(w.engine.scenes().activeIndex(), 1);
+    EXPECT_EQ(eng::click(w.engine, "ContinueButton"), eng::ClickResult::Clicked);
+    w.engine.run(3);
+    EXPECT_EQ(w.pref("levelNoPref"), 5);
+    EXPECT_TRUE(IngameUI::Instance && IngameUI::Instance->levelNoPref == 5);
+}
+
+TEST(Results, TrialLevels) {
+    for (int level : {3, 6, 8, 11, 13, 16, 18, 21}) EXPECT_TRUE(IngameUI::CanShowChaoJiDaoDan(level)) << level;
+    for (int level : {-1, 0, 1, 2, 4, 5, 7, 9, 10, 12, 14, 15}) EXPECT_FALSE(IngameUI::CanShowChaoJiDaoDan(level)) << level;
+}
+
+// The third level offers the trial: the first one is free, the next plays the video, and while
+// videos are held back it is granted at once and the video is owed to the result screen.
+TEST(Results, TheTrialOfferOnItsLevel) {
+    struct Case {
+        bool first, videosNow;
+        bool grantedAtOnce, owed;
+    };
+    for (const Case c : {Case{true, true, true, false}, Case{false, true, false, false}, Case{false, false, true, true}}) {
+        SCOPED_TRACE(std::to_string(c.first) + std::to_string(c.videosNow));
+        ResultsWorld w([&](eng::Prefs& p) {
+            p.setInt("levelNoPref", 2);
+            if (!c.first) p.setInt("normalFight", 1);
+        });
+        GameCtrl::bossRvShow_AtNow = c.videosNow;
+        w.videos(AdOutcome::Success);
+        w.ui->StartGame();
+        ASSERT_TRUE(shown(w.ui->ChaoJiDaoDan));
+        EXPECT_FALSE(w.ui->ChaoJiDaoDan_closeBtn->activeSelf());
+        const int missiles = w.rC->spawnCount;
+        const int level = w.rC->currentLevel;
+        EXPECT_EQ(w.ui->ChaoJiDaoDan_daodanTxt->text(), std::to_string(missiles));
+        w.ui->OnSureChaoJiDaoDan();
+        EXPECT_EQ(w.rC->spawnCount == 2 * missiles, c.grantedAtOnce);
+        EXPECT_EQ(GameCtrl::OpenChaoJiDaoDanRv, c.owed);
+        w.seconds(1.6);
+        EXPECT_EQ(w.rC->spawnCount, 2 * missiles);  // after the video at the latest
+        EXPECT_EQ(w.rC->currentLevel, 2 * level);
+        EXPECT_FALSE(shown(w.ui->ChaoJiDaoDan));
+        EXPECT_EQ(w.pref("normalFight"), 1);
+        if (c.owed) {
+            w.ui->Win(0);
+            w.seconds(0.2);
+            EXPECT_FALSE(GameCtrl::OpenChaoJiDaoDanRv);
+        }
+    }
+    // Other levels offer nothing.
+    ResultsWorld w([](eng::Prefs& p) { p.setInt("levelNoPref", 3); });
+    w.ui->StartGame();
+    EXPECT_FALSE(shown(w.ui->ChaoJiDaoDan));
+}
+
+TEST(Results, ThePlaneUpgradePanelShowsOnceOnTheThirdLevel) {
+    {
+        ResultsWorld w([](eng::Prefs& p) { p.setInt("levelNoPref", 2); });
+        EXPECT_TRUE(shown(w.ui->PlaneUpgradePanel));
+        EXPECT_FALSE(shown(w.ui->menuPanel));
+        EXPECT_EQ(w.pref("planeUpgradedPref"), 1);
+        w.ui->DisablePlaneUpgrade();
+        EXPECT_TRUE(shown(w.ui->menuPanel));
+        w.engine.scenes().load(scenes::kRunLevelIndex);
+        w.engine.run(2);
+        w.found();
+        EXPECT_FALSE(shown(w.ui->PlaneUpgradePanel));
+    }
+    ResultsWorld other([](eng::Prefs& p) { p.setInt("levelNoPref", 3); });
+    EXPECT_FALSE(shown(other.ui->PlaneUpgradePanel));
+}
+
+TEST(Results, TheDoubleGunCountsDownFourThreeTwoOne) {
+    ResultsWorld w;
+    w.ui->ActivateDoubleGun();
+    EXPECT_TRUE(shown(w.ui->DoubleGunButton));
+    std::vector<std::string> seen;
+    for (int frame = 0; frame < 5 * 60; ++frame) {
+        w.engine.step();
+        if (!shown(w.ui->DoubleGunButton)) break;
+        const std::string t = w.ui->doubleGunTimerText->text();
+        if (seen.empty() || seen.back() != t) seen.push_back(t);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"4", "3", "2", "1"}));
+    EXPECT_FALSE(shown(w.ui->DoubleGunButton));
+}
+
+}  // namespace
