@@ -40,6 +40,7 @@
 #include "game/economy/EconomyManager.h"
 #include "game/economy/shopmanager.h"
 #include "game/run/IngameUI.h"
+#include "scenes/run/ResultsBuilder.h"
 #include "game/run/VibrationManager.h"
 #include "game/run/gamemanager.h"
 #include "game/run/levelprogress.h"
@@ -586,8 +587,11 @@ void buildBossStage(Engine& e) {
 
     const LevelEconomy economy = buildEconomy(e, managers, canvas, UI->winPanel.get(), hud.menu);
     buildSettings(e, canvas, UI);
-    ArmoryDataSaver* saver = addArmoryLoadout(e, managers, armory, pC, nullptr, plane.gun).saver;
+    const ArmoryLoadout loadout = addArmoryLoadout(e, managers, armory, pC, nullptr, plane.gun);
+    ArmoryDataSaver* saver = loadout.saver;
     turret->armorData = saver;
+    UI->bosspanel = hud.bosspanel;
+    buildResultPanels(e, canvas, UI, loadout.ui);
     auto* shop = e.createObject("shopmanager", managers)->addComponent<shopmanager>();
     shop->armoryData = saver;
     shop->pC = pC;
@@ -600,6 +604,8 @@ void buildBossStage(Engine& e) {
     UI->gM = gM;
     UI->eM = economy.eM;
     UI->metaM = economy.metaM;
+    UI->armorySave = saver;
+    UI->sM = shop;
     economy.eM->UI = UI;
     economy.eM->gM = gM;
     economy.metaM->UI = UI;

@@ -78,13 +78,13 @@ void buildFailPanels(eng::Engine& e, IngameUI* UI) {
 void buildHud(eng::Engine& e, SceneObject* canvas, IngameUI* UI) {
     UI->continuePanel = fullPanel(e, canvas, "continuePanel");
     UI->countdownText = resultText(e, UI->continuePanel.get(), "countdownText", {0, 0});
-    UI->bosspanel = fullPanel(e, canvas, "bosspanel");
+    if (!UI->bosspanel) UI->bosspanel = fullPanel(e, canvas, "bosspanel");
     UI->TutorialObj = resultWidget(e, canvas, "TutorialObj", {0, -300}, false);
 
     UI->PlaneUpgradePanel = fullPanel(e, canvas, "PlaneUpgradePanel");
     resultButton(e, UI->PlaneUpgradePanel.get(), "DisablePlaneUpgrade", {0, -500}, UI, "DisablePlaneUpgrade");
 
-    UI->DoubleGunButton = resultWidget(e, UI->gameplayPanel.get(), "DoubleGunButton", {-380, 600}, false);
+    UI->DoubleGunButton = resultWidget(e, UI->gameplayPanel ? UI->gameplayPanel.get() : canvas, "DoubleGunButton", {-380, 600}, false);
     UI->doubleGunTimerText = resultText(e, UI->DoubleGunButton.get(), "doubleGunTimerText", {0, 0});
 
     SceneObject* trial = fullPanel(e, canvas, "ChaoJiDaoDan");
