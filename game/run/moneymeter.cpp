@@ -9,7 +9,13 @@
 #include "engine/ui/Text.h"
 #include "game/economy/EconomyManager.h"
 #include "game/economy/admanager.h"
+#include "engine/anim/Animator.h"
+#include "game/combat/AudioManager.h"
+#include "game/economy/shopmanager.h"
 #include "game/run/IngameUI.h"
+#include "game/services/analytics/GameTJ.h"
+#include "game/services/analytics/MyGameTj.h"
+#include "game/services/bootstrap/GameCtrl.h"
 
 moneymeter::moneymeter() {
     operations().add("SetReward", this, &moneymeter::SetReward);
@@ -17,9 +23,22 @@ moneymeter::moneymeter() {
 }
 
 void moneymeter::start() {
+    // The meter sits on the win panel, which first shows at the level's end: the HUD and the
+    // shop are there by then.
+    if (!UI) UI = IngameUI::Instance;
+    if (!sM) sM = shopmanager::Instance;
     if (!eM) return;
     reward = static_cast<float>(eM->CurrentReward);
     if (isBrick) reward /= 5;
+}
+
+void moneymeter::onEnable() {
+    if (isBrick) return;
+    const IngameUI* ui = UI ? UI.get() : IngameUI::Instance.get();
+    const int level = ui ? ui->levelNoPref + 1 : 1;
+    MyGameTj::Record("MyGameTj", "self_InGame", {{"level", std::to_string(level)},
+                                                 {"pairs", {"time", std::to_string(static_cast<int>(GameCtrl::inGameTime)), "result", "0"}}});
+    GameTJ::Level_Succ();
 }
 
 void moneymeter::SetReward(int zone) {
@@ -34,6 +53,10 @@ void moneymeter::SetReward(int zone) {
 void moneymeter::RVExtraMoney() {
     if (isRewardDone_) return;
     isRewardDone_ = true;
+    if (Anim) {
+        Anim->setSpeed(0);
+        Anim->setEnabled(false);
+    }
     admanager* ads = admanager::Instance.get();
     if (!ads) return;
     eng::Ref<moneymeter> self = this;
@@ -44,10 +67,18 @@ void moneymeter::RVExtraMoney() {
 
 void moneymeter::claimed(bool success) {
     if (!success || !eM) return;
+    // The claim is this screen's exit; after a continue or a skip it pays nothing.
+    if (UI && !UI->TakeExit()) return;
     paid_ = true;
-    if (isBrick) eM->AddBrickReward(multiVal);
-    else eM->AddReward(multiVal);
+    if (ButtonAnim) ButtonAnim->setEnabled(false);
+    const float amount = isBrick ? eM->AddBrickReward(multiVal) : eM->AddReward(multiVal);
     if (UI) UI->skipAds = true;
+    if (sM && !isBrick && amount > 0) {
+        sM->SetBurstCoins(30);
+        sM->PlayCashPart({0, 0}, amount, false);
+    }
+    if (eventSystem) eventSystem->setActive(false);
+    if (AudioManager* audio = AudioManager::instance.get()) audio->Play("cash");
 }
 
 bool moneymeter::writeState(nlohmann::ordered_json& out) const {

@@ -1,18 +1,21 @@
 #pragma once
 // The reward multiplier meter of the win panel (a cash meter and a brick meter): the zone under
 // the needle sets the multiplier, and the claim plays a rewarded video and, once it has played,
-// credits the multiplied reward through the economy. So far the needle is set by its zone
-// operation alone; its swing, the claim burst and the sound come with the results screen.
+// credits the multiplied reward through the economy. A claim freezes the needle; once the video
+// has played the amount bursts to the display, taps stop until the next scene, and "cash" plays.
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 
 class EconomyManager;
 class IngameUI;
+class shopmanager;
 
 namespace eng {
+class Animator;
 class Text;
 }
 
@@ -28,6 +31,9 @@ public:
     eng::Ref<eng::Text> multiplayRewardtext;
     std::vector<float> multiplier;
     bool isBrick = false;
+    eng::Ref<eng::Animator> Anim, ButtonAnim;
+    eng::Ref<shopmanager> sM;
+    eng::Ref<eng::SceneObject> eventSystem;  // hidden after a claim: no more taps
 
     void SetReward(int zone);
     void RVExtraMoney();
@@ -36,6 +42,7 @@ public:
 
 protected:
     void start() override;
+    void onEnable() override;
 
 private:
     void claimed(bool success);
