@@ -335,12 +335,12 @@ void DesktopSdk::openAd(const std::string& placement) {
         case AdKind::Banner: bannerShown_ = true; answerAd(placement, AdOutcome::Success, {AdOutcome::Success, 0, false}); return;
         case AdKind::Native: nativeAds_[placement] = ""; answerAd(placement, AdOutcome::Success, {AdOutcome::Success, 0, false}); return;
         case AdKind::Video:
+        case AdKind::Interstitial:
             if (settings_.videoScreen) {
-                pendingVideo_ = PendingVideo{placement, now_};
+                pendingVideo_ = PendingVideo{placement, now_, kindOf(placement) == AdKind::Video};
                 return;
             }
             break;
-        case AdKind::Interstitial: break;
     }
     readyAt_[placement] = now_ + settings_.loadSeconds;
     answerAd(placement, answer.outcome, answer);

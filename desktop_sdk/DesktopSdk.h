@@ -31,12 +31,13 @@ struct DesktopSdkSettings {
     std::filesystem::path assetsFolder; // files the SDK hands out by name ("getAssetsFileData")
     double loadSeconds = 0.5;           // until an ad is ready, from start and after each show
     double answerSeconds = 0;           // from "openAd" to its result, when no screen shows it
-    bool videoScreen = false;           // the window shows rewarded videos (see pendingVideo)
+    bool videoScreen = false;           // the window shows videos and interstitials (see pendingVideo)
 };
 
 struct PendingVideo {
     std::string placement;
     double since = 0;  // unscaled seconds
+    bool rewarded = true;  // a rewarded video; else an interstitial
 };
 
 struct SdkCall {
@@ -65,6 +66,7 @@ public:
     bool configureFromFile(const std::filesystem::path& file, std::string& error);
 
     // --- the window's video screen ---
+    void setVideoScreen(bool on) { settings_.videoScreen = on; }
     const std::optional<PendingVideo>& pendingVideo() const { return pendingVideo_; }
     // Watched to the end: success with the placement's eCPM; closed early: failure.
     void endPendingVideo(bool watchedToEnd);

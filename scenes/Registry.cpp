@@ -8,6 +8,7 @@
 #include "scenes/BossStageScene.h"
 #include "scenes/RunLevelScene.h"
 #include "scenes/SandboxScene.h"
+#include "scenes/WindowTestScene.h"
 
 namespace scenes {
 
@@ -16,6 +17,7 @@ void registerAll(eng::Engine& engine) {
     registerBootstrap(engine);
     registerRunLevel(engine);
     registerBossStage(engine);
+    registerWindowTest(engine);
 }
 
 void checkContent(eng::Content& content) {

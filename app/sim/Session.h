@@ -41,6 +41,7 @@ public:
 
     eng::Engine& engine() { return *engine_; }
     eng::Content& content() { return *content_; }
+    const std::shared_ptr<desktop::DesktopSdk>& sdk() const { return sdk_; }
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
     eng::Json finalState();
 

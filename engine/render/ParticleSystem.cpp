@@ -76,6 +76,28 @@ void ParticleSystem::setParticles(std::vector<Particle> particles) {
     particles_ = std::move(particles);
 }
 
+namespace {
+// 0 when the particle is born, 1 when it dies.
+float lifeFraction(const Particle& p) {
+    if (p.startLifetime <= 0) return 1;
+    return math::clamp01(1 - p.remainingLifetime / p.startLifetime);
+}
+}  // namespace
+
+Color ParticleSystem::currentColor(const Particle& p) const {
+    if (!colorOverLifetime.enabled) return p.color;
+    const float t = lifeFraction(p);
+    const Color& a = colorOverLifetime.from;
+    const Color& b = colorOverLifetime.to;
+    return {p.color.r * math::lerp(a.r, b.r, t), p.color.g * math::lerp(a.g, b.g, t),
+            p.color.b * math::lerp(a.b, b.b, t), p.color.a * math::lerp(a.a, b.a, t)};
+}
+
+float ParticleSystem::currentSize(const Particle& p) const {
+    if (!sizeOverLifetime.enabled) return p.size;
+    return p.size * std::max(0.0f, math::lerp(sizeOverLifetime.from, sizeOverLifetime.to, lifeFraction(p)));
+}
+
 Vec3 ParticleSystem::worldPosition(const Particle& p) const {
     if (simulationSpace == SimulationSpace::World) return p.position;
     return transform().transformPoint(p.position);  // a scaled-up effect spreads wider

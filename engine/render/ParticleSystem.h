@@ -62,6 +62,22 @@ public:
     float rateOverTime = 10;
     std::vector<Burst> bursts;
 
+    // Over each particle's life its start colour and size are multiplied by a value that runs
+    // linearly from the first to the second (a spark that fades and shrinks). Off: they stay.
+    struct ColorOverLifetime {
+        bool enabled = false;
+        Color from{1, 1, 1, 1};
+        Color to{1, 1, 1, 0};
+    } colorOverLifetime;
+    struct SizeOverLifetime {
+        bool enabled = false;
+        float from = 1;
+        float to = 0;
+    } sizeOverLifetime;
+    // What a live particle shows now, with the lifetime modules applied.
+    Color currentColor(const Particle& p) const;
+    float currentSize(const Particle& p) const;
+
     // Point: from the centre in every direction. Sphere: from inside the radius, outward.
     // Cone: from a disc of that radius, along forward within `shapeAngle` degrees.
     ParticleShape shape = ParticleShape::Cone;

@@ -224,3 +224,23 @@ TEST(RenderParticlesTest, TrailLaysPointsAndForgetsThemAfterItsTime) {
 }
 
 }  // namespace
+
+TEST(ParticleLifetime, ColourAndSizeRunFromTheFirstValueToTheSecondOverTheLife) {
+    Engine engine;
+    auto* p = engine.createObject("Sparks")->addComponent<ParticleSystem>();
+    Particle spark;
+    spark.startLifetime = 2;
+    spark.remainingLifetime = 0.5f;  // three quarters through its life
+    spark.size = 2;
+    spark.color = {0.8f, 0.8f, 0.8f, 1};
+    EXPECT_EQ(p->currentColor(spark), spark.color);  // off: as it was born
+    EXPECT_FLOAT_EQ(p->currentSize(spark), 2);
+
+    p->colorOverLifetime = {true, {1, 1, 1, 1}, {1, 0, 0, 0}};
+    p->sizeOverLifetime = {true, 1, 0};
+    const Color c = p->currentColor(spark);
+    EXPECT_FLOAT_EQ(c.r, 0.8f);
+    EXPECT_FLOAT_EQ(c.g, 0.2f);
+    EXPECT_FLOAT_EQ(c.a, 0.25f);
+    EXPECT_FLOAT_EQ(p->currentSize(spark), 0.5f);
+}

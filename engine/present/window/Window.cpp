@@ -1,0 +1,189 @@
+#include "engine/present/window/Window.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/present/window/Gl.h"
+#include "engine/present/window/SoundOutput.h"
+#include "engine/present/window/SpriteBatch.h"
+#include "engine/present/window/TextCache.h"
+#include "engine/present/window/UiPainter.h"
+#include "engine/present/window/WorldPainter.h"
+
+namespace eng {
+
+namespace {
+
+std::runtime_error sdlError(const std::string& what) { return std::runtime_error(what + ": " + SDL_GetError()); }
+
+MouseEvent::Button buttonOf(Uint8 b) {
+    switch (b) {
+        case SDL_BUTTON_LEFT: return MouseEvent::Button::Left;
+        case SDL_BUTTON_MIDDLE: return MouseEvent::Button::Middle;
+        case SDL_BUTTON_RIGHT: return MouseEvent::Button::Right;
+        default: return MouseEvent::Button::Other;
+    }
+}
+
+// A portrait phone's shape, as tall as most of the display allows.
+void portraitSize(int& w, int& h) {
+    SDL_Rect usable{0, 0, 1280, 1024};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    h = std::clamp(usable.h * 9 / 10, 320, 1280);
+    w = h * 9 / 16;
+}
+
+}  // namespace
+
+Window::Window(Engine& engine, const WindowOptions& options) : engine_(engine) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw sdlError("the window cannot open (no display?)");
+    if (TTF_Init() != 0) throw std::runtime_error(std::string("the text library cannot start: ") + TTF_GetError());
+    std::string fontError;
+    const std::string font = TextCache::findCjkFont(fontError);
+    if (font.empty()) throw std::runtime_error(fontError);
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    int w = options.width, h = options.height;
+    if (w <= 0 || h <= 0) portraitSize(w, h);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window_) throw sdlError("the window cannot open");
+    SDL_SetWindowMinimumSize(window_, 180, 320);
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) throw sdlError("no OpenGL 3.3 context");
+    vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+
+    texts_ = std::make_unique<TextCache>(font);
+    batch_ = std::make_unique<SpriteBatch>();
+    world_ = std::make_unique<WorldPainter>(*batch_, *texts_);
+    ui_ = std::make_unique<UiPainter>(*batch_, *texts_);
+    if (options.sound) sound_ = std::make_unique<SoundOutput>(engine);
+    updateMetrics();
+    lastTick_ = frameStart_ = SDL_GetPerformanceCounter();
+}
+
+Window::~Window() {
+    sound_.reset();
+    ui_.reset();
+    world_.reset();
+    batch_.reset();
+    texts_.reset();
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    TTF_Quit();
+    SDL_Quit();
+}
+
+void Window::updateMetrics() {
+    SDL_GetWindowSize(window_, &metrics_.width, &metrics_.height);
+    SDL_GL_GetDrawableSize(window_, &metrics_.drawableWidth, &metrics_.drawableHeight);
+    applyWindowSize(engine_, metrics_);
+}
+
+bool Window::pollEvents() {
+    Input& input = engine_.module<Input>();
+    SDL_Event e;
+    bool open = true;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: open = false; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateMetrics();
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    finger_.feed(input, metrics_, {MouseEvent::Kind::FocusLost, MouseEvent::Button::Left, 0, 0});
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                finger_.feed(input, metrics_,
+                             {down ? MouseEvent::Kind::ButtonDown : MouseEvent::Kind::ButtonUp, buttonOf(e.button.button),
+                              static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                // Held outside the window, the finger still follows the mouse.
+                SDL_CaptureMouse(finger_.held() ? SDL_TRUE : SDL_FALSE);
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                finger_.feed(input, metrics_, {MouseEvent::Kind::Motion, MouseEvent::Button::Left,
+                                               static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (e.key.repeat) break;
+                if (const char* name = SDL_GetKeyName(e.key.keysym.sym); name && *name)
+                    input.feedKey(name, e.type == SDL_KEYDOWN);
+                break;
+            default: break;
+        }
+    }
+    return open;
+}
+
+void Window::draw() {
+    if (sound_) sound_->update();
+    const int w = metrics_.drawableWidth, h = metrics_.drawableHeight;
+    glViewport(0, 0, w, h);
+    glDisable(GL_CULL_FACE);  // the mirror into OpenGL's space turns every winding
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    world_->draw(engine_, w, h);
+    ui_->draw(engine_, w, h);
+    texts_->endFrame();
+}
+
+void Window::swap() {
+    SDL_GL_SwapWindow(window_);
+    // Vsync paces the frames where the driver has it; otherwise wait out the target frame time.
+    const int target = engine_.targetFrameRate > 0 ? std::clamp(engine_.targetFrameRate, 15, 240) : 60;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double budget = 1.0 / target;
+    for (;;) {
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) / frequency;
+        if (spent >= budget - 0.0005) break;
+        if (budget - spent > 0.002) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000) - 1);
+    }
+    frameStart_ = SDL_GetPerformanceCounter();
+}
+
+double Window::frameSeconds() {
+    const unsigned long long now = SDL_GetPerformanceCounter();
+    const double s = static_cast<double>(now - lastTick_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    lastTick_ = now;
+    return s;
+}
+
+bool Window::screenshot(const std::string& file, std::string& error) {
+    const int w = metrics_.drawableWidth, h = metrics_.drawableHeight;
+    std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+    if (!s) {
+        error = SDL_GetError();
+        return false;
+    }
+    for (int y = 0; y < h; ++y)  // OpenGL's rows start at the bottom
+        std::copy_n(&pixels[static_cast<size_t>(h - 1 - y) * w * 3], static_cast<size_t>(w) * 3,
+                    static_cast<unsigned char*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
+    const bool ok = IMG_SavePNG(s, file.c_str()) == 0;
+    if (!ok) error = IMG_GetError();
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+int Window::lastDrawCalls() const { return world_ ? world_->lastDrawCalls() : 0; }
+
+}  // namespace eng

@@ -1,0 +1,279 @@
+#include "engine/present/window/WorldPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/present/ViewSpace.h"
+#include "engine/present/window/SpriteBatch.h"
+#include "engine/present/window/TextCache.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Model.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextLabel.h"
+#include "engine/render/TrailRenderer.h"
+
+namespace eng {
+
+namespace {
+
+const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+uniform mat4 viewProjection;
+uniform mat4 model;
+uniform mat3 normalMatrix;
+out vec3 vNormal;
+out vec3 vWorld;
+void main() {
+    vec4 world = model * vec4(position, 1.0);
+    vWorld = world.xyz;
+    vNormal = normalMatrix * normal;
+    gl_Position = viewProjection * world;
+})";
+
+// Lambert light from the sun, a sky-and-ground ambient, and linear fog by distance from the eye.
+const char* kLitFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec3 vWorld;
+uniform vec4 color;
+uniform vec3 lightDir;
+uniform vec3 lightColor;
+uniform vec3 ambient;
+uniform vec3 fogColor;
+uniform vec2 fogRange;
+uniform bool fogOn;
+uniform vec3 eye;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    float sun = max(dot(n, -lightDir), 0.0);
+    float sky = 0.75 + 0.25 * n.y;
+    vec3 lit = color.rgb * (ambient * sky + lightColor * sun);
+    if (fogOn) {
+        float d = distance(vWorld, eye);
+        float f = clamp((d - fogRange.x) / max(fogRange.y - fogRange.x, 0.001), 0.0, 1.0);
+        lit = mix(lit, fogColor, f);
+    }
+    fragColor = vec4(lit, color.a);
+})";
+
+constexpr float kLabelPixels = 64;  // labels are rendered at this size and scaled into the world
+
+Color times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+Color lerp(const Color& a, const Color& b, float t) {
+    return {math::lerp(a.r, b.r, t), math::lerp(a.g, b.g, t), math::lerp(a.b, b.b, t), math::lerp(a.a, b.a, t)};
+}
+
+Color skyColor(RenderSettings& settings) {
+    if (const auto& sky = settings.skybox(); sky && sky->hasProperty(Material::kColor)) return sky->color();
+    if (settings.fog().enabled) return settings.fog().color;
+    return {0.5f, 0.72f, 0.95f, 1};
+}
+
+}  // namespace
+
+WorldPainter::WorldPainter(SpriteBatch& batch, TextCache& texts) : batch_(batch), texts_(texts) {
+    program_ = gl::program(kLitVertex, kLitFragment);
+    uViewProjection_ = gl::uniform(program_, "viewProjection");
+    uModel_ = gl::uniform(program_, "model");
+    uNormal_ = gl::uniform(program_, "normalMatrix");
+    uColor_ = gl::uniform(program_, "color");
+    uLightDir_ = gl::uniform(program_, "lightDir");
+    uLightColor_ = gl::uniform(program_, "lightColor");
+    uAmbient_ = gl::uniform(program_, "ambient");
+    uFogColor_ = gl::uniform(program_, "fogColor");
+    uFogRange_ = gl::uniform(program_, "fogRange");
+    uFogOn_ = gl::uniform(program_, "fogOn");
+    uEye_ = gl::uniform(program_, "eye");
+}
+
+WorldPainter::~WorldPainter() { glDeleteProgram(program_); }
+
+void WorldPainter::drawSky(Engine& engine, int width, int height) {
+    RenderSettings& settings = engine.module<RenderSettings>();
+    const Color top = skyColor(settings);
+    const Color horizon = settings.fog().enabled ? settings.fog().color : top;
+    glDisable(GL_DEPTH_TEST);
+    batch_.begin(glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height)));
+    batch_.setTexture(0);
+    batch_.setRound(false);
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    using V = SpriteBatch::Vertex;
+    const V a{{0, 0, 0}, {0, 0}, horizon}, b{{w, 0, 0}, {0, 0}, horizon}, c{{w, h, 0}, {0, 0}, top},
+        d{{0, h, 0}, {0, 0}, top};
+    batch_.triangle(a, b, c);
+    batch_.triangle(a, c, d);
+    batch_.flush();
+}
+
+void WorldPainter::draw(Engine& engine, int width, int height) {
+    drawCalls_ = 0;
+    drawSky(engine, width, height);
+    Camera* camera = Camera::main(engine);
+    if (!camera) return;
+    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+    viewProjection_ = view::viewProjection(*camera, aspect);
+    const Transform& t = camera->transform();
+    eye_ = t.position();
+    right_ = t.right();
+    up_ = t.up();
+    forward_ = t.forward();
+
+    RenderSettings& settings = engine.module<RenderSettings>();
+    glUseProgram(program_);
+    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
+    Vec3 lightDir{0.3f, -1, 0.4f}, lightColor{0.6f, 0.6f, 0.6f};
+    if (Light* sun = Light::sun(engine)) {
+        lightDir = sun->direction();
+        lightColor = Vec3(sun->color.r, sun->color.g, sun->color.b) * sun->intensity;
+    }
+    lightDir = glm::normalize(lightDir);
+    glUniform3fv(uLightDir_, 1, glm::value_ptr(lightDir));
+    glUniform3fv(uLightColor_, 1, glm::value_ptr(lightColor));
+    const Color& a = settings.ambientLight;
+    glUniform3f(uAmbient_, a.r, a.g, a.b);
+    const Fog& fog = settings.fog();
+    glUniform1i(uFogOn_, fog.enabled ? 1 : 0);
+    glUniform3f(uFogColor_, fog.color.r, fog.color.g, fog.color.b);
+    glUniform2f(uFogRange_, fog.startDistance, fog.endDistance);
+    glUniform3fv(uEye_, 1, glm::value_ptr(eye_));
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    drawModels(engine, false);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawModels(engine, true);
+
+    batch_.begin(viewProjection_);
+    drawTrails(engine);
+    drawParticles(engine);
+    drawLabels(engine);
+    batch_.flush();
+    glDepthMask(GL_TRUE);
+}
+
+void WorldPainter::drawModels(Engine& engine, bool seeThrough) {
+    glUseProgram(program_);
+    for (Renderer* r : engine.findComponents<Renderer>()) {
+        if (!r->isVisible()) continue;
+        const auto material = r->sharedMaterial();
+        const Color tint = material ? material->color() : Color{};
+        const glm::mat4 world = view::worldMatrix(r->transform());
+        for (const ModelPart& part : r->model()->parts) {
+            const Color c = times(part.color, tint);
+            if ((c.a < 0.995f) != seeThrough || c.a <= 0.003f) continue;
+            drawPart(world, part, c);
+        }
+    }
+}
+
+void WorldPainter::drawPart(const glm::mat4& world, const ModelPart& part, const Color& color) {
+    const glm::mat4 placed = world * view::worldMatrix(part.position, math::fromEuler(part.rotation), Vec3(1));
+    if (part.shape != Shape::Capsule) {
+        drawMesh(part.shape, placed * glm::scale(glm::mat4(1), part.size), color);
+        return;
+    }
+    // Round caps of the capsule's width at both ends of a straight middle.
+    const float width = std::max(part.size.x, part.size.z);
+    const float middle = std::max(part.size.y - width, 0.0f);
+    drawMesh(Shape::Cylinder, placed * glm::scale(glm::mat4(1), {part.size.x, middle, part.size.z}), color);
+    for (float end : {-0.5f, 0.5f}) {
+        const glm::mat4 cap = glm::translate(placed, {0, end * middle, 0});
+        drawMesh(Shape::Sphere, cap * glm::scale(glm::mat4(1), {part.size.x, width, part.size.z}), color);
+    }
+}
+
+void WorldPainter::drawMesh(Shape shape, const glm::mat4& model, const Color& color) {
+    const ShapeMeshes::Mesh& m = meshes_.mesh(shape);
+    if (!m.vao) return;
+    const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
+    glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
+    glUniform4f(uColor_, color.r, color.g, color.b, color.a);
+    glBindVertexArray(m.vao);
+    glDrawArrays(GL_TRIANGLES, 0, m.vertices);
+    ++drawCalls_;
+}
+
+void WorldPainter::drawTrails(Engine& engine) {
+    const double now = engine.time().time;
+    batch_.setTexture(0);
+    batch_.setRound(false);
+    for (TrailRenderer* trail : engine.module<RenderSystem>().trails()) {
+        if (!trail->isActiveAndEnabled() || trail->time <= 0) continue;
+        const auto& points = trail->points();
+        if (points.size() < 2) continue;
+        auto side = [&](size_t i, Vec3 along) {
+            const float age = math::clamp01(static_cast<float>((now - points[i].laid) / trail->time));
+            const float width = math::lerp(trail->startWidth, trail->endWidth, age);
+            Vec3 s = glm::cross(along, eye_ - points[i].position);
+            const float len = glm::length(s);
+            s = len > 1e-6f ? s / len * (width * 0.5f) : Vec3(0);
+            return std::make_pair(s, lerp(trail->startColor, trail->endColor, age));
+        };
+        for (size_t i = 0; i + 1 < points.size(); ++i) {
+            const Vec3 p0 = points[i].position, p1 = points[i + 1].position;
+            const Vec3 along = p1 - p0;
+            if (glm::length(along) < 1e-6f) continue;
+            const auto [s0, c0] = side(i, along);
+            const auto [s1, c1] = side(i + 1, along);
+            using V = SpriteBatch::Vertex;
+            const V a{p0 - s0, {0, 0}, c0}, b{p0 + s0, {0, 0}, c0}, c{p1 + s1, {0, 0}, c1}, d{p1 - s1, {0, 0}, c1};
+            batch_.triangle(a, b, c);
+            batch_.triangle(a, c, d);
+        }
+    }
+}
+
+void WorldPainter::drawParticles(Engine& engine) {
+    batch_.setTexture(0);
+    batch_.setRound(true);
+    for (ParticleSystem* system : engine.module<RenderSystem>().particleSystems()) {
+        if (!system->isActiveAndEnabled()) continue;
+        for (const Particle& p : system->particles()) {
+            const Vec3 at = system->worldPosition(p);
+            const float half = system->currentSize(p) * 0.5f;
+            const Vec3 r = right_ * half, u = up_ * half;
+            batch_.quad(at - r - u, at + r - u, at + r + u, at - r + u, system->currentColor(p));
+        }
+    }
+    batch_.setRound(false);
+}
+
+void WorldPainter::drawLabels(Engine& engine) {
+    for (TextLabel* label : engine.findComponents<TextLabel>()) {
+        if (!label->isActiveAndEnabled() || label->text().empty() || label->color.a <= 0.003f) continue;
+        const TextCache::Align align = label->alignment == TextAlignment::Left    ? TextCache::Align::Left
+                                       : label->alignment == TextAlignment::Right ? TextCache::Align::Right
+                                                                                  : TextCache::Align::Center;
+        const TextCache::Texture* tex = texts_.get(label->text(), static_cast<int>(kLabelPixels), 0, align);
+        if (!tex) continue;
+        const Transform& t = label->transform();
+        const Vec3 scale = t.lossyScale();
+        const float h = label->size * scale.y * static_cast<float>(tex->height) / kLabelPixels;
+        const float w = label->size * scale.x * static_cast<float>(tex->width) / kLabelPixels;
+        const float left = label->alignment == TextAlignment::Left ? 0 : label->alignment == TextAlignment::Right ? -w : -w / 2;
+        const Vec3 o = t.position(), r = t.right(), u = t.up();
+        const Vec3 a = o + r * left - u * (h / 2), b = a + r * w, c = b + u * h, d = a + u * h;
+        batch_.setTexture(tex->id);
+        batch_.quad(a, b, c, d, label->color, {0, 1, 1, 0});
+    }
+    batch_.setTexture(0);
+}
+
+}  // namespace eng

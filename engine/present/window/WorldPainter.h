@@ -1,0 +1,52 @@
+#pragma once
+// Draws the scene as the main camera sees it, in this order: the sky (its colour fading into the
+// fog's toward the horizon), every visible renderer's model lit by the sun and the ambient light and
+// faded by the linear fog (opaque parts first, then see-through ones), then the trails, the
+// particles as camera-facing discs (colour and size over lifetime applied) and the world labels.
+// It owns the shape meshes and the lit program; the sprite batch and the texts are shared.
+#include <glm/glm.hpp>
+
+#include "engine/present/window/Gl.h"
+#include "engine/present/window/ShapeMeshes.h"
+
+namespace eng {
+
+class Camera;
+class Engine;
+class Renderer;
+class SpriteBatch;
+class TextCache;
+struct ModelPart;
+
+class WorldPainter {
+public:
+    WorldPainter(SpriteBatch& batch, TextCache& texts);
+    ~WorldPainter();
+    WorldPainter(const WorldPainter&) = delete;
+    WorldPainter& operator=(const WorldPainter&) = delete;
+
+    // Draws into the current framebuffer of this size; without a camera only the sky.
+    void draw(Engine& engine, int width, int height);
+    int lastDrawCalls() const { return drawCalls_; }
+
+private:
+    void drawSky(Engine& engine, int width, int height);
+    void drawModels(Engine& engine, bool seeThrough);
+    void drawPart(const glm::mat4& world, const ModelPart& part, const Color& tint);
+    void drawMesh(Shape shape, const glm::mat4& model, const Color& color);
+    void drawTrails(Engine& engine);
+    void drawParticles(Engine& engine);
+    void drawLabels(Engine& engine);
+
+    SpriteBatch& batch_;
+    TextCache& texts_;
+    ShapeMeshes meshes_;
+    GLuint program_ = 0;
+    GLint uViewProjection_ = -1, uModel_ = -1, uNormal_ = -1, uColor_ = -1, uLightDir_ = -1, uLightColor_ = -1,
+          uAmbient_ = -1, uFogColor_ = -1, uFogRange_ = -1, uFogOn_ = -1, uEye_ = -1;
+    glm::mat4 viewProjection_{1};
+    Vec3 eye_{0, 0, 0}, right_{1, 0, 0}, up_{0, 1, 0}, forward_{0, 0, 1};
+    int drawCalls_ = 0;
+};
+
+}  // namespace eng
