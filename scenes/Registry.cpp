@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/render/ModelLibrary.h"
+#include "engine/ui/SpriteTable.h"
 #include "game/combat/Sound.h"
 #include "scenes/BootstrapScenes.h"
 #include "scenes/BossStageScene.h"
@@ -27,6 +28,7 @@ void checkContent(eng::Content& content) {
     engine.setContent(&content);
     engine.module<eng::ModelLibrary>().load();
     engine.module<eng::AudioSystem>().loadTable();
+    eng::SpriteTable::load(content);
     SoundTable::load(content);
     checkRunLevelContent(content);
     checkBossStageContent(content);

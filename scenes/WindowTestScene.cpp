@@ -218,33 +218,33 @@ void buildCanvas(Engine& e, SceneObject* shapesRow) {
     panel->sound = source;
 
     SceneObject* title = widget(e, "TestTitle", canvas, {0.5f, 1}, {0, -120}, {1000, 120});
-    title->addComponent<eng::Image>()->color = {0.08f, 0.1f, 0.2f, 0.75f};
+    title->addComponent<eng::Image>("panel");
     text(title, "窗口测试 · Skyswarm", 64);
 
     SceneObject* box = widget(e, "TestPanel", canvas, {0.5f, 0}, {0, 330}, {960, 520});
-    box->addComponent<eng::Image>()->color = {0.08f, 0.1f, 0.2f, 0.82f};
+    box->addComponent<eng::Image>("panel");
     text(widget(e, "TestHint", box, {0.5f, 1}, {0, -60}, {900, 80}), "拖动移动图形，点击按钮", 46);
     panel->counter = text(widget(e, "TestCounter", box, {0.5f, 1}, {0, -140}, {900, 70}), "点击次数：0", 40,
                           {1, 0.85f, 0.35f, 1});
     panel->volume = text(widget(e, "TestVolume", box, {0, 0.5f}, {170, 10}, {280, 70}), "音量 100%", 38);
 
     SceneObject* track = widget(e, "TestSlider", box, {0.5f, 0.5f}, {120, 10}, {560, 36});
-    track->addComponent<eng::Image>()->color = {0.25f, 0.28f, 0.38f, 1};
+    track->addComponent<eng::Image>("bar_back");
     auto* slider = track->addComponent<eng::Slider>();
     SceneObject* fill = e.createObject("Fill", track);
     fill->addComponent<eng::RectTransform>()->stretch();
-    fill->addComponent<eng::Image>()->color = {0.3f, 0.75f, 1, 1};
+    fill->addComponent<eng::Image>("bar_fill");
     slider->fillRect = fill->getComponent<eng::RectTransform>();
     SceneObject* handle = e.createObject("Handle", track);
     auto* handleRect = handle->addComponent<eng::RectTransform>();
-    handleRect->sizeDelta = {44, 70};
-    handle->addComponent<eng::Image>()->color = {1, 1, 1, 1};
+    handleRect->sizeDelta = {64, 64};
+    handle->addComponent<eng::Image>("handle");
     slider->handleRect = handleRect;
     slider->setValue(1);
     slider->onValueChanged.addOperation(panel, "SetVolume");
 
     SceneObject* button = widget(e, "TestButton", box, {0.5f, 0}, {0, 110}, {420, 130});
-    button->addComponent<eng::Image>()->color = {0.98f, 0.55f, 0.15f, 1};
+    button->addComponent<eng::Image>("button");
     button->addComponent<eng::Button>()->onClick.addOperation(panel, "Press");
     text(widget(e, "TestButtonText", button, {0.5f, 0.5f}, {0, 0}, {420, 130}), "开始", 60);
 }

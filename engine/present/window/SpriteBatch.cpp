@@ -1,5 +1,7 @@
 #include "engine/present/window/SpriteBatch.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -96,6 +98,37 @@ void SpriteBatch::quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, const Color& color, glm::
 
 void SpriteBatch::rect(float x, float y, float w, float h, const Color& color, glm::vec4 uv) {
     quad({x, y, 0}, {x + w, y, 0}, {x + w, y + h, 0}, {x, y + h, 0}, color, uv);
+}
+
+namespace {
+constexpr int kCornerSegments = 8;
+constexpr int kEllipseSegments = 48;
+}  // namespace
+
+void SpriteBatch::roundedRect(float x, float y, float w, float h, float radius, const Color& color) {
+    const float r = std::clamp(radius, 0.0f, std::min(w, h) * 0.5f);
+    rect(x + r, y, w - 2 * r, h, color);
+    rect(x, y + r, r, h - 2 * r, color);
+    rect(x + w - r, y + r, r, h - 2 * r, color);
+    const Vec3 centres[4] = {{x + r, y + r, 0}, {x + w - r, y + r, 0}, {x + w - r, y + h - r, 0}, {x + r, y + h - r, 0}};
+    const float starts[4] = {180, 270, 0, 90};
+    for (int c = 0; c < 4; ++c) {
+        for (int k = 0; k < kCornerSegments; ++k) {
+            const float a0 = glm::radians(starts[c] + 90.0f * k / kCornerSegments);
+            const float a1 = glm::radians(starts[c] + 90.0f * (k + 1) / kCornerSegments);
+            triangle({centres[c], {0, 0}, color}, {centres[c] + Vec3(std::cos(a0), std::sin(a0), 0) * r, {0, 0}, color},
+                     {centres[c] + Vec3(std::cos(a1), std::sin(a1), 0) * r, {0, 0}, color});
+        }
+    }
+}
+
+void SpriteBatch::ellipse(float x, float y, float w, float h, const Color& color) {
+    const Vec3 centre{x + w / 2, y + h / 2, 0};
+    for (int k = 0; k < kEllipseSegments; ++k) {
+        const float a0 = 2 * math::kPi * k / kEllipseSegments, a1 = 2 * math::kPi * (k + 1) / kEllipseSegments;
+        triangle({centre, {0, 0}, color}, {centre + Vec3(std::cos(a0) * w / 2, std::sin(a0) * h / 2, 0), {0, 0}, color},
+                 {centre + Vec3(std::cos(a1) * w / 2, std::sin(a1) * h / 2, 0), {0, 0}, color});
+    }
 }
 
 void SpriteBatch::flush() {

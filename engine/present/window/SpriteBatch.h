@@ -34,6 +34,8 @@ public:
     void quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, const Color& color, glm::vec4 uv = {0, 0, 1, 1});
     // A screen rectangle (x, y its lower-left corner).
     void rect(float x, float y, float w, float h, const Color& color, glm::vec4 uv = {0, 0, 1, 1});
+    void roundedRect(float x, float y, float w, float h, float radius, const Color& color);
+    void ellipse(float x, float y, float w, float h, const Color& color);
     void flush();
 
 private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <SDL_image.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"
@@ -10,6 +11,7 @@
 #include "engine/present/window/TextCache.h"
 #include "engine/render/OffScreenIndicator.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/store/Files.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -24,7 +26,11 @@ namespace {
 constexpr int kFanSegments = 48;
 const Color kMarker{1, 0.25f, 0.2f, 0.95f};
 
+const Color kShadow{0, 0, 0, 0.45f};
+constexpr float kRounding = 0.3f;  // corner radius of a rounded sprite, of its shorter side
+
 Color dimmed(Color c, float dim) { return {c.r * dim, c.g * dim, c.b * dim, c.a}; }
+Color tinted(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 Rect screenRectOf(const SceneObject& o) {
     if (const auto* r = o.getComponent<RectTransform>()) return r->screenRect();
@@ -49,6 +55,49 @@ Vec2 onBorder(const Rect& r, float degrees) {
 }
 
 }  // namespace
+
+UiPainter::UiPainter(SpriteBatch& batch, TextCache& texts, SpriteTable sprites, std::filesystem::path pictures)
+    : batch_(batch), texts_(texts), sprites_(std::move(sprites)), pictureFolder_(std::move(pictures)) {}
+
+UiPainter::~UiPainter() {
+    for (auto& [name, id] : pictures_)
+        if (id) glDeleteTextures(1, &id);
+}
+
+GLuint UiPainter::picture(const std::string& sprite) {
+    if (sprite.empty()) return 0;
+    if (auto it = pictures_.find(sprite); it != pictures_.end()) return it->second;
+    GLuint id = 0;
+    const std::string file = sprite + ".png";
+    std::error_code ec;
+    if (files::isInside(pictureFolder_, file) && std::filesystem::is_regular_file(pictureFolder_ / file, ec)) {
+        if (SDL_Surface* loaded = IMG_Load((pictureFolder_ / file).string().c_str())) {
+            if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0)) {
+                glGenTextures(1, &id);
+                glBindTexture(GL_TEXTURE_2D, id);
+                glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+                glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+                SDL_FreeSurface(rgba);
+            }
+            SDL_FreeSurface(loaded);
+        }
+    }
+    pictures_[sprite] = id;
+    return id;
+}
+
+void UiPainter::drawShape(SpriteShape shape, const Rect& r, const Color& c) {
+    switch (shape) {
+        case SpriteShape::Rect: batch_.rect(r.x, r.y, r.width, r.height, c); return;
+        case SpriteShape::Rounded:
+            batch_.roundedRect(r.x, r.y, r.width, r.height, std::min(r.width, r.height) * kRounding, c);
+            return;
+        case SpriteShape::Circle: batch_.ellipse(r.x, r.y, r.width, r.height, c); return;
+    }
+}
 
 void UiPainter::draw(Engine& engine, int width, int height) {
     glDisable(GL_DEPTH_TEST);
@@ -112,29 +161,38 @@ void UiPainter::drawIndicators(Engine& engine) {
 }
 
 void UiPainter::drawImage(const Image& image, const Rect& r, float dim) {
-    const Color c = dimmed(image.color, dim);
+    const GLuint pic = picture(image.sprite());
+    const SpriteLook look = pic ? SpriteLook{} : sprites_.look(image.sprite());
+    const Color c = dimmed(tinted(image.color, look.color), dim);
     if (c.a <= 0.003f || r.width <= 0 || r.height <= 0) return;
-    batch_.setTexture(0);
-    if (image.type != ImageType::Filled || image.fillAmount() >= 1) {
-        batch_.rect(r.x, r.y, r.width, r.height, c);
+    const float f = image.type == ImageType::Filled ? image.fillAmount() : 1;
+    if (f <= 0) return;
+    const bool linear = image.fillMethod == FillMethod::Horizontal || image.fillMethod == FillMethod::Vertical;
+    if (f >= 1 || linear) {
+        // A linear fill shows the part of the sprite from its origin.
+        Rect part = r;
+        glm::vec4 uv{0, 1, 1, 0};
+        if (f < 1 && image.fillMethod == FillMethod::Horizontal) {
+            part.width = r.width * f;
+            if (image.fillOrigin == 1) part.x = r.x + r.width - part.width;
+            uv = image.fillOrigin == 1 ? glm::vec4{1 - f, 1, 1, 0} : glm::vec4{0, 1, f, 0};
+        } else if (f < 1) {
+            part.height = r.height * f;
+            if (image.fillOrigin == 1) part.y = r.y + r.height - part.height;
+            uv = image.fillOrigin == 1 ? glm::vec4{0, f, 1, 0} : glm::vec4{0, 1, 1, 1 - f};
+        }
+        if (pic) {
+            batch_.setTexture(pic);
+            batch_.rect(part.x, part.y, part.width, part.height, c, uv);
+            batch_.setTexture(0);
+        } else {
+            batch_.setTexture(0);
+            drawShape(look.shape, part, c);
+        }
         return;
     }
-    const float f = image.fillAmount();
-    if (f <= 0) return;
-    switch (image.fillMethod) {
-        case FillMethod::Horizontal: {
-            const float w = r.width * f;
-            batch_.rect(image.fillOrigin == 1 ? r.x + r.width - w : r.x, r.y, w, r.height, c);
-            return;
-        }
-        case FillMethod::Vertical: {
-            const float h = r.height * f;
-            batch_.rect(r.x, image.fillOrigin == 1 ? r.y + r.height - h : r.y, r.width, h, c);
-            return;
-        }
-        default: break;
-    }
-    // Radial fills sweep around the centre from the origin's side (0 bottom, 1 right, 2 top, 3 left).
+    batch_.setTexture(0);
+// Radial fills sweep around the centre from the origin's side (0 bottom, 1 right, 2 top, 3 left).
     const float full = image.fillMethod == FillMethod::Radial90 ? 90 : image.fillMethod == FillMethod::Radial180 ? 180 : 360;
     const float start = -90.0f + 90.0f * static_cast<float>(std::clamp(image.fillOrigin, 0, 3));
     const float sweep = full * f * (image.fillClockwise ? -1.0f : 1.0f);
@@ -173,6 +231,8 @@ void UiPainter::drawText(const Text& text, const Rect& r, float scale) {
     const float x = std::round(r.x + (r.width - w) * align.x);
     const float y = std::round(r.y + (r.height - hgt) * (1 - align.y));
     batch_.setTexture(tex->id);
+    const float drop = std::max(1.0f, std::round(static_cast<float>(size) / 18));
+    batch_.rect(x + drop, y - drop, w, hgt, {kShadow.r, kShadow.g, kShadow.b, kShadow.a * text.color.a}, {0, 1, 1, 0});
     batch_.rect(x, y, w, hgt, text.color, {0, 1, 1, 0});
     batch_.setTexture(0);
 }

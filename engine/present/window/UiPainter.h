@@ -1,10 +1,18 @@
 #pragma once
 // Draws what lies over the world, in screen pixels: the off-screen markers, then every screen
-// canvas in draw order. Images are coloured rectangles (a Filled one shows its fill, cut
-// horizontally, vertically or around its centre); a button's image darkens while it is pressed
-// and fades while it cannot be pressed; texts are drawn with the CJK font at their size times the
-// canvas scale (auto-sized ones fitted to their rect). Scroll views clip what they hold.
+// canvas in draw order. An image shows its sprite's picture when the content ships one
+// (sprites/NAME.png), else the sprite table's shape and colour (content/sprites.json), tinted by the
+// image's colour; a Filled one shows its fill, cut horizontally, vertically or around its centre.
+// A button's image darkens while it is pressed and fades while it cannot be pressed. Texts are drawn
+// with the CJK font at their size times the canvas scale (auto-sized ones fitted to their rect), over
+// a soft shadow so they read on any background. Scroll views clip what they hold.
+#include <filesystem>
+#include <map>
+#include <string>
+
 #include "engine/input/Rect.h"
+#include "engine/present/window/Gl.h"
+#include "engine/ui/SpriteTable.h"
 
 namespace eng {
 
@@ -17,7 +25,11 @@ class TextCache;
 
 class UiPainter {
 public:
-    UiPainter(SpriteBatch& batch, TextCache& texts) : batch_(batch), texts_(texts) {}
+    // `pictures` is the content's folder of sprite pictures.
+    UiPainter(SpriteBatch& batch, TextCache& texts, SpriteTable sprites, std::filesystem::path pictures);
+    ~UiPainter();
+    UiPainter(const UiPainter&) = delete;
+    UiPainter& operator=(const UiPainter&) = delete;
 
     void draw(Engine& engine, int width, int height);
 
@@ -26,10 +38,15 @@ private:
     void drawImage(const Image& image, const Rect& r, float dim);
     void drawText(const Text& text, const Rect& r, float scale);
     void clipTo(const Rect& clip, int height);
+    void drawShape(SpriteShape shape, const Rect& r, const Color& c);
+    GLuint picture(const std::string& sprite);
 
     SpriteBatch& batch_;
     TextCache& texts_;
     Rect clip_{};
+    SpriteTable sprites_;
+    std::filesystem::path pictureFolder_;
+    std::map<std::string, GLuint> pictures_;  // 0: no picture for that sprite
 };
 
 }  // namespace eng

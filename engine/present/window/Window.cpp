@@ -8,6 +8,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/present/window/Gl.h"
@@ -69,7 +70,9 @@ Window::Window(Engine& engine, const WindowOptions& options) : engine_(engine) {
     texts_ = std::make_unique<TextCache>(font);
     batch_ = std::make_unique<SpriteBatch>();
     world_ = std::make_unique<WorldPainter>(*batch_, *texts_);
-    ui_ = std::make_unique<UiPainter>(*batch_, *texts_);
+    Content* content = engine.content();
+    ui_ = std::make_unique<UiPainter>(*batch_, *texts_, content ? SpriteTable::load(*content) : SpriteTable{},
+                                      content ? content->root() / "sprites" : std::filesystem::path{});
     if (options.sound) sound_ = std::make_unique<SoundOutput>(engine);
     updateMetrics();
     lastTick_ = frameStart_ = SDL_GetPerformanceCounter();
@@ -143,8 +146,12 @@ void Window::draw() {
     texts_->endFrame();
 }
 
-void Window::swap() {
+void Window::swap(bool pace) {
     SDL_GL_SwapWindow(window_);
+    if (!pace) {
+        frameStart_ = SDL_GetPerformanceCounter();
+        return;
+    }
     // Vsync paces the frames where the driver has it; otherwise wait out the target frame time.
     const int target = engine_.targetFrameRate > 0 ? std::clamp(engine_.targetFrameRate, 15, 240) : 60;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());

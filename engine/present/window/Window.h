@@ -42,9 +42,9 @@ public:
 
     // Feeds the events since the last call into the engine's input; false once the window is closed.
     bool pollEvents();
-    // Draws the engine's state as it is now; swap() shows it and paces the frame.
+    // Draws the engine's state as it is now; swap() shows it and, when pacing, waits out the frame.
     void draw();
-    void swap();
+    void swap(bool pace = true);
     // The seconds since the last call (the frame's real length).
     double frameSeconds();
     // Writes what draw() drew last as a PNG; false with `error` when it cannot.
