@@ -1,5 +1,5 @@
 // One frame of the run level in the window: the engine's step and the drawing of the scene and its
-// canvases, with the content's swarm (3 missiles) and with 1,000, carried down the track. It needs a
+// canvases, with the content's swarm (3 missiles) carried down the track, and with 1,000 falling. It needs a
 // display (run it under Xvfb for the software renderer's figures); without one it says so and skips.
 // Measure in a Release build (README, "Building by hand").
 #include <benchmark/benchmark.h>
@@ -11,6 +11,7 @@
 #include "app/sim/Scenario.h"
 #include "app/sim/Session.h"
 #include "engine/present/window/Window.h"
+#include "game/run/newrocketContrlr.h"
 
 namespace {
 
@@ -35,7 +36,11 @@ void BM_RunLevelWindowFrame(benchmark::State& state) {
     std::string error;
     nlohmann::ordered_json steps = nlohmann::ordered_json::array(
         {{{"wait", 0.5}}, {{"click", "StartButton"}}, {{"wait", 0.2}}});
-    if (extra > 0) steps.push_back({{"call", "newrocketContrlr.AddRocket"}, {"arg", extra}});
+    if (extra > 0) {  // the plane's capacity bounds the carry; falling, the swarm takes any number
+        steps.push_back({{"call", "newrocketContrlr.DropBomb"}});
+        steps.push_back({{"until", "newrocketContrlr.StartDropRocket == true"}, {"timeout", 5}});
+        steps.push_back({{"call", "newrocketContrlr.AddRocket"}, {"arg", extra}});
+    }
     steps.push_back({{"wait", 1.0}});
     auto scenario = sim::Scenario::parse({{"scene", 1}, {"steps", steps}}, error);
     if (!scenario || !session.setUp(*scenario, error) || !session.run(*scenario, error)) {
@@ -50,6 +55,9 @@ void BM_RunLevelWindowFrame(benchmark::State& state) {
         window->swap(false);
     }
     state.counters["drawCalls"] = window->lastDrawCalls();
+    state.counters["missiles"] = static_cast<double>(session.engine().findComponents<newrocketContrlr>().empty()
+                                                         ? 0
+                                                         : session.engine().findComponents<newrocketContrlr>()[0]->activeRocketList.size());
 }
 BENCHMARK(BM_RunLevelWindowFrame)->Arg(0)->Arg(997)->Unit(benchmark::kMillisecond);
 
