@@ -55,6 +55,7 @@ void BM_RunLevelWindowFrame(benchmark::State& state) {
         window->swap(false);
     }
     state.counters["drawCalls"] = window->lastDrawCalls();
+    state.counters["parts"] = window->lastParts();
     state.counters["missiles"] = static_cast<double>(session.engine().findComponents<newrocketContrlr>().empty()
                                                          ? 0
                                                          : session.engine().findComponents<newrocketContrlr>()[0]->activeRocketList.size());

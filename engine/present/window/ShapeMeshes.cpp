@@ -1,14 +1,17 @@
 #include "engine/present/window/ShapeMeshes.h"
 
 #include <cmath>
+#include <cstddef>
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace eng {
 
 namespace {
 
-constexpr int kAround = 20;  // segments around round shapes
-constexpr int kRings = 12;   // bands of the sphere
+constexpr int kAround = 16;  // segments around round shapes
+constexpr int kRings = 10;   // bands of the sphere
 
 struct Vertex {
     Vec3 position;
@@ -68,15 +71,17 @@ Triangles cone() {
     return t;
 }
 
-Triangles sphere() {
+// Rings from the south pole (or the equator, for a dome) to the north pole.
+Triangles sphere(int rings, int around, bool dome) {
     Triangles t;
-    auto point = [](int ring, int i) {
-        const float lat = math::kPi * (static_cast<float>(ring) / kRings - 0.5f);
-        const float lon = 2 * math::kPi * static_cast<float>(i) / kAround;
+    auto point = [&](int ring, int i) {
+        const float from = dome ? 0.0f : -0.5f;
+        const float lat = math::kPi * (from + (0.5f - from) * static_cast<float>(ring) / rings);
+        const float lon = 2 * math::kPi * static_cast<float>(i) / around;
         return Vec3(std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon));
     };
-    for (int r = 0; r < kRings; ++r) {
-        for (int i = 0; i < kAround; ++i) {
+    for (int r = 0; r < rings; ++r) {
+        for (int i = 0; i < around; ++i) {
             const Vec3 a = point(r, i), b = point(r, i + 1), c = point(r + 1, i + 1), d = point(r + 1, i);
             t.insert(t.end(), {{a * 0.5f, a}, {b * 0.5f, b}, {c * 0.5f, c}, {a * 0.5f, a}, {c * 0.5f, c}, {d * 0.5f, d}});
         }
@@ -90,37 +95,84 @@ Triangles quad() {
     return t;
 }
 
-ShapeMeshes::Mesh upload(const Triangles& t) {
+ShapeMeshes::Mesh upload(const Triangles& t, GLuint instances) {
+    // Corners shared by several triangles (same place, same normal) are stored once.
+    std::vector<Vertex> vertices;
+    std::vector<GLuint> indices;
+    std::map<std::tuple<float, float, float, float, float, float>, GLuint> seen;
+    for (const Vertex& v : t) {
+        const auto key = std::make_tuple(v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z);
+        auto [it, added] = seen.emplace(key, static_cast<GLuint>(vertices.size()));
+        if (added) vertices.push_back(v);
+        indices.push_back(it->second);
+    }
     ShapeMeshes::Mesh m;
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ebo);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(t.size() * sizeof(Vertex)), t.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(sizeof(Vec3)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
+                 GL_STATIC_DRAW);
+    // Per instance: the model matrix (2..5), the normal matrix (6..8), the colour (9).
+    using I = ShapeMeshes::Instance;
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    for (GLuint c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(2 + c);
+        glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(I),
+                              reinterpret_cast<void*>(offsetof(I, model) + c * sizeof(glm::vec4)));
+        glVertexAttribDivisor(2 + c, 1);
+    }
+    for (GLuint c = 0; c < 3; ++c) {
+        glEnableVertexAttribArray(6 + c);
+        glVertexAttribPointer(6 + c, 3, GL_FLOAT, GL_FALSE, sizeof(I),
+                              reinterpret_cast<void*>(offsetof(I, normal) + c * sizeof(glm::vec4)));
+        glVertexAttribDivisor(6 + c, 1);
+    }
+    glEnableVertexAttribArray(9);
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(I), reinterpret_cast<void*>(offsetof(I, color)));
+    glVertexAttribDivisor(9, 1);
     glBindVertexArray(0);
-    m.vertices = static_cast<GLsizei>(t.size());
+    m.indices = static_cast<GLsizei>(indices.size());
     return m;
 }
 
 }  // namespace
 
 ShapeMeshes::ShapeMeshes() {
-    meshes_[static_cast<size_t>(Shape::Box)] = upload(box());
-    meshes_[static_cast<size_t>(Shape::Cylinder)] = upload(cylinder());
-    meshes_[static_cast<size_t>(Shape::Cone)] = upload(cone());
-    meshes_[static_cast<size_t>(Shape::Sphere)] = upload(sphere());
-    meshes_[static_cast<size_t>(Shape::Quad)] = upload(quad());
+    glGenBuffers(1, &instanceBuffer_);
+    meshes_[static_cast<size_t>(Shape::Box)] = upload(box(), instanceBuffer_);
+    meshes_[static_cast<size_t>(Shape::Cylinder)] = upload(cylinder(), instanceBuffer_);
+    meshes_[static_cast<size_t>(Shape::Cone)] = upload(cone(), instanceBuffer_);
+    meshes_[static_cast<size_t>(Shape::Sphere)] = upload(sphere(kRings, kAround, false), instanceBuffer_);
+    meshes_[static_cast<size_t>(Shape::Capsule)] = upload(sphere(kRings / 2 - 1, kAround - 4, true), instanceBuffer_);
+    meshes_[static_cast<size_t>(Shape::Quad)] = upload(quad(), instanceBuffer_);
+}
+
+void ShapeMeshes::draw(Shape shape, const std::vector<Instance>& instances) {
+    const Mesh& m = mesh(shape);
+    if (!m.vao || instances.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
+                 GL_STREAM_DRAW);
+    glBindVertexArray(m.vao);
+    glDrawElementsInstanced(GL_TRIANGLES, m.indices, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(instances.size()));
+    glBindVertexArray(0);
 }
 
 ShapeMeshes::~ShapeMeshes() {
     for (Mesh& m : meshes_) {
+        if (m.ebo) glDeleteBuffers(1, &m.ebo);
         if (m.vbo) glDeleteBuffers(1, &m.vbo);
         if (m.vao) glDeleteVertexArrays(1, &m.vao);
     }
+    glDeleteBuffers(1, &instanceBuffer_);
 }
 
 }  // namespace eng

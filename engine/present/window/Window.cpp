@@ -192,5 +192,6 @@ bool Window::screenshot(const std::string& file, std::string& error) {
 }
 
 int Window::lastDrawCalls() const { return world_ ? world_->lastDrawCalls() : 0; }
+int Window::lastParts() const { return world_ ? world_->lastParts() : 0; }
 
 }  // namespace eng

@@ -52,6 +52,7 @@ public:
 
     const WindowMetrics& metrics() const { return metrics_; }
     int lastDrawCalls() const;
+    int lastParts() const;
 
 private:
     void updateMetrics();

@@ -29,15 +29,20 @@ namespace {
 const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
+layout(location = 2) in mat4 model;
+layout(location = 6) in vec3 normal0;
+layout(location = 7) in vec3 normal1;
+layout(location = 8) in vec3 normal2;
+layout(location = 9) in vec4 color;
 uniform mat4 viewProjection;
-uniform mat4 model;
-uniform mat3 normalMatrix;
 out vec3 vNormal;
 out vec3 vWorld;
+out vec4 vColor;
 void main() {
     vec4 world = model * vec4(position, 1.0);
     vWorld = world.xyz;
-    vNormal = normalMatrix * normal;
+    vNormal = mat3(normal0, normal1, normal2) * normal;
+    vColor = color;
     gl_Position = viewProjection * world;
 })";
 
@@ -45,7 +50,7 @@ void main() {
 const char* kLitFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec3 vWorld;
-uniform vec4 color;
+in vec4 vColor;
 uniform vec3 lightDir;
 uniform vec3 lightColor;
 uniform vec3 ambient;
@@ -58,13 +63,13 @@ void main() {
     vec3 n = normalize(vNormal);
     float sun = max(dot(n, -lightDir), 0.0);
     float sky = 0.75 + 0.25 * n.y;
-    vec3 lit = color.rgb * (ambient * sky + lightColor * sun);
+    vec3 lit = vColor.rgb * (ambient * sky + lightColor * sun);
     if (fogOn) {
         float d = distance(vWorld, eye);
         float f = clamp((d - fogRange.x) / max(fogRange.y - fogRange.x, 0.001), 0.0, 1.0);
         lit = mix(lit, fogColor, f);
     }
-    fragColor = vec4(lit, color.a);
+    fragColor = vec4(lit, vColor.a);
 })";
 
 constexpr float kLabelPixels = 64;  // labels are rendered at this size and scaled into the world
@@ -86,9 +91,6 @@ Color skyColor(RenderSettings& settings) {
 WorldPainter::WorldPainter(SpriteBatch& batch, TextCache& texts) : batch_(batch), texts_(texts) {
     program_ = gl::program(kLitVertex, kLitFragment);
     uViewProjection_ = gl::uniform(program_, "viewProjection");
-    uModel_ = gl::uniform(program_, "model");
-    uNormal_ = gl::uniform(program_, "normalMatrix");
-    uColor_ = gl::uniform(program_, "color");
     uLightDir_ = gl::uniform(program_, "lightDir");
     uLightColor_ = gl::uniform(program_, "lightColor");
     uAmbient_ = gl::uniform(program_, "ambient");
@@ -119,6 +121,7 @@ void WorldPainter::drawSky(Engine& engine, int width, int height) {
 
 void WorldPainter::draw(Engine& engine, int width, int height) {
     drawCalls_ = 0;
+    parts_ = 0;
     drawSky(engine, width, height);
     Camera* camera = Camera::main(engine);
     if (!camera) return;
@@ -169,6 +172,7 @@ void WorldPainter::draw(Engine& engine, int width, int height) {
 
 void WorldPainter::drawModels(Engine& engine, bool seeThrough) {
     glUseProgram(program_);
+    for (auto& list : instances_) list.clear();
     for (Renderer* r : engine.findComponents<Renderer>()) {
         if (!r->isVisible()) continue;
         const auto material = r->sharedMaterial();
@@ -180,6 +184,11 @@ void WorldPainter::drawModels(Engine& engine, bool seeThrough) {
             drawPart(world, part, c);
         }
     }
+    for (size_t shape = 0; shape < instances_.size(); ++shape) {
+        if (instances_[shape].empty()) continue;
+        meshes_.draw(static_cast<Shape>(shape), instances_[shape]);
+        ++drawCalls_;
+    }
 }
 
 void WorldPainter::drawPart(const glm::mat4& world, const ModelPart& part, const Color& color) {
@@ -188,26 +197,21 @@ void WorldPainter::drawPart(const glm::mat4& world, const ModelPart& part, const
         drawMesh(part.shape, placed * glm::scale(glm::mat4(1), part.size), color);
         return;
     }
-    // Round caps of the capsule's width at both ends of a straight middle.
+    // Domes of the capsule's width on both ends of a straight middle; the lower one mirrored.
     const float width = std::max(part.size.x, part.size.z);
     const float middle = std::max(part.size.y - width, 0.0f);
     drawMesh(Shape::Cylinder, placed * glm::scale(glm::mat4(1), {part.size.x, middle, part.size.z}), color);
-    for (float end : {-0.5f, 0.5f}) {
-        const glm::mat4 cap = glm::translate(placed, {0, end * middle, 0});
-        drawMesh(Shape::Sphere, cap * glm::scale(glm::mat4(1), {part.size.x, width, part.size.z}), color);
+    for (float end : {-1.0f, 1.0f}) {
+        const glm::mat4 cap = glm::translate(placed, {0, end * middle / 2, 0});
+        drawMesh(Shape::Capsule, cap * glm::scale(glm::mat4(1), {part.size.x, end * width, part.size.z}), color);
     }
 }
 
 void WorldPainter::drawMesh(Shape shape, const glm::mat4& model, const Color& color) {
-    const ShapeMeshes::Mesh& m = meshes_.mesh(shape);
-    if (!m.vao) return;
-    const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
-    glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
-    glUniform4f(uColor_, color.r, color.g, color.b, color.a);
-    glBindVertexArray(m.vao);
-    glDrawArrays(GL_TRIANGLES, 0, m.vertices);
-    ++drawCalls_;
+    const glm::mat3 n = glm::inverseTranspose(glm::mat3(model));
+    instances_[static_cast<size_t>(shape)].push_back(
+        {model, {glm::vec4(n[0], 0), glm::vec4(n[1], 0), glm::vec4(n[2], 0)}, color});
+    ++parts_;
 }
 
 void WorldPainter::drawTrails(Engine& engine) {

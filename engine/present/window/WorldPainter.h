@@ -4,6 +4,9 @@
 // faded by the linear fog (opaque parts first, then see-through ones), then the trails, the
 // particles as camera-facing discs (colour and size over lifetime applied) and the world labels.
 // It owns the shape meshes and the lit program; the sprite batch and the texts are shared.
+#include <array>
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "engine/present/window/Gl.h"
@@ -28,6 +31,7 @@ public:
     // Draws into the current framebuffer of this size; without a camera only the sky.
     void draw(Engine& engine, int width, int height);
     int lastDrawCalls() const { return drawCalls_; }
+    int lastParts() const { return parts_; }  // shapes drawn, a capsule counting three
 
 private:
     void drawSky(Engine& engine, int width, int height);
@@ -42,11 +46,13 @@ private:
     TextCache& texts_;
     ShapeMeshes meshes_;
     GLuint program_ = 0;
-    GLint uViewProjection_ = -1, uModel_ = -1, uNormal_ = -1, uColor_ = -1, uLightDir_ = -1, uLightColor_ = -1,
-          uAmbient_ = -1, uFogColor_ = -1, uFogRange_ = -1, uFogOn_ = -1, uEye_ = -1;
+    GLint uViewProjection_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uFogColor_ = -1, uFogRange_ = -1,
+          uFogOn_ = -1, uEye_ = -1;
+    std::array<std::vector<ShapeMeshes::Instance>, 6> instances_;  // this pass's parts, by shape
     glm::mat4 viewProjection_{1};
     Vec3 eye_{0, 0, 0}, right_{1, 0, 0}, up_{0, 1, 0}, forward_{0, 0, 1};
     int drawCalls_ = 0;
+    int parts_ = 0;
 };
 
 }  // namespace eng
