@@ -27,7 +27,8 @@ constexpr int kFanSegments = 48;
 const Color kMarker{1, 0.25f, 0.2f, 0.95f};
 
 const Color kShadow{0, 0, 0, 0.45f};
-constexpr float kRounding = 0.3f;  // corner radius of a rounded sprite, of its shorter side
+constexpr float kRounding = 0.3f;   // corner radius of a rounded sprite, of its shorter side
+constexpr float kMaxRadius = 28;   // pixels, so big panels keep their shape
 
 Color dimmed(Color c, float dim) { return {c.r * dim, c.g * dim, c.b * dim, c.a}; }
 Color tinted(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
@@ -93,7 +94,7 @@ void UiPainter::drawShape(SpriteShape shape, const Rect& r, const Color& c) {
     switch (shape) {
         case SpriteShape::Rect: batch_.rect(r.x, r.y, r.width, r.height, c); return;
         case SpriteShape::Rounded:
-            batch_.roundedRect(r.x, r.y, r.width, r.height, std::min(r.width, r.height) * kRounding, c);
+            batch_.roundedRect(r.x, r.y, r.width, r.height, std::min(std::min(r.width, r.height) * kRounding, kMaxRadius), c);
             return;
         case SpriteShape::Circle: batch_.ellipse(r.x, r.y, r.width, r.height, c); return;
     }
