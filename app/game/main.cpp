@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
     app.add_option("--scenario", scenarioFile, "apply a scenario's set-up and steps first (docs/scenarios.md)");
     app.add_option("--scene", sceneArg, "start in this scene (build index or name)");
     app.add_option("--screenshot", screenshot, "run --frames frames, write the window as a PNG to FILE and quit");
-    app.add_option("--frames", frames, "frames to run before the screenshot (default 60)")->check(CLI::Range(1, 100000));
+    app.add_option("--frames", frames, "frames to run before the screenshot (default 60); without --screenshot, frames to play before quitting")
+        ->check(CLI::Range(1, 100000));
     app.add_option("--size", size, "window size in points, WIDTHxHEIGHT (default: portrait 9:16 on the display; 540x960 for screenshots)");
     app.add_option("--seed", options.seed, "seed of the random streams");
     app.add_option("--data-dir", options.dataDir, "the folder of the store and the saves (default: the player's; a fresh one for screenshots)");
@@ -145,14 +146,17 @@ int main(int argc, char** argv) {
                 window.pollEvents();
                 engine.step();
                 window.draw();
+                if (i + 1 < frames) window.swap(false);  // the last frame is read before it is shown
             }
             if (!window.screenshot(screenshot, error)) return fail(kFailed, "cannot write " + screenshot + ": " + error);
             std::printf("skyswarm: %s after %d frames (%dx%d)\n", screenshot.c_str(), frames,
                         window.metrics().drawableWidth, window.metrics().drawableHeight);
             return 0;
         }
+        // With --frames alone it plays that many frames in real time and quits.
+        const bool counted = app.count("--frames") > 0;
         window.frameSeconds();
-        while (window.pollEvents()) {
+        for (int played = 0; window.pollEvents() && (!counted || played < frames); ++played) {
             engine.stepSeconds(window.frameSeconds());
             window.draw();
             window.swap();

@@ -9,7 +9,7 @@
 using testing_support::TempDir;
 
 namespace {
-nlohmann::ordered_json replay(const char* name) {
+nlohmann::ordered_json replayWindowScenario(const char* name) {
     const auto file = eng::Folders::findContentFolder("", "").parent_path() / "docs/scenarios" / name;
     TempDir dir;
     const auto r = testing_support::runSim("scenario " + file.string() + " --data-dir " + (dir / "data").string(), dir);
@@ -19,16 +19,16 @@ nlohmann::ordered_json replay(const char* name) {
 }  // namespace
 
 TEST(WindowScenarios, TheCarryAndFallShotsShowARunUnderWay) {
-    const auto carry = replay("window-run-carry.json");
+    const auto carry = replayWindowScenario("window-run-carry.json");
     EXPECT_EQ(carry["newrocketContrlr"]["StartDropRocket"], false);
     EXPECT_EQ(carry["gamemanager"]["cameraCount"], 1);
-    const auto fall = replay("window-run-fall.json");
+    const auto fall = replayWindowScenario("window-run-fall.json");
     EXPECT_EQ(fall["newrocketContrlr"]["spawnCount"], 20);
     EXPECT_EQ(fall["gamemanager"]["cameraCount"], 3);
 }
 
 TEST(WindowScenarios, TheVideoShotOpensARewardedVideoThatHeadlessRunsAnswerAtOnce) {
-    const auto video = replay("window-video.json");
+    const auto video = replayWindowScenario("window-video.json");
     EXPECT_EQ(video["AD"]["callbacks"]["played"], 1);
     EXPECT_EQ(video["AD"]["videoInProgress"], false);
 }
