@@ -1,7 +1,8 @@
-// Trigger physics at scale.
+// Trigger physics at scale. Per-step figures are counters named with their unit.
 //   BM_TriggerDetection/N: one physics step of N colliders that keep moving (half of them triggers,
-//     spheres and turned boxes, spread at a constant density), against the all-pairs reference on
-//     the same scene in the same run ("all_pairs_us", "speedup"; skipped at 20,000).
+//     spheres and turned boxes, spread at a constant density). Against the all-pairs reference on the
+//     same scene in the same run, both as whole steps ("step_*_us") and as the broad phase alone on the
+//     same swept bounds ("broad_*_us"); all pairs is skipped at 20,000.
 //   BM_FallingBodiesThroughTriggers/N: N falling bodies through 200 shelf triggers, 600 steps of
 //     1/60 s an iteration; "us_per_step" is the figure to watch. An unoptimised (sanitizer) build
 //     only checks that it runs, with 10 steps an iteration: 600 would take minutes at 20,000.
@@ -27,6 +28,7 @@ double microsSince(Clock::time_point t0) {
 
 struct Drifter {
     eng::Transform* transform;
+    eng::Collider* collider;
     eng::Vec3 velocity;
 };
 
@@ -40,9 +42,10 @@ struct DriftingScene {
             o->transform().setPosition(vec(half));
             o->transform().setEulerAngles(vec(180));
             const bool trigger = i % 2 == 0;
-            if (i % 3 == 0) o->addComponent<eng::BoxCollider>(eng::Vec3{1.2f, 0.4f, 1.2f}, trigger);
-            else o->addComponent<eng::SphereCollider>(0.5f, trigger);
-            drifters.push_back({&o->transform(), vec(5)});
+            eng::Collider* c = nullptr;
+            if (i % 3 == 0) c = o->addComponent<eng::BoxCollider>(eng::Vec3{1.2f, 0.4f, 1.2f}, trigger);
+            else c = o->addComponent<eng::SphereCollider>(0.5f, trigger);
+            drifters.push_back({&o->transform(), c, vec(5)});
         }
     }
     void move(float dt) {
@@ -52,6 +55,16 @@ struct DriftingScene {
                 if (std::fabs(p[a]) > half) d.velocity[a] = -d.velocity[a];
             d.transform->setLocalPosition(p);
         }
+    }
+    // What the broad phase gets in a step: every collider's bounds swept over its last move.
+    std::vector<eng::BroadProxy> sweptBounds() const {
+        std::vector<eng::BroadProxy> out;
+        for (const Drifter& d : drifters) {
+            const eng::Aabb now = d.collider->worldShape().bounds();
+            out.push_back({now.translatedUnion(-d.velocity * kStep), d.collider->object().creationSequence(),
+                           d.collider->isTrigger, false});
+        }
+        return out;
     }
     // The same moves and detection, timed, for up to `steps` steps or a time budget.
     double microsPerStep(int64_t steps) {
@@ -75,6 +88,18 @@ struct DriftingScene {
     float half;
 };
 
+// Mean microseconds of `find` over `runs` runs (at least one, at most a time budget).
+template <class Find>
+double microsPerRun(int64_t runs, Find&& find) {
+    int64_t done = 0;
+    const auto start = Clock::now();
+    while (done < std::max<int64_t>(runs, 1) && (done == 0 || microsSince(start) < 300'000)) {
+        find();
+        ++done;
+    }
+    return microsSince(start) / static_cast<double>(done);
+}
+
 void BM_TriggerDetection(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     DriftingScene scene(n);
@@ -88,16 +113,25 @@ void BM_TriggerDetection(benchmark::State& state) {
         contacts += static_cast<double>(scene.world.stats().contacts);
     }
     const auto iterations = static_cast<int64_t>(state.iterations());
-    state.counters["contacts"] = contacts / static_cast<double>(std::max<int64_t>(iterations, 1));
-    state.counters["pairs_tested"] = static_cast<double>(scene.world.stats().candidatePairs);
+    state.counters["contacts_per_step"] = contacts / static_cast<double>(std::max<int64_t>(iterations, 1));
+    state.counters["candidate_pairs_per_step"] = static_cast<double>(scene.world.stats().candidatePairs);
     const double grid = scene.microsPerStep(iterations);
-    state.counters["grid_us"] = grid;
-    state.counters["ns_per_collider"] = 1000 * grid / n;
+    state.counters["step_grid_us"] = grid;
+    state.counters["step_ns_per_collider"] = 1000 * grid / n;
+
+    const std::vector<eng::BroadProxy> proxies = scene.sweptBounds();
+    std::vector<eng::ProxyPair> pairs;
+    eng::GridBroadPhase broad;
+    const double broadGrid = microsPerRun(iterations, [&] { broad.findPairs(proxies, pairs); });
+    state.counters["broad_grid_us"] = broadGrid;
     if (n <= 2000) {
+        const double broadAll = microsPerRun(iterations, [&] { eng::findPairsAllPairs(proxies, pairs); });
+        state.counters["broad_all_pairs_us"] = broadAll;
+        state.counters["broad_speedup"] = broadGrid > 0 ? broadAll / broadGrid : 0;  // aim: 30 or more at 2,000
         scene.world.broadPhase = eng::BroadPhaseKind::AllPairs;
         const double allPairs = scene.microsPerStep(iterations);
-        state.counters["all_pairs_us"] = allPairs;
-        state.counters["speedup"] = grid > 0 ? allPairs / grid : 0;  // aim: 10 or more at 2,000
+        state.counters["step_all_pairs_us"] = allPairs;
+        state.counters["step_speedup"] = grid > 0 ? allPairs / grid : 0;
     }
 }
 BENCHMARK(BM_TriggerDetection)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
@@ -144,8 +178,7 @@ void BM_FallingBodiesThroughTriggers(benchmark::State& state) {
         fallers.push_back({o->addComponent<eng::RigidBody>(), collider, start});
     }
 
-    double micros = 0;
-    int64_t enters = 0;
+    double micros = 0, enters = 0;
     for (auto _ : state) {
         state.PauseTiming();
         for (Faller& f : fallers) {
@@ -159,13 +192,12 @@ void BM_FallingBodiesThroughTriggers(benchmark::State& state) {
         for (int s = 0; s < kSteps; ++s) world.simulate(kStep);
         micros += microsSince(t0);
         state.PauseTiming();
-        enters = 0;
-        for (EnterCounter* c : counters) enters += c->enters;
+        for (EnterCounter* c : counters) enters += static_cast<double>(c->enters);
         state.ResumeTiming();
     }
     const double iterations = static_cast<double>(std::max<int64_t>(static_cast<int64_t>(state.iterations()), 1));
-    state.counters["us_per_step"] = micros / (iterations * kSteps);  // aim: under 800 at 2,000
-    state.counters["enters"] = static_cast<double>(enters);
+    state.counters["us_per_step"] = micros / (iterations * kSteps);  // aim: 100 or less at 2,000
+    state.counters["enters_per_iteration"] = enters / iterations;
 }
 BENCHMARK(BM_FallingBodiesThroughTriggers)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 

@@ -36,6 +36,7 @@
 #include "game/run/ObsManager.h"
 #include "game/run/newrocketContrlr.h"
 #include "game/run/ringmanager.h"
+#include "game/services/ads/ADManager.h"
 #include "scenes/BootstrapScenes.h"
 #include "scenes/BuilderParts.h"
 #include "scenes/run/EconomyBuilder.h"
