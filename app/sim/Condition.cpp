@@ -75,7 +75,7 @@ std::optional<Condition> Condition::parse(const std::string& text, std::string& 
     return std::nullopt;
 }
 
-eng::Json readLeft(const std::string& left, eng::Engine& engine, std::string& error) {
+eng::Json readLeft(const std::string& left, eng::Engine& engine, std::string& error, StateViewLookup* views) {
     if (left == "scene") return engine.scenes().activeIndex();
     if (left.rfind("pref:", 0) == 0) {
         const std::string key = left.substr(5);
@@ -98,12 +98,14 @@ eng::Json readLeft(const std::string& left, eng::Engine& engine, std::string& er
         return nullptr;
     }
     const std::string cls = left.substr(0, dot);
-    const eng::Json views = stateViews(engine);
-    if (!views.contains(cls)) {
+    // Only the named component's view is built.
+    StateViewLookup once;
+    const eng::Json* view = (views ? *views : once).view(engine, cls);
+    if (!view) {
         error = "no component " + cls + " with a state view in the scene";
         return nullptr;
     }
-    const eng::Json* node = &views[cls];
+    const eng::Json* node = view;
     std::string rest = left.substr(dot + 1);
     while (!rest.empty()) {
         const size_t next = rest.find('.');
@@ -118,7 +120,7 @@ eng::Json readLeft(const std::string& left, eng::Engine& engine, std::string& er
     return *node;
 }
 
-Evaluation evaluate(const Condition& c, eng::Engine& engine) {
+Evaluation evaluate(const Condition& c, eng::Engine& engine, StateViewLookup* views) {
     Evaluation ev;
     if (c.left == "log") {
         const std::string needle = c.value.get<std::string>();
@@ -127,7 +129,7 @@ Evaluation evaluate(const Condition& c, eng::Engine& engine) {
         ev.actual = ev.holds ? "a matching line" : "no matching line";
         return ev;
     }
-    const eng::Json actual = readLeft(c.left, engine, ev.error);
+    const eng::Json actual = readLeft(c.left, engine, ev.error, views);
     if (!ev.error.empty()) return ev;
     ev.actual = actual.dump();
     using Op = Condition::Op;

@@ -12,6 +12,8 @@ class Engine;
 
 namespace sim {
 
+class StateViewLookup;
+
 struct Condition {
     enum class Op { Eq, Ne, Lt, Le, Gt, Ge, Contains };
     std::string text;   // as written, for messages
@@ -29,9 +31,10 @@ struct Evaluation {
     std::string error;   // LEFT could not be read (unknown class, field...)
 };
 
-Evaluation evaluate(const Condition& c, eng::Engine& engine);
+// `views` keeps what it found for the next evaluation (a step read every frame); null looks afresh.
+Evaluation evaluate(const Condition& c, eng::Engine& engine, StateViewLookup* views = nullptr);
 
 // The value of a LEFT term, as JSON (null when it cannot be read; `error` says why).
-eng::Json readLeft(const std::string& left, eng::Engine& engine, std::string& error);
+eng::Json readLeft(const std::string& left, eng::Engine& engine, std::string& error, StateViewLookup* views = nullptr);
 
 }  // namespace sim

@@ -189,7 +189,7 @@ bool Session::step(const Step& s, std::string& failure) {
         case Step::Kind::Until: {
             const double start = engine_->time().unscaledTime;
             for (;;) {
-                const Evaluation ev = evaluate(s.condition, *engine_);
+                const Evaluation ev = evaluate(s.condition, *engine_, &views_);
                 if (!ev.error.empty()) {
                     failure = ev.error;
                     return false;
@@ -204,7 +204,7 @@ bool Session::step(const Step& s, std::string& failure) {
             }
         }
         case Step::Kind::Expect: {
-            const Evaluation ev = evaluate(s.condition, *engine_);
+            const Evaluation ev = evaluate(s.condition, *engine_, &views_);
             if (!ev.error.empty()) {
                 failure = ev.error;
                 return false;

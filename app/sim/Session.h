@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/sim/Scenario.h"
+#include "app/sim/StateView.h"
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/store/Prefs.h"
@@ -57,6 +58,7 @@ private:
     std::unique_ptr<eng::Engine> engine_;
     std::ofstream trace_;
     std::shared_ptr<desktop::DesktopSdk> sdk_;
+    StateViewLookup views_;
 };
 
 }  // namespace sim

@@ -1,5 +1,7 @@
 #include "app/sim/StateView.h"
 
+#include <algorithm>
+#include <charconv>
 #include <map>
 
 #include "app/sim/Scenario.h"
@@ -11,17 +13,72 @@ namespace sim {
 
 namespace fs = std::filesystem;
 
+namespace {
+// Views have a few dozen fields; room for them up front spares the map its regrowth.
+eng::Json emptyView() {
+    eng::Json view = eng::Json::object();
+    view.get_ref<eng::Json::object_t&>().reserve(32);
+    return view;
+}
+}  // namespace
+
 eng::Json stateViews(eng::Engine& engine) {
     eng::Json out = eng::Json::object();
     std::map<std::string, int> seen;
     for (eng::Component* c : engine.allComponents()) {
-        eng::Json view = eng::Json::object();
+        eng::Json view = emptyView();
         if (!c->writeState(view)) continue;
         const std::string name = c->typeName();
         const int n = ++seen[name];
         out[n == 1 ? name : name + "#" + std::to_string(n)] = std::move(view);
     }
     return out;
+}
+
+eng::Component* stateHolder(eng::Engine& engine, std::string_view key) {
+    std::string_view cls = key;
+    int wanted = 1;
+    if (const size_t hash = key.find('#'); hash != std::string_view::npos) {
+        const std::string_view digits = key.substr(hash + 1);
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), wanted);
+        // Only the keys stateViews writes: Class#2, Class#3..., no sign, no leading zero.
+        if (ec != std::errc() || end != digits.data() + digits.size() || wanted < 2 || digits.front() == '0')
+            return nullptr;
+        cls = key.substr(0, hash);
+    }
+    std::vector<eng::Component*> matches;
+    for (const auto& o : engine.objects()) {
+        if (o->markedForDestruction()) continue;
+        for (const auto& c : o->components())
+            if (!c->isDestroyed() && cls == c->typeName()) matches.push_back(c.get());
+    }
+    std::sort(matches.begin(), matches.end(),
+              [](const eng::Component* a, const eng::Component* b) { return a->creationSequence() < b->creationSequence(); });
+    int seen = 0;
+    for (eng::Component* c : matches) {
+        eng::Json view = eng::Json::object();
+        if (c->writeState(view) && ++seen == wanted) return c;
+    }
+    return nullptr;
+}
+
+const eng::Json* StateViewLookup::view(eng::Engine& engine, const std::string& key) {
+    if (engine_ != &engine) {
+        found_.clear();
+        engine_ = &engine;
+    }
+    auto it = found_.find(key);
+    if (it == found_.end()) it = found_.emplace(key, Found{nullptr, 0, emptyView()}).first;
+    Found& f = it->second;
+    if (!f.holder || f.version != engine.componentSetVersion()) {
+        f.holder = stateHolder(engine, key);
+        f.version = engine.componentSetVersion();
+    }
+    eng::Component* holder = f.holder.get();
+    if (!holder) return nullptr;
+    f.view.clear();
+    holder->writeState(f.view);
+    return &f.view;
 }
 
 eng::Json prefsView(eng::Engine& engine) {

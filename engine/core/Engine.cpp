@@ -243,6 +243,7 @@ void Engine::abandonBuild(uint64_t since) {
 
 void Engine::register_(Component& c) {
     c.sequence_ = ++sequence_;
+    ++componentSetVersion_;
     if (c.object_->retired_) {
         // Added to an object already destroyed (destroyNow, or from inside its own onDestroy):
         // it goes with it, never created, never started.
@@ -328,6 +329,7 @@ void Engine::startQueued() {
 }
 
 void Engine::destroy(SceneObject& object) {
+    ++componentSetVersion_;
     std::vector<SceneObject*> stack{&object};
     while (!stack.empty()) {
         SceneObject* o = stack.back();
@@ -369,6 +371,7 @@ void Engine::retireComponent(Component& c) {
     if (c.destroyed_) return;
     disableComponent(c);
     c.destroyed_ = true;
+    ++componentSetVersion_;
     if (c.created_) c.onDestroy();
     for (size_t m = 0; m < moduleOrder_.size(); ++m) moduleOrder_[m]->componentDestroyed(c);
     c.retire();

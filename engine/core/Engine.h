@@ -102,6 +102,9 @@ public:
     }
     // Every live component in creation order (the scenario runner's view).
     std::vector<Component*> allComponents() const;
+    // Moves whenever that set may have changed (a component added or destroyed, an object marked for
+    // destruction), so a lookup into it can be kept until then.
+    uint64_t componentSetVersion() const { return componentSetVersion_; }
 
     // A build groups object creation: onCreate/onEnable run for all of it when the outermost build ends.
     void beginBuild() { ++buildDepth_; }
@@ -192,6 +195,7 @@ private:
     std::vector<Component*> awaitingCreate_;
     std::vector<Component*> pendingRemoval_;
     uint64_t sequence_ = 0;
+    uint64_t componentSetVersion_ = 0;
     int buildDepth_ = 0;
     bool anyDoomed_ = false;
 
