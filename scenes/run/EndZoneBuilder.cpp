@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/economy/EconomyManager.h"
 #include "game/economy/shopmanager.h"
 #include "game/run/IngameUI.h"
 #include "game/run/ParticleControlScript.h"
