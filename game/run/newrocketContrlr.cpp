@@ -27,6 +27,7 @@
 #include "game/combat/planeCntrlr.h"
 #include "game/combat/PlaneHealthShow.h"
 #include "game/combat/planegunmanager.h"
+#include "game/economy/EconomyManager.h"
 #include "game/economy/pluginScript.h"
 #include "game/run/EvolutionBar.h"
 #include "game/run/IngameUI.h"
@@ -41,8 +42,6 @@
 
 namespace {
 
-constexpr float kTwoPi = 2.0f * eng::math::kPi;
-
 // A count from a float, clamped to 0..most before the cast (NaN counts as 0).
 int wholeCount(double v, int most) {
     if (!(v > 0)) return 0;
@@ -55,32 +54,6 @@ int product(int a, int b) { return static_cast<int>(std::clamp<int64_t>(int64_t{
 constexpr float kDegreesPerRadianStep = 0.017453292f;
 constexpr float kCruiseSpeed = 27;
 const eng::Color kWhite{1, 1, 1, 1};
-
-// Concentric rings: ring k holds perRing x k places. Walked in list order, so finding the ring of
-// each position costs nothing extra.
-class RingWalk {
-public:
-    explicit RingWalk(int perRing) : perRing_(std::max(1, perRing)), end_(perRing_) {}
-    int ring(int i) {
-        while (i >= end_) {
-            ++ring_;
-            end_ = perRing_ * ring_ * (ring_ + 1) / 2;
-        }
-        return ring_;
-    }
-    // The angle counts over the whole list, not within the ring.
-    eng::Vec3 place(int i, float rx, float rz, float shape) {
-        const int k = ring(i);
-        const float theta = static_cast<float>(i) * kTwoPi / static_cast<float>(perRing_ * k);
-        const float kf = static_cast<float>(k);
-        return {rx * kf * shape * std::cos(theta), 0, (2 - shape) * rz * kf * std::sin(theta)};
-    }
-
-private:
-    int perRing_;
-    int ring_ = 1;
-    int end_;
-};
 
 eng::Quat nlerp(eng::Quat from, const eng::Quat& to, float t) {
     if (glm::dot(from, to) < 0) from = -from;
@@ -331,45 +304,45 @@ void newrocketContrlr::BombPositionUpdater(bool ismenu, bool isStart, bool isLer
     } else if (ismenu || isStart) {
         radiusX = radiusZ = 0.3f;
         for (eng::SceneObject* anchor : {rightRocketPos.get(), leftRocketPos.get()}) {
-            RingWalk walk(MultiplyBombCount);
             const auto& children = anchor->transform().children();
             for (size_t i = 0; i < children.size(); ++i)
-                children[i]->setLocalPosition(walk.place(static_cast<int>(i), radiusX, radiusZ, radiusValue));
+                children[i]->setLocalPosition(
+                    ringPlaces.place(static_cast<int>(i), MultiplyBombCount, radiusX, radiusZ, radiusValue));
         }
     } else {
         radiusX = radiusZ = 0.25f;
-        RingWalk walk(MultiplyBombCount);
         for (size_t i = 0; i < activeRocketList.size(); ++i)
             if (meshRocket* m = activeRocketList[i].get())
-                m->transform().setLocalPosition(walk.place(static_cast<int>(i), radiusX, radiusZ, radiusValue));
+                m->transform().setLocalPosition(
+                    ringPlaces.place(static_cast<int>(i), MultiplyBombCount, radiusX, radiusZ, radiusValue));
     }
 }
 
 void newrocketContrlr::AttackBombUpdater(bool isLerp) {
     eng::Transform* root = rocketObj ? &rocketObj->transform() : nullptr;
-    RingWalk walk(MultiplyBombCount);
+    const std::vector<eng::Vec3>& places =
+        ringPlaces.layout(activeRocketList.size(), MultiplyBombCount, radiusX, radiusZ, radiusValue);
     for (size_t i = 0; i < activeRocketList.size(); ++i) {
         meshRocket* m = activeRocketList[i].get();
         if (!m) continue;
         eng::Transform& t = m->transform();
-        if (root) t.setParent(root);
-        eng::Vec3 p = walk.place(static_cast<int>(i), radiusX, radiusZ, radiusValue);
+        if (root && t.parent() != root) t.setParent(root);
+        eng::Vec3 p = places[i];
         if (!isLerp) {
             t.setLocalPosition(p);
             continue;
         }
-        if (isAttackLevel) p.y = static_cast<float>(walk.ring(static_cast<int>(i))) * 1.3f;
+        if (isAttackLevel) p.y = static_cast<float>(ringPlaces.ring(static_cast<int>(i), MultiplyBombCount)) * 1.3f;
         eng::tween::moveLocal(t, p, 1.0);
     }
 }
 
 void newrocketContrlr::MidBombShake(float shakeVal, float Duration) {
     if (activeRocketList.size() < 2) return;
-    RingWalk walk(MultiplyBombCount);
     for (size_t i = 0; i < activeRocketList.size(); ++i) {
         meshRocket* m = activeRocketList[i].get();
         if (!m) continue;
-        eng::Vec3 p = walk.place(static_cast<int>(i), radiusX, radiusZ, shakeVal);
+        eng::Vec3 p = ringPlaces.place(static_cast<int>(i), MultiplyBombCount, radiusX, radiusZ, shakeVal);
         p.y = m->transform().localPosition().y;
         eng::tween::moveLocal(m->transform(), p, Duration, {.ease = eng::Ease::Linear});
     }
@@ -379,9 +352,8 @@ void newrocketContrlr::CombineRockets() {
     // Places left over from an earlier merge would misplace this one's missiles.
     leftEndPos.clear();
     rightEndPos.clear();
-    RingWalk walk(MultiplyBombCount);
     for (size_t i = 0; i < activeRocketList.size(); ++i) {
-        const eng::Vec3 p = walk.place(static_cast<int>(i), radiusX, radiusZ, radiusValue);
+        const eng::Vec3 p = ringPlaces.place(static_cast<int>(i), MultiplyBombCount, radiusX, radiusZ, radiusValue);
         (p.x > 0 ? leftEndPos : rightEndPos).push_back(p);
     }
 }

@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "game/run/RingPlaces.h"
 #include "game/run/RocketAbs.h"
 
 namespace eng {
@@ -250,6 +251,7 @@ private:
     template <class T>
     T perPlane(const std::vector<T>& list, const char* name) const;
 
+    RingPlaces ringPlaces;  // kept between layouts, as steering lays the ring out every frame
     float MouseX = 0;
     bool stopCircleMovement = false;
     bool isDead = false;

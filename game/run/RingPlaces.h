@@ -1,0 +1,44 @@
+#pragma once
+// The places of a swarm laid out in concentric rings around the plane: ring k holds perRing x k
+// places, and the angle counts over the whole list, not within the ring. The rings' sines and
+// cosines are kept between layouts, and so is the last whole layout, so laying out the same swarm
+// again, as steering does every frame, costs neither trigonometry nor arithmetic.
+#include <vector>
+
+#include "engine/core/Math.h"
+
+class RingPlaces {
+public:
+    // Place i, for radii rx and rz and a shape that trades width (above 1) for depth.
+    eng::Vec3 place(int i, int perRing, float rx, float rz, float shape) {
+        const Unit& u = unit(i, perRing);
+        const float kf = static_cast<float>(u.ring);
+        return {rx * kf * shape * u.cos, 0, (2 - shape) * rz * kf * u.sin};
+    }
+    // The ring (from 1) that holds place i.
+    int ring(int i, int perRing) { return unit(i, perRing).ring; }
+    // Places 0 .. count - 1, kept until the count, the rings or the radii change.
+    const std::vector<eng::Vec3>& layout(size_t count, int perRing, float rx, float rz, float shape);
+
+private:
+    struct Unit {
+        int ring;
+        float cos, sin;
+    };
+    const Unit& unit(int i, int perRing) {
+        if (perRing == perRing_ && i >= 0 && static_cast<size_t>(i) < units_.size())
+            return units_[static_cast<size_t>(i)];
+        return extend(i, perRing);
+    }
+    const Unit& extend(int i, int perRing);
+
+    int perRing_ = 0;
+    std::vector<Unit> units_;
+    struct LayoutKey {
+        int perRing = 0;
+        float rx = 0, rz = 0, shape = 0;
+        bool operator==(const LayoutKey&) const = default;
+    };
+    LayoutKey layoutKey_;
+    std::vector<eng::Vec3> layout_;
+};
