@@ -266,12 +266,14 @@ void Engine::awakenComponent(Component& c) {
     if (!c.queued_ && !c.started_) {
         c.queued_ = true;
         fresh_.push_back(&c);
+        startPending_ = true;
     }
 }
 
 void Engine::enableComponent(Component& c) {
     if (c.running_ || c.destroyed_ || !c.created_) return;
     c.running_ = true;
+    if (!c.started_) startPending_ = true;
     c.onEnable();
 }
 
@@ -307,6 +309,10 @@ void Engine::objectActivityChanged(SceneObject& o, bool nowActive) {
 }
 
 void Engine::startQueued() {
+    // Components that wait for their first enable (pooled objects, say) are not looked at again
+    // until one is enabled or a new one is queued.
+    if (!startPending_) return;
+    startPending_ = false;
     const size_t n = fresh_.size();
     std::vector<Component*> waiting;
     for (size_t i = 0; i < n; ++i) {

@@ -192,6 +192,7 @@ private:
     // Started components, by (order, creation), one list per step they take part in.
     std::vector<Component*> updateList_, fixedList_, lateList_;
     std::vector<Component*> fresh_;      // created since the last start pass
+    bool startPending_ = false;          // fresh_ holds one that may start
     std::vector<Component*> awaitingCreate_;
     std::vector<Component*> pendingRemoval_;
     uint64_t sequence_ = 0;
