@@ -163,22 +163,33 @@ void GridBroadPhase::findPairs(std::span<const BroadProxy> proxies, std::vector<
             entries_[--slotStart_[slotOf(c)]] = {c, t | flags};
         });
     }
-    // ...and the colliders by their lowest cell, which sets the order of the look-ups.
-    queryStart_.assign(slots + 1, 0);
-    for (uint32_t p = 0; p < n; ++p) ++queryStart_[slotOf(ranges_[p].lo)];
-    for (uint32_t s = 1; s <= slots; ++s) queryStart_[s] += queryStart_[s - 1];
-    order_.resize(n);
-    for (uint32_t p = n; p-- > 0;) order_[--queryStart_[slotOf(ranges_[p].lo)]] = p;
-
-    for (uint32_t p : order_) {
-        const Range& r = ranges_[p];
+    // Colliders too big for the grid test every trigger; the rest test the oversized triggers and
+    // look up the cells they share with the triggers' (none beyond those hold anything). Keeping the
+    // low end of the range where the triggers' cells start leaves the low-corner rule as it was, as
+    // every trigger's own cells start there or later.
+    queriers_.clear();
+    for (uint32_t p = 0; p < n; ++p) {
+        Range& r = ranges_[p];
         if (r.count() > kMaxCells) {
             for (uint32_t t : triggers_) emit(proxies, p, t, out);
             continue;
         }
-        if (!gridded_.empty()) queryCells(proxies, p, r, out);
         for (uint32_t t : oversized_) emit(proxies, p, t, out);
+        if (gridded_.empty()) continue;
+        r.lo = {std::max(r.lo.x, lo.x), std::max(r.lo.y, lo.y), std::max(r.lo.z, lo.z)};
+        r.hi = {std::min(r.hi.x, hi.x), std::min(r.hi.y, hi.y), std::min(r.hi.z, hi.z)};
+        if (r.lo.x <= r.hi.x && r.lo.y <= r.hi.y && r.lo.z <= r.hi.z) queriers_.push_back(p);
     }
+    // ...and the look-ups by their lowest cell, so that consecutive ones touch memory already cached.
+    queryStart_.assign(slots + 1, 0);
+    for (uint32_t p : queriers_) ++queryStart_[slotOf(ranges_[p].lo)];
+    for (uint32_t s = 1; s <= slots; ++s) queryStart_[s] += queryStart_[s - 1];
+    order_.resize(queriers_.size());
+    for (size_t k = queriers_.size(); k-- > 0;) {
+        const uint32_t p = queriers_[k];
+        order_[--queryStart_[slotOf(ranges_[p].lo)]] = p;
+    }
+    for (uint32_t p : order_) queryCells(proxies, p, ranges_[p], out);
 }
 
 }  // namespace eng

@@ -66,7 +66,7 @@ private:
     std::vector<float> sizes_;
     std::vector<Range> ranges_;  // of every proxy
     std::vector<Entry> entries_;
-    std::vector<uint32_t> slotStart_, queryStart_, order_;
+    std::vector<uint32_t> slotStart_, queryStart_, queriers_, order_;
 };
 
 }  // namespace eng
