@@ -7,7 +7,9 @@
 //   onTriggerEnter / onTriggerExit - contacts, in the physics step
 //   onDestroy - once, when its object is destroyed, if onCreate ran
 // Within one phase components run in creation order; executionOrder() moves a type earlier (negative)
-// or later (positive).
+// or later (positive). Any callback may destroy, remove or add objects and components; what that does
+// (a component added to a destroyed object is never created, removals from onDestroy are honoured, a
+// throwing build leaves nothing half made) is in docs/engine-timing.md.
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
