@@ -3,6 +3,7 @@
 // own: no swarm, no track. Tests place small targets tagged as the track's objects are.
 #include <string>
 
+#include "common/FallingStart.h"
 #include "common/TestWorld.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
@@ -67,12 +68,7 @@ struct PlaneLevel : testing_support::TestWorld {
     explicit PlaneLevel(bool startsFalling = false) {
         eng::LogCapture::install().clear();
         engine.module<eng::Recorder>();
-        if (startsFalling) {
-            eng::Json layout = eng::Json::parse(eng::files::readText(content.root() / "run/levels/run01.json").value());
-            layout["StartRocket"] = true;
-            layout.erase("BombDropNo");
-            content.replace("run/levels/run01.json", layout);
-        }
+        if (startsFalling) testing_support::makeFirstLayoutStartFalling(content);
         scenes::registerRunLevel(engine);
         engine.scenes().load(scenes::kRunLevelIndex);
         engine.step();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/FallingStart.h"
 #include "common/TestWorld.h"
 #include "engine/input/Input.h"
 #include "engine/present/Recorder.h"
@@ -16,12 +17,7 @@ namespace {
 // The run level as the game builds it, with the shipped content.
 struct RunLevel : testing_support::TestWorld {
     explicit RunLevel(bool startFalling = false) {
-        if (startFalling) {
-            eng::Json layout = eng::Json::parse(eng::files::readText(content.root() / "run/levels/run01.json").value());
-            layout["StartRocket"] = true;
-            layout.erase("BombDropNo");
-            content.replace("run/levels/run01.json", layout);
-        }
+        if (startFalling) testing_support::makeFirstLayoutStartFalling(content);
         scenes::registerRunLevel(engine);
         engine.scenes().load(scenes::kRunLevelIndex);
         engine.step();
