@@ -7,6 +7,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/camera/ImpulseSource.h"
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
@@ -291,6 +293,27 @@ SceneObject* thrownObject(Engine& e, SceneObject* parent, const std::string& nam
     return o;
 }
 
+// A HUD box of a fixed size about the canvas centre, drawn with a sprite when one is named.
+SceneObject* hudBox(Engine& e, SceneObject* parent, const char* name, eng::Vec2 at, eng::Vec2 size,
+                    const char* sprite = nullptr) {
+    SceneObject* o = e.createObject(name, parent);
+    auto* rect = o->addComponent<eng::RectTransform>();
+    rect->anchoredPosition = at;
+    rect->sizeDelta = size;
+    if (sprite) o->addComponent<eng::Image>(sprite);
+    return o;
+}
+
+eng::Image* healthFill(Engine& e, SceneObject* bar, const char* name, eng::Color color) {
+    SceneObject* o = e.createObject(name, bar);
+    o->addComponent<eng::RectTransform>()->stretch();
+    auto* fill = o->addComponent<eng::Image>("bar_plain");
+    fill->type = eng::ImageType::Filled;
+    fill->color = color;
+    fill->setFillAmount(1);
+    return fill;
+}
+
 struct Hud {
     IngameUI* UI = nullptr;
     SceneObject* menu = nullptr;
@@ -327,12 +350,39 @@ Hud buildHud(Engine& e, SceneObject* canvas) {
     UI->bossFightRvPanel = hudPanel(e, canvas, "bossFightRvPanel", false);
     UI->bossNormalButton = hudPanel(e, UI->bossFightRvPanel.get(), "bossNormalButton", false);
     UI->bossFightActivePanel = hudPanel(e, canvas, "bossFightActivePanel", false);
+    // The boss's health: a bar under the top line, the lagging second fill showing what a hit took.
     h.bosspanel = hudPanel(e, canvas, "bosspanel", false);
-    h.secoundSlider = hudPanel(e, h.bosspanel, "secoundSlider", true)->addComponent<eng::Image>();
-    h.firstSlider = hudPanel(e, h.bosspanel, "firstSlider", true)->addComponent<eng::Image>();
-    h.firstSlider->setFillAmount(1);
-    h.secoundSlider->setFillAmount(1);
+    SceneObject* bar = hudBox(e, h.bosspanel, "bossBar", {40, 700}, {760, 48}, "bar_back");
+    h.secoundSlider = healthFill(e, bar, "secoundSlider", {1, 1, 1, 0.85f});
+    h.firstSlider = healthFill(e, bar, "firstSlider", {0.92f, 0.22f, 0.18f, 1});
     return h;
+}
+
+// The fight offer: the boss's portrait and name on a card, the fight button and the skip button.
+void buildFightOffer(Engine& e, IngameUI& UI, planeCntrlr& pC) {
+    SceneObject* offer = UI.bossFightRvPanel.get();
+    offer->addComponent<eng::Image>("shade");
+    hudBox(e, offer, "card", {0, 120}, {860, 1000}, "panel");
+    pC.BossImg = hudBox(e, offer, "BossImg", {0, 250}, {320, 320})->addComponent<eng::Image>();
+    pC.bossNameText = hudLabel(e, offer, "bossNameText", {0, 500});
+    pC.bossNameText->fontSize = 64;
+    for (const char* name : {"RVSkinButton", "FreeSkinButton"}) {
+        SceneObject* b = hudBox(e, offer, name, {0, -120}, {560, 150}, "button");
+        b->addComponent<eng::Button>()->onClick.addOperation(&pC, "RvBossAttack");
+        hudLabel(e, b, "label", {0, 0}, "挑战")->fontSize = 56;
+        (std::string(name) == "RVSkinButton" ? pC.RVSkinButton : pC.FreeSkinButton) = b;
+    }
+    pC.FreeSkinButton->setActive(false);
+    UI.bossVideoIcon = hudBox(e, pC.RVSkinButton.get(), "bossVideoIcon", {-200, 0}, {80, 80}, "icon_video");
+    UI.bossVideoIcon->setActive(false);
+    SceneObject* normal = UI.bossNormalButton.get();
+    auto* rect = normal->getComponent<eng::RectTransform>();
+    rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
+    rect->anchoredPosition = {0, -320};
+    rect->sizeDelta = {360, 110};
+    normal->addComponent<eng::Image>("button_plain");
+    normal->addComponent<eng::Button>()->onClick.addOperation(&pC, "StopBossFight");
+    hudLabel(e, normal, "label", {0, 0}, "跳过")->fontSize = 44;
 }
 
 void buildAIManagerHud(Engine& e, AIManager& ai, SceneObject* canvas, IngameUI& UI) {
@@ -365,14 +415,20 @@ void buildAIManagerHud(Engine& e, AIManager& ai, SceneObject* canvas, IngameUI& 
     ai.RocketBlastParticle = blast;
 }
 
-// The main camera rides on the turret, so what the centre ray meets is what the turret faces.
-void mountCamera(Engine& e, ShooterCntrl& turret) {
-    SceneObject* cam = e.createObject("Main Camera", &turret.object());
-    cam->setTag(eng::Camera::kMainTag);
-    cam->addComponent<eng::Camera>();
+// The turret's own view rides on it, so what the centre ray meets is what the turret faces; the
+// main camera's brain shows that view, or the boss camera while the boss code switches it on.
+eng::CameraBrain* mountCamera(Engine& e, ShooterCntrl& turret) {
+    SceneObject* cam = e.createObject("turretCam", &turret.object());
+    cam->addComponent<eng::VirtualCamera>();
     // Above the plane's own trigger, so the ray starts clear of it.
     cam->transform().setLocalPosition({0, 0.5f, 0});
     turret.mainCam = cam;
+    SceneObject* main = e.createObject("Main Camera");
+    main->setTag(eng::Camera::kMainTag);
+    main->addComponent<eng::Camera>();
+    auto* brain = main->addComponent<eng::CameraBrain>();
+    brain->defaultBlendTime = 1;
+    return brain;
 }
 
 void buildBossStage(Engine& e) {
@@ -425,9 +481,12 @@ void buildBossStage(Engine& e) {
     planeObj->addComponent<eng::SphereCollider>(1.0f, true);
     plane.gun->canShoot = false;
     plane.gunObj->setActive(false);
-    ShooterCntrl* turret = buildTurret(e, planeObj, planeContent);
-    turret->transform().setLocalPosition({0, 1, 0});
-    mountCamera(e, *turret);
+    // The boss code moves the turret about its mount's origin (back for the wide views, home for
+    // the fight), so the mount keeps it above the plane's body.
+    SceneObject* mount = e.createObject("gunMount", planeObj);
+    mount->transform().setLocalPosition({0, 1, 0});
+    ShooterCntrl* turret = buildTurret(e, mount, planeContent);
+    gM->cB = mountCamera(e, *turret);
     turret->gM = gM;
     turret->aM = ai;
     ai->sC = turret;
@@ -526,6 +585,9 @@ void buildBossStage(Engine& e) {
         boss->bossHipPos = hip;
         SceneObject* cam = e.createObject("bossCam", o);
         cam->transform().setLocalPosition({0, 6, 18});
+        auto* view = cam->addComponent<eng::VirtualCamera>();
+        view->priority = 20;  // over the turret's view while it is on
+        view->lookAt = hip;
         cam->setActive(false);
         boss->bossCam = cam;
         boss->bossCamPos = cam;
@@ -569,21 +631,11 @@ void buildBossStage(Engine& e) {
     bM->gM = gM;
     bM->gatesParent = gatesParent;
     bM->platColr = platform;
-    SceneObject* portrait = hudPanel(e, hud.bosspanel, "bossImg", true);
-    bM->bossImg = portrait->addComponent<eng::Image>();
+    bM->bossImg = hudBox(e, hud.bosspanel, "bossImg", {-400, 700}, {130, 130})->addComponent<eng::Image>();
     gM->bM = bM;
 
     // The fight offer: the video (or, the first time, free) button, and the normal one.
-    SceneObject* rv = hudPanel(e, UI->bossFightRvPanel.get(), "RVSkinButton", true);
-    rv->addComponent<eng::Button>()->onClick.addOperation(pC, "RvBossAttack");
-    UI->bossVideoIcon = hudPanel(e, rv, "bossVideoIcon", false);
-    SceneObject* free = hudPanel(e, UI->bossFightRvPanel.get(), "FreeSkinButton", false);
-    free->addComponent<eng::Button>()->onClick.addOperation(pC, "RvBossAttack");
-    UI->bossNormalButton->addComponent<eng::Button>()->onClick.addOperation(pC, "StopBossFight");
-    pC->RVSkinButton = rv;
-    pC->FreeSkinButton = free;
-    pC->BossImg = hudPanel(e, UI->bossFightRvPanel.get(), "BossImg", true)->addComponent<eng::Image>();
-    pC->bossNameText = hudLabel(e, UI->bossFightRvPanel.get(), "bossNameText", {0, 500});
+    buildFightOffer(e, *UI, *pC);
 
     const LevelEconomy economy = buildEconomy(e, managers, canvas, UI->winPanel.get(), hud.menu);
     buildSettings(e, canvas, UI);
