@@ -50,6 +50,7 @@
 #include "scenes/BootstrapScenes.h"
 #include "scenes/BuilderParts.h"
 #include "scenes/run/EconomyBuilder.h"
+#include "scenes/run/MenuBuilder.h"
 #include "scenes/run/PlaneBuilder.h"
 #include "scenes/run/SettingsBuilder.h"
 
@@ -325,7 +326,7 @@ Hud buildHud(Engine& e, SceneObject* canvas) {
     Hud h;
     IngameUI* UI = h.UI = canvas->addComponent<IngameUI>();
     h.menu = hudPanel(e, canvas, "menuPanel", true);
-    hudPanel(e, h.menu, "StartButton", true)->addComponent<eng::Button>()->onClick.addOperation(UI, "StartGame");
+    buildStartButton(e, h.menu, UI);
     SceneObject* strip = e.createObject("levelParent", h.menu);
     for (int i = 0; i < 5; ++i) {
         SceneObject* step = e.createObject("step" + std::to_string(i), strip);

@@ -41,6 +41,7 @@
 #include "scenes/BuilderParts.h"
 #include "scenes/run/EconomyBuilder.h"
 #include "scenes/run/EndZoneBuilder.h"
+#include "scenes/run/MenuBuilder.h"
 #include "scenes/run/PlaneBuilder.h"
 #include "scenes/run/ResultsBuilder.h"
 #include "scenes/run/SettingsBuilder.h"
@@ -234,8 +235,7 @@ void buildRunLevel(Engine& e) {
     // HUD.
     auto* UI = canvas->addComponent<IngameUI>();
     SceneObject* menu = hudPanel(e, canvas, "menuPanel", true);
-    SceneObject* start = hudPanel(e, menu, "StartButton", true);
-    start->addComponent<eng::Button>()->onClick.addOperation(UI, "StartGame");
+    buildStartButton(e, menu, UI);
     SceneObject* strip = e.createObject("levelParent", menu);
     for (int i = 0; i < 5; ++i) {
         SceneObject* step = e.createObject("step" + std::to_string(i), strip);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "ResultsWorld.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
 #include "engine/ui/ClickDriver.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/armory/ArmoryDataSaver.h"
 #include "game/armory/LootManager.h"
@@ -251,6 +254,37 @@ TEST(Results, AFullCrateWithSkipAdsOpensTheLootBoxAtOnce) {
     w.engine.run(3);
     EXPECT_EQ(w.pref("levelNoPref"), 5);
     EXPECT_TRUE(IngameUI::Instance && IngameUI::Instance->levelNoPref == 5);
+}
+
+// The menu shows what to do: a pulsing prompt low on the screen, and a tap on it starts the run.
+TEST(Results, TheMenuPromptsATapToPlayThatStartsTheRun) {
+    ResultsWorld w;
+    eng::SceneObject* prompt = w.engine.find("StartPrompt");
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_TRUE(prompt->activeInHierarchy());
+    EXPECT_EQ(prompt->getComponent<eng::Text>()->text(), "点击开始");
+    // Pixels from the lower-left corner: the lower half of the screen, clear of the level label.
+    const eng::Vec2 screen = w.engine.module<eng::Screen>().size();
+    const eng::Vec2 at = prompt->getComponent<eng::RectTransform>()->screenRect().center();
+    EXPECT_LT(at.y, screen.y / 2);
+
+    // It grows to 1.12 over 0.6 s and shrinks back, for as long as the menu waits.
+    float largest = 0, smallest = 2;
+    for (int frame = 0; frame < 3 * 72; ++frame) {
+        w.engine.step();
+        const float scale = prompt->transform().localScale().x;
+        largest = std::max(largest, scale);
+        if (frame > 2 * 72) smallest = std::min(smallest, scale);
+    }
+    EXPECT_NEAR(largest, 1.12f, 0.001f);
+    EXPECT_NEAR(smallest, 1.0f, 0.001f);
+
+    EXPECT_FALSE(w.gM->canStart);
+    w.engine.module<eng::Input>().script().tap(at / screen);
+    w.engine.run(3);
+    EXPECT_TRUE(w.gM->canStart);
+    EXPECT_FALSE(shown(w.ui->menuPanel));
+    EXPECT_EQ(w.events("MissionStarted").size(), 1u);
 }
 
 TEST(Results, TrialLevels) {
