@@ -8,6 +8,11 @@
 #include <fstream>
 #include <iostream>
 
+#include <unistd.h>
+
+#include "app/autopilot/Autopilot.h"
+#include "app/sim/BalanceReport.h"
+#include "app/sim/PlayRun.h"
 #include "app/sim/Scenario.h"
 #include "app/sim/Session.h"
 #include "engine/present/LogCapture.h"
@@ -83,15 +88,60 @@ int checkContent(const sim::SessionOptions& options) {
     return 0;
 }
 
-int playLevels(int levels, const sim::SessionOptions& options) {
-    sim::Session session(options);
-    if (!session.engine().scenes().has(1)) {
-        std::fprintf(stderr, "skyswarm-sim: play: the run level is not built yet; try 'scenario' or 'check-content'\n");
+struct PlayArgs {
+    int levels = 1;
+    std::string report = "table";
+    std::string strategy = "good";
+    bool bench = false, noRevive = false, noSkip = false, noMultiply = false;
+    int forceMissiles = 0;
+};
+
+int playLevels(const PlayArgs& args, const sim::SessionOptions& options) {
+    sim::ReportFormat format;
+    autopilot::Strategy strategy;
+    if (!sim::parseReportFormat(args.report, format) || !autopilot::parseStrategy(args.strategy, strategy)) {
+        std::fprintf(stderr, "skyswarm-sim: play: unknown --report or --strategy\n");
         return kBadInput;
     }
-    (void)levels;
-    std::fprintf(stderr, "skyswarm-sim: play: the autopilot is not built yet\n");
-    return kBadInput;
+    sim::Session session(options);
+    std::string error;
+    auto start = sim::Scenario::parse(eng::Json::object(), error);
+    if (!start || !session.setUp(*start, error)) {
+        std::fprintf(stderr, "skyswarm-sim: play: %s\n", error.c_str());
+        return kBadInput;
+    }
+    sim::PlayOptions play;
+    play.levels = args.levels;
+    play.forceMissiles = args.forceMissiles;
+    play.pilot = {.strategy = strategy,
+                  .revive = !args.noRevive,
+                  .skip = !args.noSkip,
+                  .multiply = !args.noMultiply,
+                  .seed = options.seed};
+    // Progress only for a person watching: stdout stays the same bytes for the same seed.
+    if (isatty(STDERR_FILENO)) {
+        play.onRow = [&](const sim::LevelRow& row, int played) {
+            std::fprintf(stderr, "\rlevel %d: %s (%d of %d)   ", row.level, row.result.c_str(), played, args.levels);
+            if (played == args.levels) std::fputc('\n', stderr);
+        };
+    }
+    const sim::PlayResult result = sim::playLevels(session, play);
+    std::string text;
+    switch (format) {
+        case sim::ReportFormat::Table: text = sim::reportTable(result, args.bench); break;
+        case sim::ReportFormat::Json: text = sim::reportJson(result, args.bench); break;
+        case sim::ReportFormat::Csv:
+            text = sim::reportCsv(result);
+            if (args.bench) std::fputs(sim::benchText(result.measure).c_str(), stderr);
+            break;
+    }
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (result.stuck) {
+        std::fprintf(stderr, "skyswarm-sim: play: level %d did not end in time\n",
+                     result.rows.empty() ? 0 : result.rows.back().level);
+        return kFailed;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -117,9 +167,19 @@ int main(int argc, char** argv) {
     scenario->add_option("--state", statePath, "write the final state to FILE instead of printing it");
     scenario->fallthrough();
 
-    auto* play = app.add_subcommand("play", "play levels with the autopilot and print a table per level");
-    int levels = 1;
-    play->add_option("--levels", levels, "how many levels")->check(CLI::PositiveNumber);
+    auto* play = app.add_subcommand("play", "play levels with the autopilot and print a report: a row per level and a summary");
+    PlayArgs playArgs;
+    play->add_option("--levels", playArgs.levels, "how many levels to play (a replay counts as one)")
+        ->check(CLI::Range(1, 100000));
+    play->add_option("--report", playArgs.report, "table, json or csv")->check(CLI::IsMember({"table", "json", "csv"}));
+    play->add_option("--strategy", playArgs.strategy, "which gate the autopilot steers to: good, bad or random")
+        ->check(CLI::IsMember({"good", "bad", "random"}));
+    play->add_flag("--no-revive", playArgs.noRevive, "never revive by video");
+    play->add_flag("--no-skip", playArgs.noSkip, "never skip a failed level by video");
+    play->add_flag("--no-multiply", playArgs.noMultiply, "never take the win multiplier's video");
+    play->add_flag("--bench", playArgs.bench, "add the speed and memory of the run to the report");
+    play->add_option("--force-missiles", playArgs.forceMissiles, "when the swarm falls, add missiles up to this count")
+        ->check(CLI::Range(0, 100000));
     play->fallthrough();
 
     auto* check = app.add_subcommand("check-content", "load and check every content file");
@@ -137,12 +197,14 @@ int main(int argc, char** argv) {
                      seedText.c_str());
         return kBadInput;
     }
+    // The game logs some plain progress at error level; a play's report is all its user asked for.
+    if (play->parsed() && app.count("--log-level") == 0) logLevel = "off";
     setUpLogging(logLevel);
     try {
         if (scenario->parsed()) return runScenario(scenarioFile, options, statePath);
         if (play->parsed()) {
             options.record = false;
-            return playLevels(levels, options);
+            return playLevels(playArgs, options);
         }
         if (check->parsed()) return checkContent(options);
     } catch (const std::exception& e) {

@@ -1,0 +1,192 @@
+#include "app/autopilot/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+
+namespace autopilot {
+
+namespace {
+
+// A player's pace: the screen is looked at every few frames, a button is pressed after it has been
+// on screen for a moment, and after a video button nothing else is pressed while the video plays.
+constexpr int kLookEvery = 3;
+constexpr int kReactionFrames = 30;
+constexpr int kAfterPressFrames = 45;
+constexpr int kAfterVideoFrames = 300;
+
+// Gates nearer than this behind the swarm's own depth are already passed; rows are gates at
+// about one depth.
+constexpr float kPassedDepth = 1.0f;
+constexpr float kRowDepth = 3.0f;
+// Steering: pixels of finger per pixel off the gate, per frame, at most kMaxStep a frame.
+constexpr float kSteerGain = 0.35f;
+constexpr float kMaxStep = 40;
+constexpr float kOnTarget = 12;
+constexpr int kSteerFrames = 4;
+// Aiming the turret, and how long a burst is held once on target.
+constexpr float kAimGain = 0.25f;
+constexpr float kAimTolerance = 0.05f;  // of the screen width
+constexpr double kBurstSeconds = 0.5;
+constexpr double kAimSeconds = 0.15;
+
+// The missiles a level gate is weighed against, and the share a fire gate is worth.
+constexpr float kAssumedLevel = 20;
+constexpr float kFireShare = 0.02f;
+
+enum class Press { Once, Video };
+struct Wanted {
+    const char* name;
+    Press kind;
+};
+
+}  // namespace
+
+bool parseStrategy(const std::string& text, Strategy& out) {
+    if (text == "good") out = Strategy::Good;
+    else if (text == "bad") out = Strategy::Bad;
+    else if (text == "random") out = Strategy::Random;
+    else return false;
+    return true;
+}
+
+const char* strategyName(Strategy s) {
+    switch (s) {
+        case Strategy::Good: return "good";
+        case Strategy::Bad: return "bad";
+        case Strategy::Random: return "random";
+    }
+    return "";
+}
+
+Autopilot::Autopilot(Options options) : options_(options), rng_(options.seed ^ 0xa070b170a070b170ULL) {}
+
+void Autopilot::newScene() {
+    seenSince_.clear();
+    pressed_.clear();
+    quietUntil_ = frame_ + kReactionFrames;
+    rowDepth_ = 0;
+    rowPick_ = -1;
+}
+
+void Autopilot::act(eng::Engine& engine) {
+    ++frame_;
+    if (engine.scenes().loadCount() != sceneLoads_) {
+        sceneLoads_ = engine.scenes().loadCount();
+        newScene();
+    }
+    if (!engine.module<eng::Input>().script().idle() || frame_ % kLookEvery != 0) return;
+    const ScreenView view = look(engine);
+    if (pressButton(engine, view)) return;
+    if (!view.targets.empty() && view.gates.empty()) {
+        aim(engine, view);
+        return;
+    }
+    steer(engine, view);
+}
+
+bool Autopilot::pressButton(eng::Engine& engine, const ScreenView& view) {
+    // What it presses, most wanted first; a video button it already pressed that is still shown
+    // means the video did not pay, and the next choice is taken.
+    std::vector<Wanted> wanted = {{"ChaoJiDaoDan_closeBtn", Press::Once}, {"DisablePlaneUpgrade", Press::Once},
+                                  {"ContinueButton", Press::Once},        {"FreeSkinButton", Press::Once},
+                                  {"RVSkinButton", Press::Video}};
+    if (options_.multiply) wanted.push_back({"RVExtraMoney", Press::Video});
+    wanted.push_back({"NextLevel", Press::Once});
+    if (options_.revive) wanted.push_back({"ReviveRV", Press::Video});
+    if (options_.skip) wanted.push_back({"RvSkipButton", Press::Video});
+    wanted.push_back({"ReplayLevel", Press::Once});
+    wanted.push_back({"StartButton", Press::Once});
+
+    for (const SeenButton& b : view.buttons) seenSince_.try_emplace(b.name, frame_);
+    for (auto it = seenSince_.begin(); it != seenSince_.end();)
+        it = view.button(it->first) ? std::next(it) : seenSince_.erase(it);
+    if (frame_ < quietUntil_) return false;
+
+    for (const Wanted& w : wanted) {
+        const SeenButton* b = view.button(w.name);
+        if (!b || pressed_[w.name]) continue;
+        if (frame_ - seenSince_[w.name] < kReactionFrames) return true;  // still taking it in
+        pressed_[w.name] = true;
+        quietUntil_ = frame_ + (w.kind == Press::Video ? kAfterVideoFrames : kAfterPressFrames);
+        const eng::Vec2 at = view.tapPoint(*b);
+        engine.module<eng::Input>().script().tap({at.x / view.size.x, at.y / view.size.y});
+        return true;
+    }
+    return false;
+}
+
+float Autopilot::gateWorth(const SeenGate& g, const ScreenView& view) const {
+    // How many times over the swarm's power the gate leaves it, roughly: count gates against the
+    // missiles drawn, level gates against an assumed level, fire gates a small share.
+    const float v = std::max(g.value, 0.0f);
+    float base = kAssumedLevel;
+    if (g.stat == GateStat::Count) base = static_cast<float>(std::max(1, view.craftModels - 1));
+    if (g.stat == GateStat::FireRate || g.stat == GateStat::FireRange) {
+        switch (g.op) {
+            case GateOp::Add: return 1 + kFireShare * v;
+            case GateOp::Sub: return 1 - kFireShare * v;
+            case GateOp::Multiply: return 1 + kFireShare * 4 * (v - 1);
+            case GateOp::Divide: return v > 0 ? 1 - kFireShare * 4 * (1 - 1 / v) : 0;
+        }
+    }
+    switch (g.op) {
+        case GateOp::Add: return (base + v) / base;
+        case GateOp::Sub: return std::max(base - v, 0.0f) / base;
+        case GateOp::Multiply: return v;
+        case GateOp::Divide: return v > 0 ? 1 / v : 0;
+    }
+    return 1;
+}
+
+bool Autopilot::steer(eng::Engine& engine, const ScreenView& view) {
+    if (!view.swarm || view.gates.empty()) return false;
+    // The nearest row of gates still ahead of the swarm.
+    float nearest = -1;
+    for (const SeenGate& g : view.gates)
+        if (g.depth > view.swarmDepth + kPassedDepth && (nearest < 0 || g.depth < nearest)) nearest = g.depth;
+    if (nearest < 0) return false;
+    std::vector<const SeenGate*> row;
+    for (const SeenGate& g : view.gates)
+        if (g.depth >= nearest && g.depth <= nearest + kRowDepth) row.push_back(&g);
+    std::sort(row.begin(), row.end(), [](const SeenGate* a, const SeenGate* b) { return a->screen.x < b->screen.x; });
+
+    // A row further off than the one picked for is the next row.
+    const bool newRow = rowPick_ < 0 || nearest > rowDepth_ + kRowDepth;
+    rowDepth_ = nearest;
+    size_t pick = 0;
+    if (options_.strategy == Strategy::Random) {
+        if (newRow) rowPick_ = rng_.range(0, static_cast<int>(row.size()));
+        pick = std::min(static_cast<size_t>(std::max(rowPick_, 0)), row.size() - 1);
+    } else {
+        rowPick_ = 0;
+        for (size_t i = 1; i < row.size(); ++i) {
+            const float worth = gateWorth(*row[i], view), best = gateWorth(*row[pick], view);
+            if (options_.strategy == Strategy::Good ? worth > best : worth < best) pick = i;
+        }
+    }
+
+    const float off = row[pick]->screen.x - view.swarm->x;
+    if (std::abs(off) < kOnTarget) return false;
+    const float step = std::clamp(off * kSteerGain, -kMaxStep, kMaxStep);
+    engine.module<eng::Input>().script().drag({step * kSteerFrames, 0}, kSteerFrames * engine.config().frameSeconds);
+    return true;
+}
+
+bool Autopilot::aim(eng::Engine& engine, const ScreenView& view) {
+    const eng::Vec2 centre = view.size * 0.5f;
+    const eng::Vec2* nearest = nullptr;
+    for (const eng::Vec2& t : view.targets)
+        if (!nearest || glm::length(t - centre) < glm::length(*nearest - centre)) nearest = &t;
+    if (!nearest) return false;
+    const eng::Vec2 off = *nearest - centre;
+    eng::ScriptedInput& script = engine.module<eng::Input>().script();
+    if (glm::length(off) <= kAimTolerance * view.size.x) script.hold({0.5f, 0.5f}, kBurstSeconds);
+    else script.drag(off * kAimGain, kAimSeconds);
+    return true;
+}
+
+}  // namespace autopilot

@@ -1,0 +1,64 @@
+#pragma once
+// What the autopilot sees: the presentation state the window would draw this frame, cut down to the
+// few things a player reacts to. Nothing here reads a game component.
+//
+//   gates     each gate's operand label ("+3", "X1.5", "/2", "-10") paired with the stat word drawn
+//             under it, placed on screen through the live camera; a gate whose label is not drawn is
+//             not seen
+//   swarm     where the player's own craft (missiles and plane) is drawn, and how many models it is
+//   targets   the drawn enemies, buildings and barrels the turret can shoot
+//   buttons   the active, interactable buttons of the screen canvases, with their rectangles
+//
+// Screen points are pixels from the lower-left corner, y up, as the input takes them.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/input/Rect.h"
+
+namespace eng {
+class Engine;
+}
+
+namespace autopilot {
+
+enum class GateOp { Add, Sub, Multiply, Divide };
+enum class GateStat { Levels, Count, FireRate, FireRange };
+
+struct SeenGate {
+    eng::Vec2 screen{0, 0};
+    float depth = 0;  // along the camera's view
+    GateOp op = GateOp::Add;
+    float value = 0;
+    GateStat stat = GateStat::Count;
+};
+
+struct SeenButton {
+    std::string name;  // how the player tells one button from another: its look, named by its object
+    eng::Rect rect;
+};
+
+struct ScreenView {
+    eng::Vec2 size{0, 0};
+    std::vector<SeenGate> gates;
+    std::optional<eng::Vec2> swarm;
+    float swarmDepth = 0;
+    int craftModels = 0;
+    std::vector<eng::Vec2> targets;
+    std::vector<SeenButton> buttons;
+
+    const SeenButton* button(std::string_view name) const;
+    // A point of the button that no smaller shown button covers, where a tap reaches it.
+    eng::Vec2 tapPoint(const SeenButton& button) const;
+};
+
+// Reads an operand label as the gate draws it; false for any other text.
+bool parseOperand(std::string_view text, GateOp& op, float& value);
+// Reads a stat word; false for any other text.
+bool parseStat(std::string_view text, GateStat& stat);
+
+ScreenView look(eng::Engine& engine);
+
+}  // namespace autopilot

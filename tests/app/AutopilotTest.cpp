@@ -1,0 +1,94 @@
+// The autopilot plays from what the screen shows: it reads gate labels as drawn, steers to the gate
+// its strategy picks, and a gate whose label is not drawn does not exist for it.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/autopilot/Autopilot.h"
+#include "app/autopilot/ScreenView.h"
+#include "app/sim/Scenario.h"
+#include "app/sim/Session.h"
+#include "engine/core/Engine.h"
+#include "engine/render/TextLabel.h"
+#include "game/run/newrocketContrlr.h"
+
+using autopilot::GateOp;
+
+namespace {
+
+// One row of two missile gates, +1 on the left and +4 on the right, far from the drop; the gun is
+// stopped so no shot changes an operand on the way.
+sim::Scenario twoGates() {
+    const auto json = nlohmann::ordered_json::parse(R"({"seed": 2, "scene": 1,
+        "content": {"run/levels/run01.json": {"minPower": 10, "maxPower": 100, "bgNo": 0, "BombDropNo": 3,
+            "startDistance": 60, "rings": [
+            {"spawnDistance": 40, "count": [{"Action": "add", "variations": "Count", "Value": 1},
+                                            {"Action": "add", "variations": "Count", "Value": 4}]},
+            {"spawnDistance": 60, "count": [{"Action": "add", "variations": "FireRate", "Value": 1}]},
+            {"spawnDistance": 60, "count": [{"Action": "add", "variations": "FireRate", "Value": 1}]}]}},
+        "steps": [{"wait": 0.5}, {"click": "StartButton"}, {"call": "planegunmanager.StopShooting"}]})");
+    std::string error;
+    auto scenario = sim::Scenario::parse(json, error);
+    EXPECT_TRUE(scenario) << error;
+    return *scenario;
+}
+
+void hideLabel(eng::Engine& engine, const std::string& text) {
+    for (eng::TextLabel* label : engine.findComponents<eng::TextLabel>())
+        if (label->text() == text) label->object().setActive(false);
+}
+
+}  // namespace
+
+TEST(Autopilot, ReadsOperandsAsTheGatesDrawThem) {
+    struct Case {
+        const char* text;
+        bool ok;
+        GateOp op;
+        float value;
+    } cases[] = {{"+3", true, GateOp::Add, 3},     {"-10", true, GateOp::Sub, 10},      {"X2", true, GateOp::Multiply, 2},
+                 {"X1.5", true, GateOp::Multiply, 1.5f}, {"/2", true, GateOp::Divide, 2}, {"", false, GateOp::Add, 0},
+                 {"+", false, GateOp::Add, 0},     {"3", false, GateOp::Add, 0},        {"+-3", false, GateOp::Add, 0},
+                 {"+3a", false, GateOp::Add, 0},   {"X.5", false, GateOp::Add, 0},      {"导弹", false, GateOp::Add, 0}};
+    for (const Case& c : cases) {
+        GateOp op = GateOp::Add;
+        float value = 0;
+        EXPECT_EQ(autopilot::parseOperand(c.text, op, value), c.ok) << c.text;
+        if (!c.ok) continue;
+        EXPECT_EQ(op, c.op) << c.text;
+        EXPECT_FLOAT_EQ(value, c.value) << c.text;
+    }
+}
+
+TEST(Autopilot, SteersToTheGateItsStrategyPicksAndIsBlindToAGateWhoseLabelIsHidden) {
+    struct Case {
+        autopilot::Strategy strategy;
+        const char* hidden;  // the label taken off the screen as soon as it shows
+        int gained;
+    } cases[] = {{autopilot::Strategy::Good, "", 4}, {autopilot::Strategy::Bad, "", 1}, {autopilot::Strategy::Good, "+4", 1}};
+    for (const Case& c : cases) {
+        const sim::Scenario scenario = twoGates();
+        sim::Session session(sim::SessionOptions{});
+        std::string error, failure;
+        ASSERT_TRUE(session.setUp(scenario, error)) << error;
+        ASSERT_TRUE(session.run(scenario, failure)) << failure;
+        eng::Engine& engine = session.engine();
+        const newrocketContrlr* swarm = engine.findComponent<newrocketContrlr>();
+        ASSERT_TRUE(swarm);
+        const int before = swarm->spawnCount;
+
+        autopilot::Autopilot pilot({.strategy = c.strategy});
+        bool sawFour = false;
+        // 40 m at the cruise speed, and the swarm is through the row well within 4 s.
+        for (int frame = 0; frame < 240; ++frame) {
+            if (*c.hidden) hideLabel(engine, c.hidden);
+            for (const autopilot::SeenGate& g : autopilot::look(engine).gates)
+                sawFour = sawFour || (g.stat == autopilot::GateStat::Count && g.value == 4);
+            pilot.act(engine);
+            engine.step();
+        }
+        EXPECT_EQ(sawFour, *c.hidden == 0) << "hidden " << c.hidden;
+        EXPECT_EQ(swarm->spawnCount - before, c.gained) << autopilot::strategyName(c.strategy) << ", hidden " << c.hidden;
+    }
+}
