@@ -120,11 +120,13 @@ bool Autopilot::pressButton(eng::Engine& engine, const ScreenView& view) {
 }
 
 float Autopilot::gateWorth(const SeenGate& g, const ScreenView& view) const {
-    // How many times over the swarm's power the gate leaves it, roughly: count gates against the
-    // missiles drawn, level gates against an assumed level, fire gates a small share.
+    // How many times over the swarm's power (its level times its count) the gate leaves it: count
+    // gates against the count shown (else the missiles drawn), level gates against the level shown
+    // (else an assumed one), fire gates a small share.
     const float v = std::max(g.value, 0.0f);
-    float base = kAssumedLevel;
-    if (g.stat == GateStat::Count) base = static_cast<float>(std::max(1, view.craftModels - 1));
+    float base = static_cast<float>(std::max(1, view.shownLevel.value_or(static_cast<int>(kAssumedLevel))));
+    if (g.stat == GateStat::Count)
+        base = static_cast<float>(std::max(1, view.shownCount.value_or(view.craftModels - 1)));
     if (g.stat == GateStat::FireRate || g.stat == GateStat::FireRange) {
         switch (g.op) {
             case GateOp::Add: return 1 + kFireShare * v;

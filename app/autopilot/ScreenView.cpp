@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace autopilot {
 
@@ -30,6 +31,9 @@ constexpr std::string_view kCraftMark = "Player";
 constexpr std::string_view kTargetMarks[] = {"enemy", "Buildings", "obs"};
 // A stat word belongs to the operand drawn nearest to it, within this share of the screen height.
 constexpr float kPairDistance = 0.12f;
+// The HUD's missile count and the level drawn over the swarm, by the places they are drawn in.
+constexpr std::string_view kCountText = "RocketNoText";
+constexpr std::string_view kLevelText = "LevelNoText";
 // Marks sit on the model's object or on one of its few parents.
 constexpr int kMarkDepth = 4;
 
@@ -42,6 +46,14 @@ bool markedAs(const eng::SceneObject& o, std::string_view mark) {
 
 bool onScreen(const eng::Vec3& p, const eng::Vec2& size) {
     return p.z > 0 && p.x >= 0 && p.x <= size.x && p.y >= 0 && p.y <= size.y;
+}
+
+std::optional<int> shownNumber(const eng::Text& text) {
+    int v = 0;
+    const std::string& s = text.text();
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return std::nullopt;
+    return v;
 }
 
 struct Label {
@@ -160,6 +172,13 @@ ScreenView look(eng::Engine& engine) {
             view.swarm = eng::Vec2{mean.x, mean.y};
             view.swarmDepth = mean.z;
         }
+    }
+
+    for (const eng::Text* text : engine.findComponents<eng::Text>()) {
+        if (!text->isActiveAndEnabled()) continue;
+        const std::string& name = text->object().name();
+        if (name == kCountText) view.shownCount = shownNumber(*text);
+        else if (name == kLevelText) view.shownLevel = shownNumber(*text);
     }
 
     for (const eng::Button* button : engine.findComponents<eng::Button>()) {

@@ -5,7 +5,8 @@
 //   gates     each gate's operand label ("+3", "X1.5", "/2", "-10") paired with the stat word drawn
 //             under it, placed on screen through the live camera; a gate whose label is not drawn is
 //             not seen
-//   swarm     where the player's own craft (missiles and plane) is drawn, and how many models it is
+//   swarm     where the player's own craft (missiles and plane) is drawn, and how many models it is;
+//             the missile count of the HUD and the level over the swarm, when they are shown
 //   targets   the drawn enemies, buildings and barrels the turret can shoot
 //   buttons   the active, interactable buttons of the screen canvases, with their rectangles
 //
@@ -46,6 +47,7 @@ struct ScreenView {
     std::optional<eng::Vec2> swarm;
     float swarmDepth = 0;
     int craftModels = 0;
+    std::optional<int> shownCount, shownLevel;
     std::vector<eng::Vec2> targets;
     std::vector<SeenButton> buttons;
 
