@@ -287,6 +287,7 @@ void buildRunLevel(Engine& e) {
     shop->jetCommonMat = plane.skinTextures;
     buildEndZone(e, *endPart, EndZoneContent::load(content), {rC, gM, eM, brain});
     addJackpotHud(e, canvas, *UI, *gM, *shop);
+    if (eM->brickUINoText) shop->brickPos = eM->brickUINoText->object().getComponent<eng::RectTransform>();
 
     // References between the run's parts.
     gM->rC = rC;

@@ -32,12 +32,20 @@ bool admanager::OnRewardButtonClicked(const std::string& adname, std::function<v
     return true;
 }
 
-void admanager::ShowInterstitialAds(std::string) {
-    if (IngameUI* ui = IngameUI::Instance.get()) ui->LoadNewLevel();
+void admanager::ShowInterstitialAds(std::string location) { openLevelInterstitial(location, &IngameUI::LoadNewLevel); }
+
+void admanager::ShowLootBoxInterstitialAds(std::string location) {
+    openLevelInterstitial(location, &IngameUI::OpenLootBox);
 }
 
-void admanager::ShowLootBoxInterstitialAds(std::string) {
-    if (IngameUI* ui = IngameUI::Instance.get()) ui->OpenLootBox();
+// The level flow's interstitials ask the facade for the win placement and go on when it is done,
+// whatever it answers: played, failed, not ready, or ended at its time limit.
+void admanager::openLevelInterstitial(const std::string& location, void (IngameUI::*then)()) {
+    spdlog::info("interstitial {}", location);
+    eng::Ref<IngameUI> ui = IngameUI::Instance;
+    AD::OpenPlaque(AdNames::level_win, {}, {}, {}, [ui, then] {
+        if (IngameUI* u = ui.get()) (u->*then)();
+    });
 }
 
 void admanager::RvClickedEvent(std::string location) {

@@ -2,13 +2,15 @@
 // The one entry point of the game's reward buttons: plays the rewarded video of a placement
 // through the ad facade and calls the button back with true once the video has played. A video
 // that fails, is closed early or is not ready calls nothing back, so nothing is granted.
-// It also stands in for the interstitials of the level flow, which continue at once.
+// It also opens the interstitials of the level flow, which go on once the facade is done with them.
 // One instance survives scene loads; a later copy destroys itself when created.
 #include <functional>
 #include <string>
 
 #include "engine/core/Ref.h"
 #include "engine/core/SingleInstance.h"
+
+class IngameUI;
 
 class admanager : public eng::PersistentInstance<admanager> {
     ENG_COMPONENT(admanager)
@@ -30,6 +32,7 @@ protected:
     void awake() override;
 
 private:
+    void openLevelInterstitial(const std::string& location, void (IngameUI::*then)());
     int requests_ = 0;   // videos asked for
     int completed_ = 0;  // callbacks made with success
 };

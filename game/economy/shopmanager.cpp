@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/core/SingleInstance.h"
+#include "engine/ui/RectTransform.h"
 #include "game/armory/ArmoryDataSaver.h"
 #include "game/run/ParticleControlScript.h"
 
@@ -54,6 +55,11 @@ std::string shopmanager::SetJetSkin() {
 
 void shopmanager::PlayCashPart(eng::Vec2 Pos, float val, bool isDaily) {
     if (ParticleControlScript* ps = shopPS.get()) ps->PlayControlledParticles({Pos.x, Pos.y, 0}, cashPos.get(), val, isDaily, false);
+}
+
+void shopmanager::PlayBrickPart(eng::Vec2 Pos, float val) {
+    eng::RectTransform* target = brickPos ? brickPos.get() : cashPos.get();
+    if (ParticleControlScript* ps = shopPS.get()) ps->PlayControlledParticles({Pos.x, Pos.y, 0}, target, val, false, true);
 }
 
 void shopmanager::SetBurstCoins(int coins) {

@@ -2,7 +2,8 @@
 // The skin shop. So far it knows what the plane shows: the equipped plane and skin from the armory
 // save, and the skin's texture; the shop screen, the daily rewards and the double-gun offer come
 // with the shop itself. Its coin bursts serve the level's reward flows: coins flying from a point of
-// the screen into the coin counter, carrying an amount already credited.
+// the screen into the coin counter (bricks into the brick counter), carrying an amount already
+// credited.
 #include <string>
 #include <vector>
 
@@ -48,8 +49,10 @@ public:
 
     eng::Ref<ParticleControlScript> shopPS, EndPS;
     eng::Ref<eng::RectTransform> cashPos;
+    eng::Ref<eng::RectTransform> brickPos;  // the brick counter; bricks fly to the coins without it
 
     void PlayCashPart(eng::Vec2 Pos, float val, bool isDaily);
+    void PlayBrickPart(eng::Vec2 Pos, float val);
     // How many coins the next burst shows (the reward flows set it before bursting).
     void SetBurstCoins(int coins);
 

@@ -545,8 +545,10 @@ void IngameUI::RocketUpgraded(bool isReduce) {
     if (!RocketUpgradeText) return;
     eng::SceneObject& o = RocketUpgradeText->object();
     RocketUpgradeText->setText("导弹升级");
-    RocketUpgradeText->color = isReduce ? eng::Color{1, 0, 0, 1} : eng::Color{1, 1, 1, 1};
+    // A new popup takes over from one still showing, so the old one's hide cannot cut it short.
+    eng::tween::kill(o);
     o.setActive(true);
+    eng::tween::color(*RocketUpgradeText, isReduce ? eng::Color{1, 0, 0, 1} : eng::Color{1, 1, 1, 1}, 0.2);
     eng::tween::scale(o.transform(), 1.0f, 0.3, {.ease = eng::Ease::InOutBack});
     eng::Ref<eng::SceneObject> ref = &o;
     eng::tween::scale(o.transform(), 0.0f, 0.3, {.delay = 1.3, .onComplete = [ref] {

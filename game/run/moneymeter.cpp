@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/core/Engine.h"
+#include "engine/input/Screen.h"
 #include "engine/ui/Text.h"
 #include "game/economy/EconomyManager.h"
 #include "game/economy/admanager.h"
@@ -73,9 +74,11 @@ void moneymeter::claimed(bool success) {
     if (ButtonAnim) ButtonAnim->setEnabled(false);
     const float amount = isBrick ? eM->AddBrickReward(multiVal) : eM->AddReward(multiVal);
     if (UI) UI->skipAds = true;
-    if (sM && !isBrick && amount > 0) {
-        sM->SetBurstCoins(30);
-        sM->PlayCashPart({0, 0}, amount, false);
+    if (shopmanager* shop = sM.get(); shop && amount > 0) {
+        const eng::Vec2 centre = engine().module<eng::Screen>().size() * 0.5f;
+        shop->SetBurstCoins(30);
+        if (isBrick) shop->PlayBrickPart(centre, amount);
+        else shop->PlayCashPart(centre, amount, false);
     }
     if (eventSystem) eventSystem->setActive(false);
     if (AudioManager* audio = AudioManager::instance.get()) audio->Play("cash");

@@ -2,6 +2,7 @@
 
 #include "ResultsWorld.h"
 #include "engine/input/Input.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/ClickDriver.h"
 #include "engine/ui/RectTransform.h"
@@ -140,6 +141,86 @@ TEST(Results, SkipReviveAndClaimActOnceAndOnlyAfterTheVideoPlayed) {
             }
         }
     }
+}
+
+// The interstitial between levels is asked of the SDK from the fourth level on, unless a rewarded
+// video of the result screen played; the next level loads once the SDK is done with it.
+TEST(Results, TheInterstitialIsBypassedBeforeTheFourthLevelAndAfterARewardedVideo) {
+    enum class Way { Continue, Replay, ClaimMultiplied, SkipByVideo };
+    struct Case {
+        int level;
+        Way way;
+        int interstitials;
+    };
+    const Case cases[] = {
+        {2, Way::Continue, 0},        {3, Way::Continue, 1},    {3, Way::Replay, 1},
+        {3, Way::ClaimMultiplied, 0}, {3, Way::SkipByVideo, 0}, {2, Way::Replay, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + " " + std::to_string(static_cast<int>(c.way)));
+        ResultsWorld w([&](eng::Prefs& p) { p.setInt("levelNoPref", c.level); });
+        w.videos(AdOutcome::Success);
+        const int before = w.sdk->callCount("openAd");
+        if (c.way == Way::SkipByVideo) w.ui->Fail(0, false);
+        else w.ui->Win(0);
+        w.seconds(0.2);
+        switch (c.way) {
+            case Way::Continue: w.ui->NextLevel(); break;
+            case Way::Replay: w.ui->ReplayLevel(); break;
+            case Way::ClaimMultiplied: w.engine.findComponent<moneymeter>()->RVExtraMoney(); break;
+            case Way::SkipByVideo: w.ui->RvSkipButton(); break;
+        }
+        w.seconds(2.5);
+        int interstitials = 0;
+        for (const desktop::SdkCall& call : w.sdk->recentCalls())
+            if (call.method == "openAd" && !call.args.empty() && call.args[0] == "level_win") ++interstitials;
+        EXPECT_EQ(interstitials, c.interstitials);
+        // Besides it, only the claim and the skip asked for their videos.
+        const bool video = c.way == Way::ClaimMultiplied || c.way == Way::SkipByVideo;
+        EXPECT_EQ(w.sdk->callCount("openAd") - before, c.interstitials + (video ? 1 : 0));
+        EXPECT_EQ(w.engine.scenes().activeIndex(), 1);
+        w.found();
+        EXPECT_EQ(w.ui->levelNoPref, c.way == Way::Replay ? c.level : c.level + 1);
+    }
+}
+
+// A claimed brick meter credits its bricks at once; their burst flies into the brick counter and
+// only catches its display up, leaving the coins alone.
+TEST(Results, TheBrickClaimBurstsIntoTheBrickCounter) {
+    ResultsWorld w([](eng::Prefs& p) {
+        p.setInt("levelNoPref", 7);
+        p.setInt("brickNoPref", 10);
+        p.setInt("cashPref", 100);
+    });
+    w.videos(AdOutcome::Success);
+    w.eM->CurrentReward = 150;
+    w.ui->Win(0);
+    w.seconds(0.2);
+    moneymeter* bricks = nullptr;
+    for (moneymeter* m : w.engine.findComponents<moneymeter>())
+        if (m->isBrick) bricks = m;
+    ASSERT_NE(bricks, nullptr);
+    bricks->SetReward(1);  // 150 / 5 bricks in the zone of 3
+    EXPECT_EQ(bricks->multiplayRewardtext->text(), "+90");
+    bricks->RVExtraMoney();
+    w.seconds(0.3);
+    EXPECT_EQ(w.pref("brickNoPref"), 100);
+    EXPECT_EQ(w.eM->shownBricks, 10);  // the bricks are still in the air
+    // Half a second to spread, 0.4 s to fly: by now every brick sits on the brick counter.
+    w.seconds(0.8);
+    const eng::ParticleSystem* burst = w.ui->sM->shopPS->ps.get();
+    ASSERT_NE(burst, nullptr);
+    ASSERT_EQ(burst->particles().size(), 30u);
+    const eng::Vec2 counter = w.eM->brickUINoText->object().getComponent<eng::RectTransform>()->screenRect().center();
+    for (const eng::Particle& p : burst->particles()) {
+        EXPECT_NEAR(p.position.x, counter.x, 0.01f);
+        EXPECT_NEAR(p.position.y, counter.y, 0.01f);
+    }
+    w.seconds(0.7);  // the burst is over; the level moves on 2 s after the claim
+    EXPECT_EQ(w.eM->shownBricks, 100);
+    EXPECT_EQ(w.eM->brickUINoText->text(), " 100");
+    EXPECT_EQ(w.ui->shownCash, 100);
+    EXPECT_EQ(w.pref("cashPref"), 100);
 }
 
 // The five-step counter stands at 3 on the fourth level: where each way off the result screen
@@ -348,6 +429,30 @@ TEST(Results, ThePlaneUpgradePanelShowsOnceOnTheThirdLevel) {
     }
     ResultsWorld other([](eng::Prefs& p) { p.setInt("levelNoPref", 3); });
     EXPECT_FALSE(shown(other.ui->PlaneUpgradePanel));
+}
+
+// The upgrade popup fades its colour in over 0.2 s (red for a loss), and a second popup while
+// one shows is not hidden by the first one's end.
+TEST(Results, TheUpgradePopupTweensItsColourAndHides) {
+    ResultsWorld w;
+    eng::Text* popup = w.ui->RocketUpgradeText.get();
+    ASSERT_NE(popup, nullptr);
+    w.ui->RocketUpgraded(true);
+    EXPECT_EQ(popup->text(), "导弹升级");
+    EXPECT_EQ(popup->color, (eng::Color{1, 1, 1, 1}));  // not set at once
+    w.seconds(0.1);
+    EXPECT_GT(popup->color.g, 0.0f);
+    EXPECT_LT(popup->color.g, 1.0f);
+    w.seconds(0.15);
+    EXPECT_EQ(popup->color, (eng::Color{1, 0, 0, 1}));
+
+    w.seconds(1.0);  // the first popup's hide is due at 1.3 s
+    w.ui->RocketUpgraded(false);
+    w.seconds(0.25);
+    EXPECT_EQ(popup->color, (eng::Color{1, 1, 1, 1}));
+    EXPECT_TRUE(popup->object().activeSelf());
+    w.seconds(1.5);
+    EXPECT_FALSE(popup->object().activeSelf());
 }
 
 TEST(Results, TheDoubleGunCountsDownFourThreeTwoOne) {
