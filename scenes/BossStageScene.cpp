@@ -24,6 +24,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/armory/ArmoryAssets.h"
+#include "game/armory/ArmoryDataSaver.h"
 #include "game/armory/ArmoryLoadout.h"
 #include "game/base/metamanager.h"
 #include "game/combat/AIBuilding.h"
