@@ -104,17 +104,19 @@ private:
     void refreshActive(bool parentActive);
 
     Engine& engine_;
-    Transform transform_;
-    std::string name_;
-    std::string tag_ = "Untagged";
+    // What the physics step reads of every object sits in its first cache lines: the flags, the
+    // creation order and the transform.
+    uint64_t sequence_ = 0;
     int layer_ = 0;
+    int sceneIndex_ = -1;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool persistent_ = false;
     bool doomed_ = false;
     bool retired_ = false;
-    int sceneIndex_ = -1;
-    uint64_t sequence_ = 0;
+    Transform transform_;
+    std::string name_;
+    std::string tag_ = "Untagged";
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -6,37 +6,27 @@
 
 namespace eng {
 
-Vec3 Transform::position() const {
-    if (!parent_) return localPosition_;
-    return parent_->transformPoint(localPosition_);
-}
-
-Quat Transform::rotation() const {
-    if (!parent_) return localRotation_;
-    return parent_->rotation() * localRotation_;
-}
-
-Vec3 Transform::lossyScale() const {
-    if (!parent_) return localScale_;
-    return parent_->lossyScale() * localScale_;
+Pose Transform::parentedPose() const {
+    const Pose up = parent_->worldPose();
+    return {up.position + up.rotation * (up.scale * local_.position), up.rotation * local_.rotation, up.scale * local_.scale};
 }
 
 Vec3 Transform::transformPoint(const Vec3& local) const {
-    return position() + rotation() * (lossyScale() * local);
+    const Pose p = worldPose();
+    return p.position + p.rotation * (p.scale * local);
 }
 
 Vec3 Transform::inverseTransformPoint(const Vec3& world) const {
-    const Vec3 s = lossyScale();
-    const Vec3 d = glm::inverse(rotation()) * (world - position());
+    const Pose p = worldPose();
+    const Vec3 d = glm::inverse(p.rotation) * (world - p.position);
+    const Vec3& s = p.scale;
     return {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
 }
 
-void Transform::setPosition(const Vec3& p) {
-    localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
-}
+void Transform::setParentedPosition(const Vec3& p) { local_.position = parent_->inverseTransformPoint(p); }
 
 void Transform::setRotation(const Quat& q) {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    local_.rotation = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
 void Transform::translate(const Vec3& delta, Space space) {
@@ -46,7 +36,7 @@ void Transform::translate(const Vec3& delta, Space space) {
 void Transform::rotate(const Vec3& eulerDegrees, Space space) {
     const Quat r = math::fromEuler(eulerDegrees);
     if (space == Space::Self) {
-        localRotation_ = glm::normalize(localRotation_ * r);
+        local_.rotation = glm::normalize(local_.rotation * r);
     } else {
         setRotation(r * rotation());
     }
@@ -80,7 +70,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
         setPosition(worldPos);
         setRotation(worldRot);
         const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
-        localScale_ = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+        local_.scale = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                        ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
     }
     owner_.parentChanged();

@@ -12,6 +12,13 @@ class SceneObject;
 
 enum class Space { Self, World };
 
+// A world pose: where a transform is, how it is turned, and its lossy scale.
+struct Pose {
+    Vec3 position{0, 0, 0};
+    Quat rotation{1, 0, 0, 0};
+    Vec3 scale{1, 1, 1};
+};
+
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
@@ -20,19 +27,32 @@ public:
 
     SceneObject& object() const { return owner_; }
 
-    const Vec3& localPosition() const { return localPosition_; }
-    const Quat& localRotation() const { return localRotation_; }
-    const Vec3& localScale() const { return localScale_; }
-    void setLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-    void setLocalScale(const Vec3& s) { localScale_ = s; }
-    Vec3 localEulerAngles() const { return math::toEuler(localRotation_); }
-    void setLocalEulerAngles(const Vec3& degrees) { localRotation_ = math::fromEuler(degrees); }
+    const Vec3& localPosition() const { return local_.position; }
+    const Quat& localRotation() const { return local_.rotation; }
+    const Vec3& localScale() const { return local_.scale; }
+    void setLocalPosition(const Vec3& p) { local_.position = p; }
+    void setLocalRotation(const Quat& q) { local_.rotation = glm::normalize(q); }
+    void setLocalScale(const Vec3& s) { local_.scale = s; }
+    Vec3 localEulerAngles() const { return math::toEuler(local_.rotation); }
+    void setLocalEulerAngles(const Vec3& degrees) { local_.rotation = math::fromEuler(degrees); }
 
-    Vec3 position() const;
-    Quat rotation() const;
-    Vec3 lossyScale() const;
-    void setPosition(const Vec3& p);
+    // A root object's world values are its local ones; those paths stay inline, as the physics
+    // step and the swarm read thousands of them a frame.
+    Vec3 position() const { return parent_ ? parentedPose().position : local_.position; }
+    Quat rotation() const { return parent_ ? parent_->rotation() * local_.rotation : local_.rotation; }
+    Vec3 lossyScale() const { return parent_ ? parent_->lossyScale() * local_.scale : local_.scale; }
+    // All three in one walk up the hierarchy.
+    Pose worldPose() const { return parent_ ? parentedPose() : local_; }
+    // The same without a copy for a root, which is its own world pose; `scratch` holds a child's.
+    const Pose& worldPose(Pose& scratch) const {
+        if (!parent_) return local_;
+        scratch = parentedPose();
+        return scratch;
+    }
+    void setPosition(const Vec3& p) {
+        if (parent_) setParentedPosition(p);
+        else local_.position = p;
+    }
     void setRotation(const Quat& q);
     Vec3 eulerAngles() const { return math::toEuler(rotation()); }
     void setEulerAngles(const Vec3& degrees) { setRotation(math::fromEuler(degrees)); }
@@ -66,10 +86,11 @@ public:
     Transform* root();
 
 private:
+    Pose parentedPose() const;
+    void setParentedPosition(const Vec3& p);
+
     SceneObject& owner_;
-    Vec3 localPosition_{0, 0, 0};
-    Quat localRotation_{1, 0, 0, 0};
-    Vec3 localScale_{1, 1, 1};
+    Pose local_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 };

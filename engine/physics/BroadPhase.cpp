@@ -10,6 +10,7 @@ namespace {
 
 constexpr int32_t kCoordLimit = 1 << 29;
 constexpr uint64_t kMaxCells = 64;  // beyond this a box is tested directly
+constexpr size_t kCachedEntries = 4096;  // a grid this small fits in the nearest caches
 constexpr uint32_t kIndexMask = (1u << 29) - 1;
 constexpr uint32_t kLowest[3] = {1u << 29, 1u << 30, 1u << 31};
 
@@ -126,16 +127,18 @@ void GridBroadPhase::findPairs(std::span<const BroadProxy> proxies, std::vector<
     inverseCell_ = 1.0 / cell_;
 
     ranges_.resize(n);
-    for (uint32_t i = 0; i < n; ++i) ranges_[i] = rangeOf(proxies[i].bounds);
     size_t entryCount = 0;
     Cell lo{kCoordLimit, kCoordLimit, kCoordLimit}, hi{-kCoordLimit, -kCoordLimit, -kCoordLimit};
+    Aabb griddedBounds;  // of all the gridded triggers together
     for (uint32_t t : triggers_) {
-        const Range& r = ranges_[t];
+        const Range& r = ranges_[t] = rangeOf(proxies[t].bounds);
         const uint64_t cells = r.count();
         if (cells > kMaxCells) {
             oversized_.push_back(t);
             continue;
         }
+        const Aabb& b = proxies[t].bounds;
+        griddedBounds = gridded_.empty() ? b : Aabb{glm::min(griddedBounds.min, b.min), glm::max(griddedBounds.max, b.max)};
         gridded_.push_back(t);
         entryCount += cells;
         lo = {std::min(lo.x, r.lo.x), std::min(lo.y, r.lo.y), std::min(lo.z, r.lo.z)};
@@ -163,24 +166,31 @@ void GridBroadPhase::findPairs(std::span<const BroadProxy> proxies, std::vector<
             entries_[--slotStart_[slotOf(c)]] = {c, t | flags};
         });
     }
-    // Colliders too big for the grid test every trigger; the rest test the oversized triggers and
-    // look up the cells they share with the triggers' (none beyond those hold anything). Keeping the
-    // low end of the range where the triggers' cells start leaves the low-corner rule as it was, as
-    // every trigger's own cells start there or later.
+    // Every collider tests the oversized triggers. One whose bounds miss all the gridded triggers'
+    // together is done; one too big for the grid tests each gridded trigger; the rest look up the
+    // cells they share with the triggers' (none beyond those hold anything). Keeping the low end of
+    // the range where the triggers' cells start leaves the low-corner rule as it was, as every
+    // trigger's own cells start there or later.
     queriers_.clear();
     for (uint32_t p = 0; p < n; ++p) {
+        for (uint32_t t : oversized_) emit(proxies, p, t, out);
+        if (gridded_.empty() || !proxies[p].bounds.overlaps(griddedBounds)) continue;
         Range& r = ranges_[p];
+        if (!proxies[p].trigger) r = rangeOf(proxies[p].bounds);  // a trigger's is known
         if (r.count() > kMaxCells) {
-            for (uint32_t t : triggers_) emit(proxies, p, t, out);
+            for (uint32_t t : gridded_) emit(proxies, p, t, out);
             continue;
         }
-        for (uint32_t t : oversized_) emit(proxies, p, t, out);
-        if (gridded_.empty()) continue;
         r.lo = {std::max(r.lo.x, lo.x), std::max(r.lo.y, lo.y), std::max(r.lo.z, lo.z)};
         r.hi = {std::min(r.hi.x, hi.x), std::min(r.hi.y, hi.y), std::min(r.hi.z, hi.z)};
         if (r.lo.x <= r.hi.x && r.lo.y <= r.hi.y && r.lo.z <= r.hi.z) queriers_.push_back(p);
     }
     // ...and the look-ups by their lowest cell, so that consecutive ones touch memory already cached.
+    // A small table stays cached whatever the order, and sorting would cost more than it saves.
+    if (entryCount <= kCachedEntries) {
+        for (uint32_t p : queriers_) queryCells(proxies, p, ranges_[p], out);
+        return;
+    }
     queryStart_.assign(slots + 1, 0);
     for (uint32_t p : queriers_) ++queryStart_[slotOf(ranges_[p].lo)];
     for (uint32_t s = 1; s <= slots; ++s) queryStart_[s] += queryStart_[s - 1];

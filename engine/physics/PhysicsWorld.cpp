@@ -14,11 +14,7 @@ namespace {
 
 // Components and their objects live all over the heap; asking for the ones a few iterations
 // ahead hides the wait for memory when there are thousands of them.
-template <class T>
-void prefetchAhead(T* const* items, size_t i, size_t n) {
-    if (i + 8 < n && items[i + 8]) __builtin_prefetch(items[i + 8]);
-    if (i + 4 < n && items[i + 4]) __builtin_prefetch(&items[i + 4]->transform());
-}
+constexpr size_t kPrefetchAhead = 12;
 
 }  // namespace
 
@@ -27,8 +23,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : EngineModule(engine) {}
 PhysicsWorld::~PhysicsWorld() {
     for (Proxy& p : colliders_)
         if (p.collider) p.collider->slot_ = -1;
-    for (RigidBody* b : bodies_)
-        if (b) b->slot_ = -1;
+    for (const Body& b : bodies_)
+        if (b.body) b.body->slot_ = -1;
 }
 
 void PhysicsWorld::add(Collider& c) {
@@ -37,6 +33,8 @@ void PhysicsWorld::add(Collider& c) {
     c.registration_ = ++registrations_;
     Proxy p;
     p.collider = &c;
+    p.object = &c.object();
+    p.objectSequence = c.object().creationSequence();
     colliders_.push_back(p);
     joined_.emplace_back(&c, c.registration_);
 }
@@ -64,7 +62,9 @@ bool PhysicsWorld::takesPart(const Collider& c) const { return !c.object().marke
 
 void PhysicsWorld::remove(Collider& c) {
     if (c.slot_ < 0) return;
-    colliders_[static_cast<size_t>(c.slot_)].collider = nullptr;
+    Proxy& p = colliders_[static_cast<size_t>(c.slot_)];
+    p.collider = nullptr;
+    p.object = nullptr;
     c.slot_ = -1;
     collidersHaveHoles_ = true;
 }
@@ -72,12 +72,12 @@ void PhysicsWorld::remove(Collider& c) {
 void PhysicsWorld::add(RigidBody& b) {
     if (b.slot_ >= 0) return;
     b.slot_ = static_cast<int32_t>(bodies_.size());
-    bodies_.push_back(&b);
+    bodies_.push_back({&b, &b.object().transform()});
 }
 
 void PhysicsWorld::remove(RigidBody& b) {
     if (b.slot_ < 0) return;
-    bodies_[static_cast<size_t>(b.slot_)] = nullptr;
+    bodies_[static_cast<size_t>(b.slot_)] = {};
     b.slot_ = -1;
     bodiesHaveHoles_ = true;
 }
@@ -90,8 +90,8 @@ void PhysicsWorld::compact() {
         collidersHaveHoles_ = false;
     }
     if (bodiesHaveHoles_) {
-        std::erase(bodies_, nullptr);
-        for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->slot_ = static_cast<int32_t>(i);
+        std::erase_if(bodies_, [](const Body& b) { return b.body == nullptr; });
+        for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i].body->slot_ = static_cast<int32_t>(i);
         bodiesHaveHoles_ = false;
     }
 }
@@ -133,8 +133,12 @@ void PhysicsWorld::moveBodies(float dt) {
     const float g = glm::length(gravity);
     size_t count = 0;
     for (size_t i = 0; i < bodies_.size(); ++i) {
-        prefetchAhead(bodies_.data(), i, bodies_.size());
-        RigidBody* b = bodies_[i];
+        if (i + kPrefetchAhead < bodies_.size() && bodies_[i + kPrefetchAhead].body) {
+            const Body& ahead = bodies_[i + kPrefetchAhead];
+            __builtin_prefetch(&ahead.body->velocity);
+            __builtin_prefetch(ahead.transform);
+        }
+        RigidBody* b = bodies_[i].body;
         if (!b) continue;
         ++count;
         if (b->isKinematic) {
@@ -142,7 +146,7 @@ void PhysicsWorld::moveBodies(float dt) {
             b->grounded_ = false;
             continue;
         }
-        Transform& t = b->transform();
+        Transform& t = *bodies_[i].transform;
         // Semi-implicit Euler: velocity first, then the position with the new velocity.
         Vec3 v = b->velocity + ((b->useGravity ? gravity : Vec3(0)) + b->linearAccel_) * dt;
         v /= 1 + std::max(b->drag, 0.0f) * dt;
@@ -183,20 +187,28 @@ void PhysicsWorld::moveBodies(float dt) {
 void PhysicsWorld::findContacts() {
     broad_.clear();
     broadToSlot_.clear();
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        if (i + 8 < colliders_.size()) __builtin_prefetch(colliders_[i + 8].collider);
-        if (i + 4 < colliders_.size()) __builtin_prefetch(&colliders_[i + 4].collider->transform());
+    const size_t n = colliders_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kPrefetchAhead < n && colliders_[i + kPrefetchAhead].collider) {
+            const Proxy& ahead = colliders_[i + kPrefetchAhead];
+            __builtin_prefetch(&ahead.collider->center);
+            __builtin_prefetch(&ahead.object->transform());
+            __builtin_prefetch(&ahead.object->transform().localScale());
+        }
         Proxy& p = colliders_[i];
+        if (p.object->markedForDestruction()) continue;
         const Collider& c = *p.collider;
-        if (!takesPart(c)) continue;
-        p.shape = c.worldShape();
+        Pose scratch;
+        c.placeShape(p.object->transform().worldPose(scratch), p.shape);
         const Aabb bounds = p.shape.bounds();
         if (!bounds.isFinite()) {  // a broken pose takes no part, and starts afresh once mended
             p.hasPrevious = false;
             continue;
         }
-        const Vec3 motion = p.hasPrevious ? p.shape.center - p.previousCenter : Vec3(0);
-        broad_.push_back({bounds.translatedUnion(-motion), c.object().creationSequence(), c.isTrigger, c.isStatic});
+        p.motion = p.hasPrevious ? p.shape.center - p.previousCenter : Vec3(0);
+        p.previousCenter = p.shape.center;
+        p.hasPrevious = true;
+        broad_.push_back({bounds.translatedUnion(-p.motion), p.objectSequence, c.isTrigger, c.isStatic});
         broadToSlot_.push_back(static_cast<uint32_t>(i));
     }
     stats_.colliders = colliders_.size();
@@ -209,18 +221,10 @@ void PhysicsWorld::findContacts() {
     for (const auto& [bi, bj] : pairs_) {
         const Proxy& a = colliders_[broadToSlot_[bi]];
         const Proxy& b = colliders_[broadToSlot_[bj]];
-        const Vec3 moveA = a.hasPrevious ? a.shape.center - a.previousCenter : Vec3(0);
-        const Vec3 moveB = b.hasPrevious ? b.shape.center - b.previousCenter : Vec3(0);
-        if (!sweptOverlaps(a.shape, moveA - moveB, b.shape)) continue;
+        if (!sweptOverlaps(a.shape, a.motion - b.motion, b.shape)) continue;
         next_.push_back(Contact::between(*a.collider, *b.collider));
     }
     std::sort(next_.begin(), next_.end());
-
-    for (uint32_t slot : broadToSlot_) {
-        Proxy& p = colliders_[slot];
-        p.previousCenter = p.shape.center;
-        p.hasPrevious = true;
-    }
 }
 
 PhysicsWorld::Contact PhysicsWorld::Contact::keyOf(const Collider& a, const Collider& b) {

@@ -40,6 +40,7 @@ namespace eng {
 class Collider;
 class RigidBody;
 class SceneObject;
+class Transform;
 
 constexpr uint32_t kAllLayers = 0xffffffffu;
 inline bool layerInMask(int layer, uint32_t mask) { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u); }
@@ -95,11 +96,20 @@ public:
 private:
     friend class Collider;
     friend class RigidBody;
+    // A collider's place in the world. Its object and that object's creation order never change,
+    // so they are kept here: the step then goes through the proxies in one pass without a detour.
     struct Proxy {
         Collider* collider = nullptr;  // null once it left the world
-        WorldShape shape;
+        SceneObject* object = nullptr;
+        uint64_t objectSequence = 0;
+        WorldShape shape;              // as of the last step
+        Vec3 motion{0, 0, 0};          // of the centre over the last step
         Vec3 previousCenter{0, 0, 0};
         bool hasPrevious = false;
+    };
+    struct Body {
+        RigidBody* body = nullptr;  // null once it left the world
+        Transform* transform = nullptr;
     };
     struct Contact {
         // Creation sequences: of the objects (a's is the lower) and of the colliders.
@@ -129,7 +139,7 @@ private:
     bool contactValid(const Contact& c) const;
 
     std::vector<Proxy> colliders_;
-    std::vector<RigidBody*> bodies_;
+    std::vector<Body> bodies_;
     std::vector<std::pair<Ref<Collider>, uint64_t>> joined_;  // since the last spawn poses, by registration
     bool collidersHaveHoles_ = false;
     bool bodiesHaveHoles_ = false;

@@ -11,13 +11,6 @@ namespace {
 
 bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-Vec3 worldExtents(const WorldShape& s) {
-    if (s.kind == WorldShape::Kind::Sphere) return Vec3(s.radius);
-    const glm::mat3 a = s.axes;
-    const glm::mat3 absAxes(glm::abs(a[0]), glm::abs(a[1]), glm::abs(a[2]));
-    return absAxes * s.halfExtents;
-}
-
 // Squared distance from a point (in the box's own frame) to a box centred at zero.
 float excessSq(const Vec3& q, const Vec3& half) {
     float sum = 0;
@@ -119,16 +112,6 @@ bool boxSweepBox(const WorldShape& a, const Vec3& motion, const WorldShape& b) {
 
 }  // namespace
 
-bool Aabb::isFinite() const { return finite(min) && finite(max); }
-
-WorldShape WorldShape::sphere(const Vec3& center, float radius) {
-    WorldShape s;
-    s.kind = Kind::Sphere;
-    s.center = center;
-    s.radius = std::fabs(radius);
-    return s;
-}
-
 WorldShape WorldShape::box(const Vec3& center, const Vec3& halfExtents, const Quat& rotation) {
     WorldShape s;
     s.kind = Kind::Box;
@@ -138,17 +121,10 @@ WorldShape WorldShape::box(const Vec3& center, const Vec3& halfExtents, const Qu
     return s;
 }
 
-Aabb WorldShape::bounds() const {
-    const Vec3 e = worldExtents(*this);
-    return {center - e, center + e};
-}
-
 bool WorldShape::isFinite() const {
     return finite(center) && std::isfinite(radius) && finite(halfExtents) && finite(axes[0]) &&
            finite(axes[1]) && finite(axes[2]);
 }
-
-float WorldShape::lowestY() const { return center.y - worldExtents(*this).y; }
 
 bool overlaps(const WorldShape& a, const WorldShape& b) { return sweptOverlaps(a, Vec3(0), b); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // World-space collision shapes and the exact tests between them: overlap, overlap along a straight
 // motion (swept), and ray hits. Shapes only translate during a sweep; the orientation is the final one.
+#include <cmath>
 #include <optional>
 
 #include <glm/mat3x3.hpp>
@@ -17,7 +18,10 @@ struct Aabb {
                min.z <= o.max.z && o.min.z <= max.z;
     }
     // Finite bounds mean a finite shape: any NaN or infinity in a shape reaches its bounds.
-    bool isFinite() const;
+    bool isFinite() const {
+        return std::isfinite(min.x) && std::isfinite(min.y) && std::isfinite(min.z) && std::isfinite(max.x) &&
+               std::isfinite(max.y) && std::isfinite(max.z);
+    }
     Aabb translatedUnion(const Vec3& offset) const {  // this box together with itself moved by offset
         return {glm::min(min, min + offset), glm::max(max, max + offset)};
     }
@@ -31,12 +35,25 @@ struct WorldShape {
     Vec3 halfExtents{0, 0, 0};           // box, along its own axes
     glm::mat3 axes{1.0f};                // box: columns are its x, y and z axes in the world
 
-    static WorldShape sphere(const Vec3& center, float radius);
+    static WorldShape sphere(const Vec3& center, float radius) {
+        WorldShape s;
+        s.center = center;
+        s.radius = std::fabs(radius);
+        return s;
+    }
     static WorldShape box(const Vec3& center, const Vec3& halfExtents, const Quat& rotation);
-    Aabb bounds() const;
+    // How far the shape reaches from its centre along each world axis.
+    Vec3 extents() const {
+        if (kind == Kind::Sphere) return Vec3(radius);
+        return glm::abs(axes[0]) * halfExtents.x + glm::abs(axes[1]) * halfExtents.y + glm::abs(axes[2]) * halfExtents.z;
+    }
+    Aabb bounds() const {
+        const Vec3 e = extents();
+        return {center - e, center + e};
+    }
     bool isFinite() const;
     // The lowest world y of the shape (where it rests on a floor).
-    float lowestY() const;
+    float lowestY() const { return center.y - extents().y; }
 };
 
 struct ShapeHit {
