@@ -6,6 +6,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "app/sim/CommitJournal.h"
 #include "app/sim/InputSteps.h"
 #include "app/sim/StateView.h"
 #include "app/sim/SdkSettings.h"
@@ -41,6 +42,8 @@ Session::Session(const SessionOptions& options) : options_(options) {
         dataFolder_ = fs::absolute(options.dataDir);
         fs::create_directories(dataFolder_);
     }
+    if (!options.journalPath.empty() || options.crashAtWrite > 0 || options.crashAtFrame > 0)
+        journal_ = std::make_unique<CommitJournal>(options.journalPath, dataFolder_, options.crashAtWrite);
     content_ = std::make_unique<eng::Content>(eng::Folders::findContentFolder(options.contentDir, options.argv0));
     prefs_ = std::make_unique<eng::Prefs>(dataFolder_ / kStoreFileName);
     engine_ = std::make_unique<eng::Engine>(eng::EngineConfig{.seed = options.seed});
@@ -54,8 +57,14 @@ Session::Session(const SessionOptions& options) : options_(options) {
     auto& recorder = engine_->module<eng::Recorder>();
     recorder.setEnabled(options.record || !options.tracePath.empty());
     if (trace_.is_open()) {
-        recorder.setListener([this](const eng::PresentationEvent& e) { trace_ << eng::Recorder::toJson(e).dump() << '\n'; });
+        // Beside a journal, each line goes out at once: a kill must not lose what the player last saw.
+        const bool flushEach = journal_ != nullptr;
+        recorder.setListener([this, flushEach](const eng::PresentationEvent& e) {
+            trace_ << eng::Recorder::toJson(e).dump() << '\n';
+            if (flushEach) trace_.flush();
+        });
     }
+    if (options.crashAtFrame > 0) engine_->module<FrameCrash>().arm(options.crashAtFrame, journal_.get());
     sdk_ = installDesktopSdk(*engine_);
     scenes::registerAll(*engine_);
 }
@@ -63,6 +72,7 @@ Session::Session(const SessionOptions& options) : options_(options) {
 Session::~Session() {
     engine_.reset();
     prefs_.reset();
+    journal_.reset();
     if (ownsDataFolder_) {
         std::error_code ec;
         fs::remove_all(dataFolder_, ec);

@@ -157,6 +157,12 @@ int main(int argc, char** argv) {
     app.add_option("--content", options.contentDir, "another content folder");
     app.add_option("--trace", options.tracePath, "write every recorded presentation event to FILE as JSON lines");
     app.add_option("--ads", options.ads, "every ad placement's outcome: success, failure or notReady");
+    app.add_option("--commit-journal", options.journalPath,
+                   "append every durable write to FILE as JSON lines: its intent before, its commit after");
+    app.add_option("--crash-at-write", options.crashAtWrite,
+                   "kill the run (SIGKILL) at the N-th step of its durable writes")->check(CLI::PositiveNumber);
+    app.add_option("--crash-at-frame", options.crashAtFrame, "kill the run (SIGKILL) at the start of frame N")
+        ->check(CLI::PositiveNumber);
     app.add_option("--log-level", logLevel, "what the log prints on stderr: trace, debug, info, warn, error, off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
     app.require_subcommand(1);

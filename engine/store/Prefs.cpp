@@ -9,6 +9,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/store/StoreObserver.h"
+
 namespace eng {
 
 namespace {
@@ -83,16 +85,26 @@ std::optional<Prefs::Row> Prefs::read(const std::string& key) const {
     return r;
 }
 
-void Prefs::write(const std::string& key, Type type, int64_t i, double f, const std::string& s) {
+DurableWrite Prefs::describe(const std::string& key, Type type, int64_t i, double f, const std::string& s) {
+    const DurableWrite::Kind kind = type == Type::Int     ? DurableWrite::Kind::SetInt
+                                    : type == Type::Float ? DurableWrite::Kind::SetFloat
+                                                          : DurableWrite::Kind::SetString;
+    return {.kind = kind, .target = key, .intValue = i, .floatValue = f, .text = s};
+}
+
+int Prefs::upsert(const std::string& key, Type type, int64_t i, double f, const std::string& s) {
     sqlite3_reset(upsert_);
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(upsert_, 2, static_cast<int>(type));
     sqlite3_bind_int64(upsert_, 3, i);
     sqlite3_bind_double(upsert_, 4, f);
     sqlite3_bind_text(upsert_, 5, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    noteStep(WriteStep::BeforeCommit);
     const int rc = sqlite3_step(upsert_);
     sqlite3_reset(upsert_);
+    noteStep(WriteStep::AfterCommit);
     if (rc != SQLITE_DONE) spdlog::error("preferences store: writing '{}' failed: {}", key, sqlite3_errmsg(db_));
+    return rc;
 }
 
 // The file is outside input too (another program may have written it): values past what an int or a
@@ -139,13 +151,25 @@ std::optional<Prefs::Type> Prefs::typeOf(const std::string& key) const {
 }
 
 void Prefs::deleteKey(const std::string& key) {
+    const DurableWrite w{.kind = DurableWrite::Kind::DeleteKey, .target = key};
+    noteIntent(w);
     sqlite3_reset(delete_);
     sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_step(delete_);
+    noteStep(WriteStep::BeforeCommit);
+    const int rc = sqlite3_step(delete_);
     sqlite3_reset(delete_);
+    noteStep(WriteStep::AfterCommit);
+    if (rc == SQLITE_DONE) noteCommitted(w);
 }
 
-void Prefs::deleteAll() { exec("DELETE FROM prefs"); }
+void Prefs::deleteAll() {
+    const DurableWrite w{.kind = DurableWrite::Kind::DeleteAll};
+    noteIntent(w);
+    noteStep(WriteStep::BeforeCommit);
+    exec("DELETE FROM prefs");
+    noteStep(WriteStep::AfterCommit);
+    noteCommitted(w);
+}
 
 void Prefs::save() { sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr); }
 

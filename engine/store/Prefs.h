@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/store/StoreObserver.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -49,7 +51,11 @@ private:
         std::string s;
     };
     std::optional<Row> read(const std::string& key) const;
+    // Tells the store's observer before and after the upsert (engine/store/StoreObserver.h).
     void write(const std::string& key, Type type, int64_t i, double f, const std::string& s);
+    // The one statement that stores a value; SQLITE_DONE when it did.
+    int upsert(const std::string& key, Type type, int64_t i, double f, const std::string& s);
+    static DurableWrite describe(const std::string& key, Type type, int64_t i, double f, const std::string& s);
     void exec(const char* sql);
     void close();
 

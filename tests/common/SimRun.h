@@ -17,9 +17,11 @@ struct SimResult {
     std::string err;
 };
 
-inline SimResult runSim(const std::string& args, const TempDir& dir) {
+// Runs a program of the build with its arguments through the shell (so a killed program's status
+// is 128 + the signal), collecting stdout and stderr.
+inline SimResult runProgram(const std::string& program, const std::string& args, const TempDir& dir) {
     const std::string errFile = (dir / "stderr.txt").string();
-    const std::string cmd = std::string(SKYSWARM_SIM_BINARY) + " " + args + " 2>" + errFile;
+    const std::string cmd = program + " " + args + " 2>" + errFile;
     SimResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -31,6 +33,8 @@ inline SimResult runSim(const std::string& args, const TempDir& dir) {
     r.err = eng::files::readText(errFile).value_or("");
     return r;
 }
+
+inline SimResult runSim(const std::string& args, const TempDir& dir) { return runProgram(SKYSWARM_SIM_BINARY, args, dir); }
 
 // Writes the scenario beside a fresh data folder and replays it.
 inline SimResult runScenario(const std::string& json, const TempDir& dir, const std::string& extra = "") {
