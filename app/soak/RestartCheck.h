@@ -1,0 +1,51 @@
+#pragma once
+// What must hold in a data folder after the runner was killed, before it starts again:
+// - every key of the store holds its last committed value or a pending intent, and no key is
+//   there that no run wrote;
+// - every save file holds its last committed text or a pending one, and parses (leftover
+//   temporary files of an atomic write are ignored);
+// - coins and bricks last shown (the labels' texts in the killed run's trace) are never above
+//   the stored ones, but for a spending stored a moment before its label followed.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/soak/Journal.h"
+
+namespace soak {
+
+struct Finding {
+    std::string what;  // "coins lost", "save torn", ...
+    std::string subject;
+    std::string expected;
+    std::string found;
+};
+
+// The labels that show a stored amount, and their key.
+struct ShownAmount {
+    const char* label;
+    const char* key;
+    const char* what;
+};
+inline constexpr ShownAmount kShownAmounts[] = {
+    {"cashText", "cashPref", "coins"},
+    {"brickUINoText", "brickNoPref", "bricks"},
+};
+
+struct CheckCounts {
+    int64_t keys = 0;
+    int64_t files = 0;
+    int64_t shown = 0;
+};
+
+// The last text shown by each label of kShownAmounts in a trace (JSON lines), as a number.
+std::vector<std::optional<int64_t>> lastShown(const std::filesystem::path& trace);
+
+std::vector<Finding> checkRestart(const JournalState& journal, const std::filesystem::path& dataFolder,
+                                  const std::filesystem::path& storeFile,
+                                  const std::vector<std::optional<int64_t>>& shown, CheckCounts* counts = nullptr);
+
+std::string describe(const Finding& f);
+
+}  // namespace soak

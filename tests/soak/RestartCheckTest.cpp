@@ -1,0 +1,113 @@
+// The restart check on hand-made folders: what a kill may leave (a committed value, a pending
+// one, a leftover temporary file, a spending shown a moment late) passes; an older value, a torn
+// save and coins shown but not stored are caught.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/soak/Journal.h"
+#include "app/soak/RestartCheck.h"
+#include "common/TempDir.h"
+#include "engine/store/Prefs.h"
+
+using testing_support::TempDir;
+
+namespace {
+
+struct Case {
+    const char* name;
+    std::vector<std::string> journal;
+    std::vector<std::pair<std::string, int>> stored;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::optional<int64_t> shownCoins;
+    std::vector<std::string> expected;  // the findings' "what", in order
+};
+
+const std::string kStart = R"({"event":"start"})";
+std::string pref(const char* event, int seq, const char* key, int value) {
+    return std::string(R"({"event":")") + event + R"(","seq":)" + std::to_string(seq) + R"(,"kind":"int","key":")" +
+           key + R"(","value":)" + std::to_string(value) + "}";
+}
+std::string file(const char* event, int seq, const char* name, const std::string& text) {
+    return std::string(R"({"event":")") + event + R"(","seq":)" + std::to_string(seq) + R"(,"kind":"file","file":")" +
+           name + R"(","text":)" + nlohmann::json(text).dump() + "}";
+}
+
+const std::string kSave = R"({"currentRocketNo":1})";
+const std::string kNewSave = R"({"currentRocketNo":2})";
+
+}  // namespace
+
+TEST(RestartCheck, TellsWhatAKillMayLeaveFromWhatItMustNot) {
+    const std::vector<Case> cases = {
+        {"committed", {kStart, pref("intent", 1, "cashPref", 150), pref("committed", 1, "cashPref", 150)},
+         {{"cashPref", 150}}, {}, 150, {}},
+        {"pending, not yet stored",
+         {kStart, pref("intent", 1, "cashPref", 150), pref("committed", 1, "cashPref", 150), pref("intent", 2, "cashPref", 200)},
+         {{"cashPref", 150}}, {}, std::nullopt, {}},
+        {"pending, stored",
+         {kStart, pref("intent", 1, "cashPref", 150), pref("committed", 1, "cashPref", 150), pref("intent", 2, "cashPref", 200)},
+         {{"cashPref", 200}}, {}, std::nullopt, {}},
+        {"older value",
+         {kStart, pref("intent", 1, "levelNoPref", 3), pref("committed", 1, "levelNoPref", 3), kStart,
+          pref("intent", 1, "levelNoPref", 4), pref("committed", 1, "levelNoPref", 4)},
+         {{"levelNoPref", 3}}, {}, std::nullopt, {"key lost"}},
+        {"a key no run wrote", {kStart}, {{"brickNoPref", 9}}, {}, std::nullopt, {"key never written"}},
+        {"torn text",
+         {kStart, file("intent", 1, "RocketSave.json", kSave), file("committed", 1, "RocketSave.json", kSave),
+          file("intent", 2, "RocketSave.json", kNewSave)},
+         {}, {{"RocketSave.json", kNewSave.substr(0, 9)}}, std::nullopt, {"save torn"}},
+        {"a save lost", {kStart, file("intent", 1, "GunSave.json", kSave), file("committed", 1, "GunSave.json", kSave)},
+         {}, {}, std::nullopt, {"save lost"}},
+        {"leftover temporary file",
+         {kStart, file("intent", 1, "RocketSave.json", kSave), file("committed", 1, "RocketSave.json", kSave),
+          file("intent", 2, "RocketSave.json", kNewSave)},
+         {}, {{"RocketSave.json", kSave}, {".RocketSave.json.tmp4711", kNewSave.substr(0, 5)}}, std::nullopt, {}},
+        {"coins shown before they were stored",
+         {kStart, pref("intent", 1, "cashPref", 150), pref("committed", 1, "cashPref", 150)},
+         {{"cashPref", 150}}, {}, 250, {"coins lost"}},
+        {"a spending stored, its label not updated yet",
+         {kStart, pref("intent", 1, "cashPref", 300), pref("committed", 1, "cashPref", 300),
+          pref("intent", 2, "cashPref", 180), pref("committed", 2, "cashPref", 180)},
+         {{"cashPref", 180}}, {}, 300, {}},
+        {"a torn last journal line is skipped",
+         {kStart, pref("intent", 1, "cashPref", 150), pref("committed", 1, "cashPref", 150), R"({"event":"inte)"},
+         {{"cashPref", 150}}, {}, 150, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        {
+            std::ofstream j(dir / "journal.jsonl");
+            for (const auto& line : c.journal) j << line << "\n";
+        }
+        std::filesystem::create_directories(dir / "data");
+        {
+            eng::Prefs prefs(dir / "data/prefs.db");
+            for (const auto& [key, value] : c.stored) prefs.setInt(key, value);
+        }
+        for (const auto& [name, text] : c.files) std::ofstream(dir / "data" / name) << text;
+        std::vector<std::optional<int64_t>> shown(std::size(soak::kShownAmounts));
+        shown[0] = c.shownCoins;
+
+        const auto findings =
+            soak::checkRestart(soak::readJournal(dir / "journal.jsonl"), dir / "data", dir / "data/prefs.db", shown);
+        std::vector<std::string> whats;
+        for (const auto& f : findings) whats.push_back(f.what);
+        EXPECT_EQ(whats, c.expected);
+    }
+}
+
+TEST(RestartCheck, ReadsTheLastAmountsTheLabelsShowed) {
+    TempDir dir;
+    std::ofstream(dir / "trace.jsonl")
+        << R"({"frame":3,"kind":"ui.text","object":"cashText","args":{"text":"120"}})" "\n"
+        << R"({"frame":4,"kind":"ui.text","object":"brickUINoText","args":{"text":" 45"}})" "\n"
+        << R"({"frame":5,"kind":"ui.text","object":"levelText","args":{"text":"关卡 7"}})" "\n"
+        << R"({"frame":9,"kind":"ui.text","object":"cashText","args":{"text":"135"}})" "\n"
+        << R"({"frame":10,"kind":"ui.text","object":"cashT)";
+    const auto shown = soak::lastShown(dir / "trace.jsonl");
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], 135);
+    EXPECT_EQ(shown[1], 45);
+}
