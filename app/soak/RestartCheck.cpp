@@ -17,8 +17,10 @@ MaybeValue storedValue(const eng::Prefs& prefs, const std::string& key) {
     const auto type = prefs.typeOf(key);
     if (!type) return std::nullopt;
     switch (*type) {
-        case eng::Prefs::Type::Int: return StoredValue{.kind = StoredValue::Kind::Int, .i = prefs.getInt(key)};
-        case eng::Prefs::Type::Float: return StoredValue{.kind = StoredValue::Kind::Float, .f = prefs.getFloat(key)};
+        case eng::Prefs::Type::Int:
+            return StoredValue{.kind = StoredValue::Kind::Int, .i = prefs.getInt(key)};
+        case eng::Prefs::Type::Float:
+            return StoredValue{.kind = StoredValue::Kind::Float, .f = prefs.getFloat(key)};
         case eng::Prefs::Type::String:
             return StoredValue{.kind = StoredValue::Kind::String, .s = prefs.getString(key)};
     }

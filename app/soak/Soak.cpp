@@ -25,10 +25,14 @@ using Json = nlohmann::ordered_json;
 
 const char* toString(KillKind k) {
     switch (k) {
-        case KillKind::None: return "none";
-        case KillKind::Frame: return "frame";
-        case KillKind::RealTime: return "realtime";
-        case KillKind::Write: return "write";
+        case KillKind::None:
+            return "none";
+        case KillKind::Frame:
+            return "frame";
+        case KillKind::RealTime:
+            return "realtime";
+        case KillKind::Write:
+            return "write";
     }
     return "?";
 }
@@ -43,25 +47,30 @@ namespace {
 
 constexpr const char* kStoreFile = "prefs.db";
 constexpr int kRunTimeLimitSeconds = 120;
+constexpr const char* kAutopilot = "autopilot";
 
 struct RunOutcome {
-    bool killed = false;     // by SIGKILL, ours or its own
+    bool killed = false;  // by SIGKILL, ours or its own
     bool hung = false;
-    int status = -1;         // exit status when it exited
+    int status = -1;  // exit status when it exited
     int64_t millis = 0;
 };
 
-// One run of the runner on the session's folder, killed as asked.
+// One run of the runner on the session's folder, killed as asked: the folder's scenario, or the
+// autopilot for some levels.
 RunOutcome runSim(const fs::path& sim, const fs::path& folder, int run, uint64_t seed, const Kill& kill,
-                  const fs::path& stateFile = {}) {
-    std::vector<std::string> args = {sim.string(), "scenario", (folder / "scenario.json").string(),
-                                     "--data-dir", (folder / "data").string(),
-                                     "--commit-journal", (folder / "journal.jsonl").string(),
-                                     "--trace", (folder / ("trace-" + std::to_string(run) + ".jsonl")).string(),
-                                     "--seed", std::to_string(seed), "--log-level", "warn"};
+                  int autopilotLevels) {
+    std::vector<std::string> args = {sim.string()};
+    if (autopilotLevels > 0)
+        args.insert(args.end(), {"play", "--levels", std::to_string(autopilotLevels)});
+    else
+        args.insert(args.end(), {"scenario", (folder / "scenario.json").string()});
+    args.insert(args.end(),
+                {"--data-dir", (folder / "data").string(), "--commit-journal", (folder / "journal.jsonl").string(),
+                 "--trace", (folder / ("trace-" + std::to_string(run) + ".jsonl")).string(), "--seed",
+                 std::to_string(seed), "--log-level", "warn"});
     if (kill.kind == KillKind::Frame) args.insert(args.end(), {"--crash-at-frame", std::to_string(kill.at)});
     if (kill.kind == KillKind::Write) args.insert(args.end(), {"--crash-at-write", std::to_string(kill.at)});
-    if (!stateFile.empty()) args.insert(args.end(), {"--state", stateFile.string()});
     const std::string log = (folder / ("run-" + std::to_string(run) + ".log")).string();
     // Sessions run on several threads: the child does nothing but what is safe after a fork.
     std::vector<char*> argv;
@@ -132,19 +141,29 @@ struct Probe {
     int64_t millis = 1;
 };
 
+// What a session plays: a scenario file, or the autopilot.
+struct Flow {
+    std::string name;
+    fs::path scenario;
+    int autopilotLevels = 0;
+    void placeIn(const fs::path& folder) const {
+        if (autopilotLevels == 0)
+            fs::copy_file(scenario, folder / "scenario.json", fs::copy_options::overwrite_existing);
+    }
+};
+
 class Sessions {
 public:
     Sessions(const fs::path& sim, SoakTotals& totals, bool quiet) : sim_(sim), totals_(totals), quiet_(quiet) {}
 
-    Probe probe(const fs::path& scenario, const fs::path& folder) {
+    Probe probe(const Flow& flow, const fs::path& folder) {
         fs::remove_all(folder);
         fs::create_directories(folder);
-        fs::copy_file(scenario, folder / "scenario.json");
-        const RunOutcome r = runSim(sim_, folder, 0, 1, {}, folder / "state.json");
+        flow.placeIn(folder);
+        const RunOutcome r = runSim(sim_, folder, 0, 1, {}, flow.autopilotLevels);
         Probe p;
         p.millis = std::max<int64_t>(1, r.millis);
-        const auto state = nlohmann::json::parse(eng::files::readText(folder / "state.json").value_or(""), nullptr, false);
-        if (state.is_object()) p.frames = std::max<int64_t>(1, state.value("frame", int64_t{1}));
+        p.frames = std::max<int64_t>(1, lastTracedFrame(folder / "trace-0.jsonl"));
         std::ifstream in(folder / "journal.jsonl");
         std::string line;
         int64_t steps = 0;
@@ -152,16 +171,18 @@ public:
             if (line.find("\"event\":\"intent\"") != std::string::npos)
                 steps += line.find("\"kind\":\"file\"") != std::string::npos ? 5 : 2;
         p.steps = std::max<int64_t>(1, steps);
-        if (r.status != 0) std::fprintf(stderr, "soak: %s does not pass uncut (exit %d)\n", scenario.c_str(), r.status);
+        if (r.status != 0)
+            std::fprintf(stderr, "soak: %s does not pass uncut (exit %d)\n", flow.name.c_str(), r.status);
         return p;
     }
 
     // Runs the kills in order, then an uncut run; true when every check held.
-    bool play(const fs::path& folder, uint64_t seed, std::vector<Kill>& kills, const std::string& label) {
+    bool play(const fs::path& folder, uint64_t seed, std::vector<Kill>& kills, int autopilotLevels,
+              const std::string& label) {
         ++totals_.sessions;
         for (size_t run = 0; run <= kills.size(); ++run) {
             const Kill kill = run < kills.size() ? kills[run] : Kill{};
-            const RunOutcome r = runSim(sim_, folder, static_cast<int>(run), seed, kill);
+            const RunOutcome r = runSim(sim_, folder, static_cast<int>(run), seed, kill, autopilotLevels);
             ++totals_.runs;
             if (run > 0) ++totals_.restarts;
             const fs::path trace = folder / ("trace-" + std::to_string(run) + ".jsonl");
@@ -169,14 +190,16 @@ public:
             const JournalState journal = readJournal(folder / "journal.jsonl");
             if (r.killed && !r.hung) ++totals_.kills[static_cast<int>(kill.kind)];
             std::vector<std::string> problems;
-            if (r.hung) problems.push_back("the run hung (killed after " + std::to_string(kRunTimeLimitSeconds) + " s)");
+            if (r.hung)
+                problems.push_back("the run hung (killed after " + std::to_string(kRunTimeLimitSeconds) + " s)");
             else if (!r.killed && r.status != 0)
                 problems.push_back("the game did not play through: exit " + std::to_string(r.status) + "\n" +
                                    tail(folder / ("run-" + std::to_string(run) + ".log")));
             CheckCounts counts;
             std::vector<Finding> findings;
             try {
-                findings = checkRestart(journal, folder / "data", folder / "data" / kStoreFile, lastShown(trace), &counts);
+                findings =
+                    checkRestart(journal, folder / "data", folder / "data" / kStoreFile, lastShown(trace), &counts);
             } catch (const std::exception& e) {
                 problems.push_back(std::string("the store does not open: ") + e.what());
             }
@@ -190,8 +213,8 @@ public:
             if (run == kills.size()) totals_.intents += journal.intents;
             if (problems.empty()) continue;
             ++totals_.failures;
-            std::string report = "soak: FAILED " + label + ", run " + std::to_string(run) + " (kill: " +
-                                 killText(kill, journal) + ")\n";
+            std::string report =
+                "soak: FAILED " + label + ", run " + std::to_string(run) + " (kill: " + killText(kill, journal) + ")\n";
             for (const auto& p : problems) report += p + "\n";
             std::fputs(report.c_str(), stderr);
             failedRun_ = static_cast<int>(run);
@@ -249,23 +272,24 @@ Json SoakTotals::toJson() const {
 }
 
 bool runSoak(const SoakOptions& o, SoakTotals& totals) {
-    std::vector<fs::path> scenarios;
-    for (const auto& e : fs::directory_iterator(o.scenarios)) {
-        if (e.path().extension() != ".json") continue;
-        if (!o.only.empty() && std::find(o.only.begin(), o.only.end(), e.path().filename().string()) == o.only.end())
-            continue;
-        scenarios.push_back(e.path());
-    }
-    std::sort(scenarios.begin(), scenarios.end());
-    if (scenarios.empty()) {
-        std::fprintf(stderr, "soak: no scenarios in %s\n", o.scenarios.c_str());
+    std::vector<Flow> flows;
+    auto wanted = [&](const std::string& name) {
+        return o.only.empty() || std::find(o.only.begin(), o.only.end(), name) != o.only.end();
+    };
+    for (const auto& e : fs::directory_iterator(o.scenarios))
+        if (e.path().extension() == ".json" && wanted(e.path().filename().string()))
+            flows.push_back({e.path().filename().string(), e.path()});
+    std::sort(flows.begin(), flows.end(), [](const Flow& a, const Flow& b) { return a.name < b.name; });
+    if (o.autopilotLevels > 0 && wanted(kAutopilot)) flows.push_back({kAutopilot, {}, o.autopilotLevels});
+    if (flows.empty()) {
+        std::fprintf(stderr, "soak: nothing to play in %s\n", o.scenarios.c_str());
         return false;
     }
     fs::create_directories(o.workDir);
     std::vector<Probe> probes;
     {
         Sessions probing(o.sim, totals, o.quiet);
-        for (const auto& s : scenarios) probes.push_back(probing.probe(s, o.workDir / ("probe-" + s.stem().string())));
+        for (const auto& f : flows) probes.push_back(probing.probe(f, o.workDir / ("probe-" + f.name)));
     }
 
     std::atomic<int> next{1};
@@ -276,7 +300,8 @@ bool runSoak(const SoakOptions& o, SoakTotals& totals) {
         for (int n = next++; n <= o.sessions; n = next++) {
             // Each session draws from its own stream, so one can be run again from the seed alone.
             std::mt19937_64 rng(o.seed * 0x9E3779B97F4A7C15ULL + static_cast<uint64_t>(n));
-            const size_t which = rng() % scenarios.size();
+            const size_t which = rng() % flows.size();
+            const Flow& flow = flows[which];
             const Probe& p = probes[which];
             std::vector<Kill> kills;
             for (int k = 0; k < o.restarts; ++k) {
@@ -288,17 +313,23 @@ bool runSoak(const SoakOptions& o, SoakTotals& totals) {
             const fs::path folder = o.workDir / ("session-" + std::to_string(n));
             fs::remove_all(folder);
             fs::create_directories(folder);
-            fs::copy_file(scenarios[which], folder / "scenario.json");
-            const std::string label = "seed " + std::to_string(o.seed) + ", session " + std::to_string(n) + " (" +
-                                      scenarios[which].filename().string() + ")";
+            flow.placeIn(folder);
+            const std::string label =
+                "seed " + std::to_string(o.seed) + ", session " + std::to_string(n) + " (" + flow.name + ")";
             Sessions sessions(o.sim, mine, o.quiet);
-            const bool passed = sessions.play(folder, simSeed, kills, label);
-            const Json replay{{"seed", o.seed}, {"session", n}, {"scenario", scenarios[which].filename().string()},
-                              {"simSeed", simSeed}, {"kills", killsJson(kills)}, {"failedRun", sessions.failedRun()}};
+            const bool passed = sessions.play(folder, simSeed, kills, flow.autopilotLevels, label);
+            const Json replay{{"seed", o.seed},
+                              {"session", n},
+                              {"flow", flow.name},
+                              {"autopilotLevels", flow.autopilotLevels},
+                              {"simSeed", simSeed},
+                              {"kills", killsJson(kills)},
+                              {"failedRun", sessions.failedRun()}};
             std::ofstream(folder / "replay.json") << replay.dump(2) << "\n";
             if (!passed) {
                 ok = false;
-                const std::string kept = "soak: kept " + folder.string() + "; run it again with --replay " + folder.string() + "\n";
+                const std::string kept =
+                    "soak: kept " + folder.string() + "; run it again with --replay " + folder.string() + "\n";
                 std::fputs(kept.c_str(), stderr);
             } else if (!o.keep) {
                 std::error_code ec;
@@ -313,13 +344,14 @@ bool runSoak(const SoakOptions& o, SoakTotals& totals) {
     for (auto& w : workers) w.join();
     if (!o.keep) {
         std::error_code ec;
-        for (const auto& s : scenarios) fs::remove_all(o.workDir / ("probe-" + s.stem().string()), ec);
+        for (const auto& f : flows) fs::remove_all(o.workDir / ("probe-" + f.name), ec);
     }
     return ok;
 }
 
 bool replaySession(const fs::path& sessionFolder, const fs::path& sim, SoakTotals& totals) {
-    const auto replay = nlohmann::json::parse(eng::files::readText(sessionFolder / "replay.json").value_or(""), nullptr, false);
+    const auto replay =
+        nlohmann::json::parse(eng::files::readText(sessionFolder / "replay.json").value_or(""), nullptr, false);
     if (!replay.is_object() || !replay.contains("kills") || !replay["kills"].is_array()) {
         std::fprintf(stderr, "soak: %s has no replay.json to replay\n", sessionFolder.c_str());
         return false;
@@ -335,11 +367,12 @@ bool replaySession(const fs::path& sessionFolder, const fs::path& sim, SoakTotal
     const fs::path folder = sessionFolder / "replay";
     fs::remove_all(folder);
     fs::create_directories(folder);
-    fs::copy_file(sessionFolder / "scenario.json", folder / "scenario.json");
+    const int autopilotLevels = std::max(0, replay.value("autopilotLevels", 0));
+    if (autopilotLevels == 0) fs::copy_file(sessionFolder / "scenario.json", folder / "scenario.json");
     Sessions sessions(sim, totals, false);
     const std::string label = "replay of seed " + std::to_string(replay.value("seed", uint64_t{0})) + ", session " +
                               std::to_string(replay.value("session", 0));
-    return sessions.play(folder, replay.value("simSeed", uint64_t{1}), kills, label);
+    return sessions.play(folder, replay.value("simSeed", uint64_t{1}), kills, autopilotLevels, label);
 }
 
 }  // namespace soak

@@ -1,6 +1,6 @@
 #pragma once
-// The kill-9 soak. From a seed, play sessions, each a scenario of the soak folder on a data folder
-// of its own. Each session runs its scenario, killed with SIGKILL at a random frame, at a random
+// The kill-9 soak. From a seed, play sessions, each a scenario of the soak folder or the autopilot,
+// on a data folder of its own. Each session runs it, killed with SIGKILL at a random frame, at a random
 // moment of real time or at a crash point of a durable write, and restarts it on the same folder
 // several times; a last run plays uncut and must pass. After every run the restart check
 // (app/soak/RestartCheck.h) compares the folder with the commit journal.
@@ -29,14 +29,15 @@ struct Kill {
 struct SoakOptions {
     uint64_t seed = 1;
     int sessions = 10;
-    int restarts = 3;                  // killed runs per session, before the uncut last one
-    std::filesystem::path workDir;     // one folder per session below it
-    std::filesystem::path sim;         // the runner
-    std::filesystem::path scenarios;   // the soak scenarios (*.json)
-    std::vector<std::string> only;     // scenario file names to use (all when empty)
+    int restarts = 3;                 // killed runs per session, before the uncut last one
+    std::filesystem::path workDir;    // one folder per session below it
+    std::filesystem::path sim;        // the runner
+    std::filesystem::path scenarios;  // the soak scenarios (*.json)
+    int autopilotLevels = 2;          // levels per autopilot run; 0 leaves the autopilot out
+    std::vector<std::string> only;    // scenario file names, or "autopilot", to play (all when empty)
     std::vector<KillKind> kinds = {KillKind::Frame, KillKind::RealTime, KillKind::Write};
-    int jobs = 1;                      // sessions played at once
-    bool keep = false;                 // keep the folders of passing sessions too
+    int jobs = 1;       // sessions played at once
+    bool keep = false;  // keep the folders of passing sessions too
     bool quiet = false;
 };
 

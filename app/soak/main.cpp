@@ -27,7 +27,9 @@ int main(int argc, char** argv) {
     app.add_option("--work-dir", o.workDir, "a folder for the sessions' data folders");
     app.add_option("--sim", o.sim, "the runner to kill (default: skyswarm-sim beside this program)");
     app.add_option("--scenarios", o.scenarios, "the folder of soak scenarios (default: tests/soak)");
-    app.add_option("--only", o.only, "play only these scenario files");
+    app.add_option("--only", o.only, "play only these scenario files (or \"autopilot\")");
+    app.add_option("--autopilot-levels", o.autopilotLevels, "levels per autopilot run; 0 leaves the autopilot out")
+        ->check(CLI::Range(0, 100));
     std::vector<std::string> kinds;
     app.add_option("--kills", kinds, "kill only so: frame, realtime, write (default: all three)")
         ->check(CLI::IsMember({"frame", "realtime", "write"}));

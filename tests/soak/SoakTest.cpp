@@ -30,7 +30,8 @@ std::string fixture(const TempDir& dir, const std::string& steps) {
 }
 
 // Six saves in a row, so a kill at a write step often lands inside one.
-const char* kSaves = R"({"wait": 0.2}, {"call": "ArmoryDataSaver.SaveRocketData"}, {"call": "ArmoryDataSaver.SavePlaneData"},
+const char* kSaves =
+    R"({"wait": 0.2}, {"call": "ArmoryDataSaver.SaveRocketData"}, {"call": "ArmoryDataSaver.SavePlaneData"},
     {"call": "ArmoryDataSaver.SaveGunData"}, {"call": "ArmoryDataSaver.SaveCardData"},
     {"call": "ArmoryDataSaver.SaveSkinData"}, {"call": "ArmoryDataSaver.SaveIndicatorData"}, {"wait": 0.2})";
 
@@ -38,7 +39,9 @@ const char* kSaves = R"({"wait": 0.2}, {"call": "ArmoryDataSaver.SaveRocketData"
 
 TEST(Soak, EveryFlowSurvivesKillsAtFramesMomentsAndWrites) {
     TempDir dir;
-    const SoakResult r = runSoak("--seed 1 --sessions 4 --restarts 2 --quiet --report " + (dir / "totals.json").string(), dir);
+    const SoakResult r = runSoak(
+        "--seed 1 --sessions 4 --restarts 2 --autopilot-levels 1 --quiet --report " + (dir / "totals.json").string(),
+        dir);
     ASSERT_EQ(r.status, 0) << r.err;
     const auto totals = nlohmann::json::parse(eng::files::readText(dir / "totals.json").value_or("{}"));
     EXPECT_EQ(totals["sessions"], 4);
@@ -54,7 +57,7 @@ TEST(Soak, ThePlantedFaultsAreCaughtAndAReplayReproducesOne) {
     const std::string saves = fixture(dir, kSaves);
     // Saves written in place: a kill inside one leaves it torn.
     const SoakResult torn = runSoak("--seed 2 --sessions 2 --restarts 8 --kills write --scenarios " + saves +
-                                        " --sim " + faultySim("torn-save"),
+                                        " --autopilot-levels 0 --sim " + faultySim("torn-save"),
                                     dir);
     EXPECT_EQ(torn.status, 1) << torn.err;
     EXPECT_NE(torn.err.find("save torn: "), std::string::npos) << torn.err;
@@ -72,7 +75,7 @@ TEST(Soak, ThePlantedFaultsAreCaughtAndAReplayReproducesOne) {
     // A credit shown before the store has it: coins lost when the kill comes in between.
     const std::string credit = fixture(dir, R"({"wait": 0.2}, {"call": "IngameUI.AddCash", "arg": 500}, {"wait": 3})");
     const SoakResult lost = runSoak("--seed 1 --sessions 1 --restarts 3 --kills frame --scenarios " + credit +
-                                        " --sim " + faultySim("shown-before-stored"),
+                                        " --autopilot-levels 0 --sim " + faultySim("shown-before-stored"),
                                     dir);
     EXPECT_EQ(lost.status, 1) << lost.err;
     EXPECT_NE(lost.err.find("coins lost: cashPref"), std::string::npos) << lost.err;
