@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/store/Files.h"
 #include "game/armory/ArmoryItem.h"
+#include "game/armory/RecordFile.h"
 #include "game/combat/planegunmanager.h"
 #include "game/run/newrocketContrlr.h"
 
@@ -318,49 +319,16 @@ void ArmoryDataSaver::DeleteData(std::string Name) {
 template <class R>
 void ArmoryDataSaver::save(const R& record, const std::string& name) {
     const fs::path file = savePath(name);
-    if (eng::files::writeAtomic(file, recordText(record))) spdlog::info("Saved armory data to {}", file.string());
-}
-
-// A file that cannot be used is kept under another name for inspection, never overwritten.
-void ArmoryDataSaver::moveAside(const fs::path& file, const std::string& problem) {
-    fs::path target = file;
-    target += ".broken";
-    for (int n = 2; eng::files::exists(target); ++n) {
-        target = file;
-        target += ".broken" + std::to_string(n);
-    }
-    std::error_code ec;
-    fs::rename(file, target, ec);
-    if (ec) {
-        spdlog::error("{} is broken ({}) and could not be moved aside ({}); using the initial record",
-                      file.filename().string(), problem, ec.message());
-        return;
-    }
-    spdlog::error("{} is broken ({}); moved aside as {}, using the initial record", file.filename().string(), problem,
-                  target.filename().string());
+    if (writeRecordFile(file, record)) spdlog::info("Saved armory data to {}", file.string());
 }
 
 template <class R>
 void ArmoryDataSaver::load(R& record, const std::string& name, const char* loadedLine, const char* missingLine) {
-    const fs::path file = savePath(name);
-    if (!eng::files::exists(file)) {
-        spdlog::info("{}", missingLine);
-        return;
-    }
-    const auto text = eng::files::readText(file);
-    if (!text) {
-        moveAside(file, "it cannot be read");
-        return;
-    }
-    const eng::Json json = eng::Json::parse(*text, nullptr, false);
-    if (json.is_discarded()) {
-        moveAside(file, "not valid JSON");
-        return;
-    }
     R read = record;
-    if (const auto problem = readRecord(json, read, false)) {
-        moveAside(file, *problem);
-        return;
+    switch (readRecordFile(savePath(name), read)) {
+        case RecordFileRead::Missing: spdlog::info("{}", missingLine); return;
+        case RecordFileRead::Broken: return;
+        case RecordFileRead::Read: break;
     }
     // Saves made before items were added to the catalogue hold shorter lists.
     padLists(read, record);

@@ -137,7 +137,6 @@ private:
     void load(R& record, const std::string& name, const char* loadedLine, const char* missingLine);
     template <class R>
     void save(const R& record, const std::string& name);
-    void moveAside(const std::filesystem::path& file, const std::string& problem);
     // Saves are outside input: every index and count is brought within the catalogue, logged
     // once per record; the files are rewritten only when something else changes.
     void keepRecordsInRange();

@@ -37,8 +37,28 @@ bool read(const eng::Json& j, std::vector<int>& out) {
     return true;
 }
 
+bool read(const eng::Json& j, std::string& out) {
+    if (!j.is_string()) return false;
+    out = j.get<std::string>();
+    return true;
+}
+
+bool read(const eng::Json& j, std::vector<std::string>& out) {
+    if (!j.is_array()) return false;
+    std::vector<std::string> list;
+    list.reserve(j.size());
+    for (const auto& e : j) {
+        if (!e.is_string()) return false;
+        list.push_back(e.get<std::string>());
+    }
+    out = std::move(list);
+    return true;
+}
+
 std::string typeName(const int&) { return "a whole number"; }
 std::string typeName(const bool&) { return "true or false"; }
 std::string typeName(const std::vector<int>&) { return "a list of whole numbers"; }
+std::string typeName(const std::string&) { return "a text"; }
+std::string typeName(const std::vector<std::string>&) { return "a list of texts"; }
 
 }  // namespace save_json

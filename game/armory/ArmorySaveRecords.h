@@ -104,9 +104,13 @@ namespace save_json {
 bool read(const eng::Json& j, int& out);
 bool read(const eng::Json& j, bool& out);
 bool read(const eng::Json& j, std::vector<int>& out);
+bool read(const eng::Json& j, std::string& out);
+bool read(const eng::Json& j, std::vector<std::string>& out);
 std::string typeName(const int&);
 std::string typeName(const bool&);
 std::string typeName(const std::vector<int>&);
+std::string typeName(const std::string&);
+std::string typeName(const std::vector<std::string>&);
 }  // namespace save_json
 
 template <class R>

@@ -1,10 +1,16 @@
 #include "game/base/metamanager.h"
 
+#include <cstdlib>
+#include <functional>
+
 #include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
 
 #include "engine/core/Engine.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Text.h"
+#include "game/base/MetaDataSaver.h"
+#include "game/economy/EconomyManager.h"
 #include "game/economy/PrefKeys.h"
 #include "game/economy/pluginScript.h"
 #include "game/run/IngameUI.h"
@@ -15,6 +21,8 @@ metamanager::metamanager() {
     ops.add("CheckBaseAttack", this, &metamanager::CheckBaseAttack);
     ops.add("EnableSecoundCurrecny", this, &metamanager::EnableSecoundCurrecny);
     ops.add("SaveShield", this, &metamanager::SaveShield);
+    ops.add("ChechBaseUnlockedEnd", this, &metamanager::ChechBaseUnlockedEnd);
+    ops.set("ForceLandBase", std::function<void()>([this] { ForceLandBase(); }));
 }
 
 void metamanager::onCreate() {
@@ -54,6 +62,41 @@ void metamanager::EnableSecoundCurrecny() {
     if (brickUIObj) brickUIObj->setActive(true);
 }
 
+bool metamanager::CheckbaseIndicator(bool ForceLand) {
+    if (isBaseDangerpref == 1) return false;
+    int need = std::abs(prevBaseHealthpref - PlayerBaseHealthPref);
+    if (attackedBaseNoPref != 0) {
+        need = RepairBrickNoPref;
+        if (need == 0) return false;
+    }
+    const EconomyManager* eM = UI ? UI->eM.get() : nullptr;
+    if (!eM || eM->brickNoPref < need) return false;
+    if (baseIndicator) baseIndicator->setActive(true);
+    if (!ForceLand || levelNoPref + 1 == metaData.BaseUnlockLevel) return false;
+    return revengeData && revengeData->CheckForceBase();
+}
+
+bool metamanager::CheckForceLandBase() {
+    if (levelNoPref + 1 <= metaData.BaseUnlockLevel) return false;
+    return isBaseDangerpref == 1 || CheckbaseIndicator(true);
+}
+
+bool metamanager::ForceLandBase() {
+    if (!engine().scenes().has(kBaseScene)) {
+        static bool logged = false;
+        if (!logged) spdlog::warn("ForceLandBase: the base scene {} is not built; the level flow goes on", kBaseScene);
+        logged = true;
+        return false;
+    }
+    if (pluginScript* pS = pluginScript::Instance.get()) pS->enterBase(levelNoPref, shieldNoPref, 1, 1);
+    engine().scenes().loadAsync(kBaseScene);
+    return true;
+}
+
+void metamanager::ChechBaseUnlockedEnd() {
+    if (levelNoPref + 2 == metaData.BaseUnlockLevel) hangerForceLand = true;
+}
+
 void metamanager::SaveShield() {
     if (shieldNoPref > 2) return;
     ++shieldNoPref;
@@ -67,5 +110,6 @@ bool metamanager::writeState(nlohmann::ordered_json& out) const {
     out["shieldNoPref"] = shieldNoPref;
     out["attackedBaseNoPref"] = attackedBaseNoPref;
     out["isBaseDangerpref"] = isBaseDangerpref;
+    out["hangerForceLand"] = hangerForceLand;
     return true;
 }

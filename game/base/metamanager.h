@@ -1,14 +1,17 @@
 #pragma once
 // What the level scenes know about the home base: whether it is unlocked (from
 // MetaConfig.BaseUnlockLevel on), its shields and danger state, the brick and boost counters of
-// the HUD, and the shield an attack run wins. So far it holds what the economy reads and shows;
-// the base button, forced landings and the attack clock come with the base.
+// the HUD, the shield an attack run wins, and whether the level's end sends the player to the
+// base (a forced landing). So far it holds what the economy and the level's end use; the base
+// button, the unlock and the attack clock come with the base. While the base scene is not built,
+// a forced landing logs once and the level flow goes on.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "game/base/MetaConfig.h"
 
 class IngameUI;
+class MetaDataSaver;
 
 namespace eng {
 class Text;
@@ -17,6 +20,8 @@ class Text;
 class metamanager : public eng::Component {
     ENG_COMPONENT(metamanager)
 public:
+    static constexpr int kBaseScene = 3;  // the home base's build index
+
     metamanager();
 
     MetaConfig metaData;
@@ -35,6 +40,19 @@ public:
 
     eng::Ref<eng::SceneObject> BaseBoostObj, brickTextObj, brickUIObj, DamagedBoostText;
     eng::Ref<eng::Text> boostText;
+    eng::Ref<eng::SceneObject> baseIndicator;  // the player can build or repair now
+    eng::Ref<MetaDataSaver> revengeData;
+    // A forced landing waits for the armory to close.
+    static inline bool hangerForceLand = false;
+
+    // The level's end sends the player to the base: past the unlock level, when the base is in
+    // danger or the bricks pay for the next building or the repair (once per completed building).
+    bool CheckForceLandBase();
+    bool CheckbaseIndicator(bool ForceLand);
+    // Opens the base scene as a forced landing; false when that scene is not built.
+    bool ForceLandBase();
+    // One level before the unlock, the landing waits for the armory to close.
+    void ChechBaseUnlockedEnd();
 
     void CheckBaseAttack();
     void BaseAttacked();

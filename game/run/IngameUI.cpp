@@ -23,6 +23,7 @@
 #include "game/armory/ArmoryDataStorage.h"
 #include "game/armory/ArmoryUI.h"
 #include "game/armory/LootManager.h"
+#include "game/base/MetaDataSaver.h"
 #include "game/base/metamanager.h"
 #include "game/combat/AudioManager.h"
 #include "game/combat/planeCntrlr.h"
@@ -34,6 +35,7 @@
 #include "game/economy/CoinAmount.h"
 #include "game/economy/EconomyManager.h"
 #include "game/economy/PrefKeys.h"
+#include "game/economy/RewardLoader.h"
 #include "game/economy/admanager.h"
 #include "game/economy/pluginScript.h"
 #include "game/economy/shopmanager.h"
@@ -127,7 +129,7 @@ void IngameUI::start() {
         EnablePlaneUpgrade();
     }
     if (gM && gM->isAttackGame)
-        if (pluginScript* pS = pluginScript::Instance.get()) pS->enterAttackLevel(levelNoPref, "", "", 0);
+        if (pluginScript* pS = pluginScript::Instance.get()) pS->enterAttackLevel(levelNoPref, attackEntrance().first, attackEntrance().second, baseAttacked());
 }
 
 void IngameUI::update() {
@@ -147,6 +149,14 @@ int IngameUI::planeHealth() const {
     return pC ? static_cast<int>(pC->planeHealth) : 0;
 }
 
+std::pair<std::string, std::string> IngameUI::attackEntrance() const {
+    const MetaDataSaver* save = metaM ? metaM->revengeData.get() : nullptr;
+    if (!save) return {};
+    return {save->metaData.AttackEntername, save->metaData.AttackRvEntrance};
+}
+
+int IngameUI::baseAttacked() const { return metaM && metaM->attackedBaseNoPref != 0 ? 1 : 0; }
+
 int IngameUI::playSeconds() const { return static_cast<int>(GameCtrl::inGameTime); }
 
 std::string IngameUI::missionType() const { return isLevelWin ? "replay" : isLevelFail ? "retry" : "new"; }
@@ -158,7 +168,7 @@ void IngameUI::StartGame() {
     pluginScript* pS = pluginScript::Instance.get();
     if (pS) {
         if (attackRun) {
-            pS->AttackLevelStarted(levelNoPref, "", 0);
+            pS->AttackLevelStarted(levelNoPref, attackEntrance().second, baseAttacked());
         } else {
             pS->MissionStarted(levelNoPref + 1, missionType(), jackPotBossNo + 1, jackPotBossName, planeHealth());
             if (const ArmoryDataSaver* save = armorySave.get(); save && save->armoryData) {
@@ -360,7 +370,7 @@ void IngameUI::WinMethod() {
         MyGameTj::self_InGame(std::to_string(levelNoPref + 1), {"time", std::to_string(playSeconds()), "result", "0"});
         GameTJ::Level_Succ();
     } else if (pS) {
-        pS->AttackLevelCompleted(levelNoPref, "", 0);
+        pS->AttackLevelCompleted(levelNoPref, attackEntrance().second, baseAttacked());
     }
     EnableWinPanel();
 }
@@ -374,9 +384,10 @@ void IngameUI::EnableWinPanel() {
         buildingbreak::BreakAll(engine());
     }
     show(winPanel, "winPanel");
+    if (rL && !(gM && gM->isAttackGame)) rL->CheckRewardDone();
     startRoutine(StarSequence(false));
     if (levelNoPref > 1) {
-        if (armorUI) armorUI->SetWinLootBoxSlider(starVal, false);
+        if (armorUI) armorUI->SetWinLootBoxSlider(starVal, rL && rL->isRewardDone);
         if (armorySave && armorySave->AddStarsCount(starVal)) openLootCrate = true;
     } else if (armorUI && armorUI->winLootSlider) {
         armorUI->winLootSlider->object().setActive(false);
@@ -742,7 +753,17 @@ void IngameUI::LoadNewLevel() {
     if (armorUI && armorUI->cashPanel) armorUI->cashPanel->setActive(false);
     eng::Prefs* prefs = engine().prefs();
     int index = levelprogress::NextLevelScene(levelprogress::ReadCounter(prefs));
-    // Until the boss stage is built, its turn in the cycle plays the missile run.
+    const bool fromBase = metaM && metaM->revengeData && metaM->revengeData->metaData.AttackEntername.find("base") != std::string::npos;
+    if (metaM && metaM->CheckForceLandBase()) {
+        // Behind the loot screen's armory the landing waits for the armory to close.
+        if (showAds) metamanager::hangerForceLand = true;
+        else if (metaM->ForceLandBase()) return;
+    } else if (gM && gM->isAttackGame && fromBase && !showAds) {
+        index = metamanager::kBaseScene;
+    } else if (showAds && metaM) {
+        metaM->ChechBaseUnlockedEnd();
+    }
+    // A scene that is not built yet (the base) leaves the player in the level flow.
     if (!engine().scenes().has(index)) {
         spdlog::warn("LoadNewLevel: scene {} is not built; loading the run level", index);
         index = 1;

@@ -10,6 +10,7 @@
 // nothing is paid or advanced twice; then progress is written and the next scene loads (the boss
 // stage when the five-step counter stands at 4).
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -26,6 +27,7 @@ class metamanager;
 class ArmoryDataSaver;
 class ArmoryUI;
 class shopmanager;
+class RewardLoader;
 
 namespace eng {
 class Text;
@@ -68,6 +70,7 @@ public:
     eng::Ref<ArmoryDataSaver> armorySave;
     eng::Ref<ArmoryUI> armorUI;
     eng::Ref<shopmanager> sM;
+    eng::Ref<RewardLoader> rL;  // the unlock bar on the win panel
     eng::Ref<eng::Animator> cashUIObj;
     eng::Ref<eng::Text> LevelText;
     eng::Ref<eng::Text> cashText;
@@ -158,6 +161,9 @@ private:
     std::string missionType() const;
     int planeHealth() const;
     int playSeconds() const;
+    // Where and how the attack run was entered (the meta save's record), and whether the base is damaged.
+    std::pair<std::string, std::string> attackEntrance() const;
+    int baseAttacked() const;
     void reportFailure(const char* reason, int miniLevel);
     void playOwedTrialVideo();
     void playRewardVideo(const char* placement, void (IngameUI::*onResult)(bool));

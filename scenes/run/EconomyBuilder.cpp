@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/base/MetaConfig.h"
+#include "game/base/MetaDataSaver.h"
 #include "game/base/metamanager.h"
 #include "game/economy/EconomyManager.h"
 #include "game/economy/IapManager.h"
@@ -124,6 +125,7 @@ LevelEconomy buildEconomy(eng::Engine& e, SceneObject* parent, SceneObject* hudC
 
     auto* metaM = e.createObject("metamanager", parent)->addComponent<metamanager>();
     metaM->metaData = MetaConfig::load(*e.content());
+    metaM->revengeData = e.createObject("MetaDataSaver", parent)->addComponent<MetaDataSaver>();
     out.metaM = metaM;
 
     SceneObject* root = e.createObject("EconomyManager", parent);
@@ -157,7 +159,9 @@ LevelEconomy buildEconomy(eng::Engine& e, SceneObject* parent, SceneObject* hudC
     metaM->boostText = hudText(e, boost, "boostText", {-120, 0});
     metaM->DamagedBoostText = hudObject(e, boost, "DamagedBoostText", {0, 0});
     metaM->BaseBoostObj = boost;
-    for (SceneObject* o : {metaM->brickUIObj.get(), boost, metaM->DamagedBoostText.get()}) o->setActive(false);
+    metaM->baseIndicator = hudObject(e, hudCanvas, "baseIndicator", {380, 640});
+    for (SceneObject* o : {metaM->brickUIObj.get(), boost, metaM->DamagedBoostText.get(), metaM->baseIndicator.get()})
+        o->setActive(false);
 
     // Win panel: the run's coins and bricks, and the two meters.
     eM->rewardWinUIText = hudText(e, winPanel, "rewardWinUIText", {0, 200});

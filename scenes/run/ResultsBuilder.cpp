@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/armory/ArmoryUI.h"
 #include "game/armory/LootManager.h"
+#include "game/economy/RewardLoader.h"
 #include "game/run/IngameUI.h"
 
 namespace scenes {
@@ -58,6 +59,9 @@ void buildWinPanel(eng::Engine& e, IngameUI* UI, ArmoryUI* armorUI) {
         ps->bursts.push_back({0, 8});
         UI->star.push_back(ps);
     }
+    auto* rL = resultWidget(e, win, "RewardLoader", {0, -650})->addComponent<RewardLoader>();
+    rL->UI = UI;
+    UI->rL = rL;
     UI->popEffect = resultWidget(e, win, "popEffect", {0, 500}, false);
     SceneObject* crate = resultWidget(e, win, "winLootSlider", {0, 0});
     UI->cratePos = resultWidget(e, crate, "cratePos", {200, 0});

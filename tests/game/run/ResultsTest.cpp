@@ -9,6 +9,8 @@
 #include "engine/ui/Text.h"
 #include "game/armory/ArmoryDataSaver.h"
 #include "game/armory/LootManager.h"
+#include "game/base/MetaDataSaver.h"
+#include "game/economy/RewardLoader.h"
 #include "game/run/moneymeter.h"
 
 namespace {
@@ -221,6 +223,100 @@ TEST(Results, TheBrickClaimBurstsIntoTheBrickCounter) {
     EXPECT_EQ(w.eM->brickUINoText->text(), " 100");
     EXPECT_EQ(w.ui->shownCash, 100);
     EXPECT_EQ(w.pref("cashPref"), 100);
+}
+
+// Whether a first-time win completes the unlock bar, from the stored keys: the step is the
+// authored 0.34 until the first bar, then 0.25, 0.2 on the fifth bar and 0.34 again on the fourth;
+// never on a replayed level, with nothing left to unlock, or on every fifth level.
+TEST(Results, TheWinPanelAsksTheUnlockBarWhetherThisWinCompletesIt) {
+    struct Case {
+        float fill;
+        int firstLoad, unlocked, turn, level;
+        bool wonBefore, done;
+    };
+    const Case cases[] = {
+        {0.66f, 0, 0, 0, 3, false, true},  {0.6f, 0, 0, 0, 3, false, false}, {0.75f, 1, 1, 2, 3, false, true},
+        {0.7f, 1, 1, 0, 3, false, false},  {0.8f, 1, 4, 0, 3, false, true},  {0.75f, 1, 4, 0, 3, false, false},
+        {0.66f, 1, 3, 0, 3, false, true},  {0.75f, 1, 1, 0, 9, false, false}, {0.75f, 1, 1, 0, 3, true, false},
+        {0.75f, 1, 1, 10, 3, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fill) + " " + std::to_string(c.unlocked) + " level " + std::to_string(c.level));
+        ResultsWorld w([&](eng::Prefs& p) {
+            p.setInt("levelNoPref", c.level);
+            p.setInt("levelwinEventPref", c.wonBefore ? 1 : 0);
+            p.setInt("rewradFirstLoad", c.firstLoad);
+            p.setInt("rewardUnlockedNo", c.unlocked);
+            p.setInt("isPlaneReward", c.turn);
+        });
+        // Stored while the level runs, as the bar of an earlier win would have.
+        w.prefs.setFloat("rewardLoadFillerPref", c.fill);
+        ASSERT_NE(w.ui->rL.get(), nullptr);
+        EXPECT_FALSE(w.ui->rL->isRewardDone);
+        w.ui->Win(0);
+        w.seconds(0.2);
+        EXPECT_EQ(w.ui->rL->isRewardDone, c.done);
+    }
+}
+
+// Past the unlock level the level's end sends the player to the base when it is in danger or the
+// bricks pay for the building under way (or the repair), once per completed building; behind the
+// loot screen's armory the landing waits. Without a base scene the next level loads instead.
+TEST(Results, TheLevelEndLandsInTheBaseWhenItNeedsThePlayer) {
+    struct Case {
+        const char* what;
+        int level, danger, bricks, damaged, repair;
+        bool landedBefore, showAds, baseBuilt;
+        bool lands, waits;
+    };
+    // The building under way lacks 30 bricks (50 against 20); the base unlocks on level 7.
+    const Case cases[] = {
+        {"danger", 8, 1, 0, 0, 0, false, false, false, true, false},
+        {"danger, base built", 8, 1, 0, 0, 0, false, false, true, true, false},
+        {"bricks for the building", 8, 0, 40, 0, 0, false, false, true, true, false},
+        {"too few bricks", 8, 0, 20, 0, 0, false, false, true, false, false},
+        {"landed since the last building", 8, 0, 40, 0, 0, true, false, true, false, false},
+        {"damaged, repair paid", 8, 0, 40, 1, 25, false, false, true, true, false},
+        {"damaged, no repair cost", 8, 0, 40, 1, 0, false, false, true, false, false},
+        {"the unlock level itself", 6, 1, 40, 0, 0, false, false, true, false, false},
+        {"the armory is open", 8, 1, 0, 0, 0, false, true, true, false, true},
+        {"one level before the unlock", 5, 0, 0, 0, 0, false, true, true, false, true},
+        {"two levels before the unlock", 4, 0, 0, 0, 0, false, true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResultsWorld w([&](eng::Prefs& p) {
+            p.setInt("levelNoPref", c.level);
+            p.setInt("isBaseDangerpref", c.danger);
+            p.setInt("brickNoPref", c.bricks);
+            p.setInt("prevBaseHealthpref", 50);
+            p.setInt("PlayerBaseHealthPref", 20);
+            p.setInt("attackedBaseNoPref", c.damaged);
+            p.setInt("RepairBrickNoPref", c.repair);
+        });
+        if (c.baseBuilt) w.engine.scenes().add(metamanager::kBaseScene, "BaseStandIn", [](eng::Engine&) {});
+        MetaDataSaver* save = w.ui->metaM->revengeData.get();
+        ASSERT_NE(save, nullptr);
+        save->metaData.baseForceLand = c.landedBefore;
+        IngameUI::showAds = c.showAds;
+        w.ui->skipAds = true;
+        w.ui->Win(0);
+        w.seconds(0.2);
+        w.ui->NextLevel();
+        w.engine.run(3);
+        const auto landings = w.events("enterBase");
+        const bool landed = c.lands && c.baseBuilt;
+        ASSERT_EQ(landings.size(), landed ? 1u : 0u);
+        if (landed) EXPECT_EQ(landings[0]["params"]["forceLand"], 1);
+        EXPECT_EQ(w.engine.scenes().activeIndex(), landed ? metamanager::kBaseScene : 1);
+        EXPECT_EQ(metamanager::hangerForceLand, c.waits);
+        EXPECT_EQ(w.pref("levelNoPref"), c.level + 1);
+        // A landing by bricks is kept in the meta save until the next completed building.
+        const std::string saved = eng::files::readText(w.dir / "PlayerData.json").value_or("");
+        const bool byBricks = c.lands && c.danger == 0;
+        EXPECT_EQ(saved.find("\"baseForceLand\":true") != std::string::npos, byBricks) << saved;
+    }
+    IngameUI::showAds = false;
 }
 
 // The five-step counter stands at 3 on the fourth level: where each way off the result screen

@@ -7,6 +7,7 @@
 #include "common/TestWorld.h"
 #include "desktop_sdk/DesktopSdk.h"
 #include "engine/present/Recorder.h"
+#include "game/base/metamanager.h"
 #include "game/economy/EconomyManager.h"
 #include "game/run/IngameUI.h"
 #include "game/run/gamemanager.h"
@@ -25,6 +26,7 @@ struct ResultsWorld : testing_support::TestWorld {
         GameTest::Reset();
         GameCtrl::Reset();
         IngameUI::showAds = IngameUI::openShop = false;
+        metamanager::hangerForceLand = false;
         desktop::DesktopSdkSettings s;
         s.dataFolder = dir.path();
         s.loadSeconds = 0;
