@@ -13,6 +13,9 @@ struct SaveField {
     const char* name;
     T R::*member;
 };
+// Spelled out for compilers without deduction for aggregates.
+template <class R, class T>
+SaveField(const char*, T R::*) -> SaveField<R, T>;
 
 struct RocketData {
     int currentRocketNo = 0;

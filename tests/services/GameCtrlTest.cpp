@@ -175,6 +175,24 @@ TEST_F(Bootstrap, StreamingAssetsAreReadOnlyFromInsideTheirFolder) {
     EXPECT_NE(text.find("\"configs\""), std::string::npos);
 }
 
+TEST(ServerClock, TheDateHeaderIsReadOnlyAsAWholeHttpDate) {
+    struct Row {
+        const char* header;
+        std::optional<int64_t> ticks;
+    };
+    const Row rows[] = {
+        {"Sun, 06 Nov 1994 08:49:37 GMT", eng::ticks::fromCivil(1994, 11, 6, 8, 49, 37)},
+        {"Thu, 01 Jan 1970 23:59:60 GMT", eng::ticks::fromCivil(1970, 1, 1, 23, 59, 59)},  // a leap second
+        {"Sun, 4294967302 Nov 1994 08:49:37 GMT", std::nullopt},  // would wrap to the 6th
+        {"Sun, 06 Nov 1994 08:49:37 UTC", std::nullopt},
+        {"Sun, 06 Nov 1994 24:00:00 GMT", std::nullopt},
+        {"Sun, 06 Noe 1994 08:49:37 GMT", std::nullopt},
+        {"Sun, 06 Nov 1969 08:49:37 GMT", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Row& r : rows) EXPECT_EQ(GameCtrl::parseHttpDate(r.header), r.ticks) << r.header;
+}
+
 #ifdef SKYSWARM_HAVE_HTTPLIB
 TEST_F(Bootstrap, TheServerClockTakesTheDateOnlyFromTheTimeEndpoint) {
     testing_support::LoopbackServer server([](httplib::Server& s, testing_support::LoopbackServer&) {

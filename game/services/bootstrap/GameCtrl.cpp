@@ -52,24 +52,6 @@ std::optional<int> ctrlParseInt(const std::string& text) {
     return v;
 }
 
-// An HTTP date ("Sun, 06 Nov 1994 08:49:37 GMT") as ticks.
-std::optional<int64_t> parseHttpDate(const std::string& text) {
-    static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    char weekday[4] = {}, month[4] = {}, zone[4] = {};
-    int day = 0, year = 0, hour = 0, minute = 0, second = 0;
-    if (std::sscanf(text.c_str(), "%3s, %d %3s %d %d:%d:%d %3s", weekday, &day, month, &year, &hour, &minute, &second,
-                    zone) != 8)
-        return std::nullopt;
-    if (std::strcmp(zone, "GMT") != 0) return std::nullopt;
-    int m = 0;
-    while (m < 12 && std::strcmp(kMonths[m], month) != 0) ++m;
-    if (m == 12 || day < 1 || day > 31 || year < 1970 || year > 9999 || hour > 23 || minute > 59 || second > 60 ||
-        hour < 0 || minute < 0 || second < 0)
-        return std::nullopt;
-    return eng::ticks::fromCivil(year, m + 1, day, hour, minute, std::min(second, 59));
-}
-
 std::string ctrlLower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
@@ -278,6 +260,24 @@ void GameCtrl::OfferDate(const std::string& url, const eng::HttpResponse& respon
     if (!date) return;
     datetimeStart = *date - static_cast<int64_t>(ctrlUnscaledNow() * eng::ticks::kPerSecond);
     hasDetectDateTime = true;
+}
+
+std::optional<int64_t> GameCtrl::parseHttpDate(const std::string& text) {
+    static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    char weekday[4] = {}, month[4] = {}, zone[4] = {};
+    int day = 0, year = 0, hour = 0, minute = 0, second = 0;
+    // Field widths keep an overlong number from overflowing the conversion.
+    if (std::sscanf(text.c_str(), "%3s, %2d %3s %4d %2d:%2d:%2d %3s", weekday, &day, month, &year, &hour, &minute, &second,
+                    zone) != 8)
+        return std::nullopt;
+    if (std::strcmp(zone, "GMT") != 0) return std::nullopt;
+    int m = 0;
+    while (m < 12 && std::strcmp(kMonths[m], month) != 0) ++m;
+    if (m == 12 || day < 1 || day > 31 || year < 1970 || year > 9999 || hour > 23 || minute > 59 || second > 60 ||
+        hour < 0 || minute < 0 || second < 0)
+        return std::nullopt;
+    return eng::ticks::fromCivil(year, m + 1, day, hour, minute, std::min(second, 59));
 }
 
 bool GameCtrl::TryGetTimeNow(int64_t& out) {

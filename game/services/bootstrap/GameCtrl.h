@@ -87,6 +87,8 @@ public:
     static int64_t GetTimeNow();
     static bool TryGetTimeToday(int64_t& out);
     static int64_t GetTimeToday();
+    // An HTTP date ("Sun, 06 Nov 1994 08:49:37 GMT") as ticks; none when the text is not one.
+    static std::optional<int64_t> parseHttpDate(const std::string& text);
 
     // The first-fight markers: true while the key holds 0.
     bool IsFirstFight() const;

@@ -1,0 +1,75 @@
+// The native SDK's result texts, through the real transport: the input's first byte picks the
+// receiver, the rest is the text. Each receiver has requests waiting on it, so a text that parses
+// reaches a real callback; whatever the text, it is taken or dropped and the frames go on.
+#include "engine/sdk/SdkTransport.h"
+#include "fuzz/FuzzTarget.h"
+#include "fuzz/targets/SdkWorld.h"
+#include "game/services/ads/AD.h"
+#include "game/services/ads/ADManager.h"
+#include "game/services/bridge/CoreManager.h"
+
+namespace {
+
+struct Receiver {
+    const char* object;
+    const char* operation;
+};
+
+// Every receiver operation the managers declare; a new manager adds its rows here.
+const Receiver kReceivers[] = {
+    {"ADManager", "AdResultCallBack"},
+    {"ADManager", "AdClickCallBack"},
+    {"CoreManager", "GetGameConfigCallBack"},
+    {"CoreManager", "CDKeyCallBack"},
+    {"CoreManager", "GetIntegralDataCallBack"},
+    {"CoreManager", "GetQuestionDataCallBack"},
+    {"CoreManager", "GetSurveyDataCallBack"},
+    {"CoreManager", "ReportUserDataCallBack"},
+    {"CoreManager", "DataCallBack"},
+    {"CoreManager", "AuthCertifyCallBack"},
+    {"CoreManager", "RequestPermissionsCallBack"},
+    {"CoreManager", "QuestionnaireCallBack"},
+    {"CoreManager", "AccountLevelCallBack"},
+    {"CoreManager", "PushCallBack"},
+    {"CoreManager", "ApkUpdateCallBack"},
+    {"CoreManager", "GetSceneNameCallBack"},
+};
+constexpr size_t kReceiverCount = sizeof(kReceivers) / sizeof(kReceivers[0]);
+
+// Requests that wait for each receiver's answer.
+void askEverything(CoreManager& core, int& answered) {
+    auto once = [&answered](auto...) { ++answered; };
+    AD::OpenVideo("double_mfzs", [&answered] { ++answered; }, {}, {}, {});
+    AD::OpenPlaque("game_out", [&answered](bool) { ++answered; }, {});
+    core.InitGameConfig(1, once);
+    core.UseCDKey("code", once);
+    core.GetIntegralData(once);
+    core.getOrderData(once);
+    core.openQuestionH5("1", once);
+    core.openSurveyH5("1", once);
+    core.ReportUserData("user", "{}", once);
+    core.GetServerTime(once);
+    core.AuthCertify("name", "card", once);
+    core.RequestPermission({"camera"}, once);
+    core.OpenQuestionnaire("https://questions.invalid", once);
+    core.GetAccountLevel(once);
+    core.PushSubscribe(1, {}, {}, once);
+    core.SetApkUpdateInfoCallBack(once);
+}
+
+void runSdkText(std::string_view input) {
+    if (input.empty()) return;
+    fuzz::SdkWorld world;
+    CoreManager* core = CoreManager::inst();
+    ADManager::inst();
+    world.engine.step();
+    int answered = 0;
+    askEverything(*core, answered);
+    const Receiver& r = kReceivers[static_cast<unsigned char>(input[0]) % kReceiverCount];
+    world.engine.module<eng::SdkTransport>().post(r.object, r.operation, std::string(input.substr(1)));
+    for (int frame = 0; frame < 3; ++frame) world.engine.step();
+}
+
+const fuzz::Registration sdkText{{"sdk_text", 1024, "sdk", {}, runSdkText}};
+
+}  // namespace
