@@ -37,9 +37,12 @@ void runGameConfigXml(std::string_view input) {
     fuzz::writeFile(world.folder / "GameConfig.xml", input);
     fuzz::writeFile(world.folder / kPrivateFile, kPrivateText);
     CoreManager* core = CoreManager::inst();
+    // The text may come from the configuration itself; only then may a value hold it.
+    const bool ownText = input.find(kPrivateText) != std::string_view::npos;
     for (const char* key : {"moreGameUrl", "showPrivacy", "secret"}) {
         const std::string value = core->getGameConfigXmlByKey(key);
-        FUZZ_CHECK(value.find(kPrivateText) == std::string::npos, "GameConfig.xml read a file its entity names");
+        FUZZ_CHECK(ownText || value.find(kPrivateText) == std::string::npos,
+                   "GameConfig.xml read a file its entity names");
     }
 }
 
