@@ -234,6 +234,7 @@ void buildRunLevel(Engine& e) {
 
     // HUD.
     auto* UI = canvas->addComponent<IngameUI>();
+    UI->cS = canvas->getComponent<eng::Canvas>();
     SceneObject* menu = hudPanel(e, canvas, "menuPanel", true);
     buildStartButton(e, menu, UI);
     SceneObject* strip = e.createObject("levelParent", menu);

@@ -17,6 +17,7 @@ MetaDataSaver::MetaDataSaver() {
     ops.add("LoadGame", this, &MetaDataSaver::LoadGame);
     ops.add("SaveGame", this, &MetaDataSaver::SaveGame);
     ops.add("ResetForceBase", this, &MetaDataSaver::ResetForceBase);
+    ops.add("RemoveRevengeList", this, &MetaDataSaver::RemoveRevengeList);
 }
 
 void MetaDataSaver::onCreate() {
@@ -46,6 +47,17 @@ void MetaDataSaver::LoadGame() {
 
 void MetaDataSaver::SaveGame() {
     if (writeRecordFile(saveFilePath, metaData)) spdlog::info("Save file created at: {}", saveFilePath.string());
+}
+
+void MetaDataSaver::RemoveRevengeList() {
+    MetaData& m = metaData;
+    const size_t r = static_cast<size_t>(std::max(0, m.revengeNo));
+    for (auto* list : {&m.flagNo, &m.loots})
+        if (r < list->size()) list->erase(list->begin() + static_cast<std::ptrdiff_t>(r));
+    if (r < m.enemyName.size()) m.enemyName.erase(m.enemyName.begin() + static_cast<std::ptrdiff_t>(r));
+    m.revengeNo = 0;
+    m.isRevenge = false;
+    SaveGame();
 }
 
 bool MetaDataSaver::CheckForceBase() {

@@ -2,8 +2,9 @@
 // The base metagame's save: the record of "PlayerData.json" in the persistent data folder (the
 // opponents who attacked the base, the base and attack-run flags), read when the component is
 // created and rewritten whole, atomically, after every change. So far it keeps what the level
-// scenes use: the forced-landing flag and the attack run's entrance; the revenge list's operations
-// and the attack file ("AttackData.json") come with the base.
+// scenes use: the forced-landing flag, the attack run's entrance and the revenge opponent's removal;
+// the rest of the revenge list's operations and the attack file ("AttackData.json") come with the
+// base.
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -49,6 +50,8 @@ public:
 
     void LoadGame();
     void SaveGame();
+    // The revenge opponent leaves the list when its attack run starts.
+    void RemoveRevengeList();
     // Allows one forced landing until the next completed building re-arms it.
     bool CheckForceBase();
     void ResetForceBase();

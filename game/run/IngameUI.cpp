@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/anim/Animator.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/input/Input.h"
@@ -15,6 +16,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/UiTweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -39,6 +41,7 @@
 #include "game/economy/admanager.h"
 #include "game/economy/pluginScript.h"
 #include "game/economy/shopmanager.h"
+#include "game/run/endPart.h"
 #include "game/run/gamemanager.h"
 #include "game/run/levelprogress.h"
 #include "game/run/ringmanager.h"
@@ -122,6 +125,12 @@ void IngameUI::start() {
         settings->CheckHaptic();
     }
     if (LevelText) LevelText->setText("关卡 " + std::to_string(levelNoPref + 1));
+    // The end zone's boss, for the level's reports; the end zone itself wakes only at the drop.
+    const endPart* eP = engine().findComponent<endPart>(true);
+    if (eng::Prefs* prefs = engine().prefs(); eP && prefs) {
+        jackPotBossNo = PrefKeys::jackpotbossHealthMultiPref.read(*prefs);
+        jackPotBossName = eP->bossNameFor(PrefKeys::jackpotBossNopref.read(*prefs));
+    }
     if (openShop) OpenShopMethod();
     if (levelNoPref == 2 && planeUpgradedPref == 0) {
         planeUpgradedPref = 1;
@@ -181,11 +190,15 @@ void IngameUI::StartGame() {
     }
     if (gM) gM->GameStart();
     if (!gM || gM->isRocketGame || attackRun) {
+        if (eng::Canvas* canvas = cS.get())
+            if (eng::Camera* camera = eng::Camera::main(engine())) canvas->camera = &camera->object();
         startRoutine(SwipeHint());
         if (rC) rC->CalculateValues();
     }
     const std::string level = std::to_string(levelNoPref + 1);
     if (attackRun) {
+        if (MetaDataSaver* save = metaM ? metaM->revengeData.get() : nullptr; save && save->metaData.isRevenge)
+            save->RemoveRevengeList();
         spdlog::error("开启基地战");
         if (eng::Prefs* prefs = engine().prefs()) {
             const int times = PrefKeys::ltAttackTimes.read(*prefs) + 1;

@@ -30,6 +30,7 @@ class shopmanager;
 class RewardLoader;
 
 namespace eng {
+class Canvas;
 class Text;
 class Animator;
 class ParticleSystem;
@@ -72,6 +73,7 @@ public:
     eng::Ref<shopmanager> sM;
     eng::Ref<RewardLoader> rL;  // the unlock bar on the win panel
     eng::Ref<eng::Animator> cashUIObj;
+    eng::Ref<eng::Canvas> cS;  // the HUD canvas; drawn with the main camera once the run starts
     eng::Ref<eng::Text> LevelText;
     eng::Ref<eng::Text> cashText;
     eng::Ref<eng::Text> failpaneltext;

@@ -59,9 +59,14 @@ void endPart::onCreate() {
         HighscoreBoardNoPref = PrefKeys::HighscoreBoardNoPref.read(*prefs);
     }
     currentHighScoreNo = HighscoreBoardNoPref;
-    const size_t boss = static_cast<size_t>(jackpotBossNopref);
-    currentBossName = boss < bossNames.size() ? bossNames[boss] : (bossNames.empty() ? "" : bossNames[0]);
+    currentBossName = bossNameFor(jackpotBossNopref);
     emojiShown_.assign(Winemojies.size() + Failemojies.size(), false);
+}
+
+std::string endPart::bossNameFor(int number) const {
+    if (bossNames.empty()) return "";
+    return number >= 0 && static_cast<size_t>(number) < bossNames.size() ? bossNames[static_cast<size_t>(number)]
+                                                                          : bossNames[0];
 }
 
 void endPart::start() {

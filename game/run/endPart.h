@@ -57,6 +57,8 @@ public:
     eng::Ref<eng::SceneObject> highScoreObj;
     std::vector<std::string> bossNames;
     std::string currentBossName;
+    // The name of boss `number`, entry 0 past the list.
+    std::string bossNameFor(int number) const;
     int jackpotBossNopref = 0, jackpotbossHealthMultiPref = 0, HighscoreBoardNoPref = -1;
     float startRocketSpeed = 30;
     std::vector<float> rocketSpeeds;

@@ -32,6 +32,26 @@ TEST(MetaDataSaver, TheForcedLandingIsAllowedOncePerBuildingAndSaved) {
     EXPECT_TRUE(saverIn(w)->CheckForceBase());
 }
 
+// Two opponents with the same flag and loot: removing the second as the revenge target leaves the
+// first one's name, flag and loot together, and the revenge mark is cleared in the file.
+TEST(MetaDataSaver, TheRevengeOpponentLeavesTheListWithItsFlagAndLoot) {
+    testing_support::TestWorld w;
+    MetaDataSaver* save = saverIn(w);
+    save->metaData.enemyName = {"Ann", "Bo"};
+    save->metaData.flagNo = {4, 4};
+    save->metaData.loots = {50, 50};
+    save->metaData.isRevenge = true;
+    save->metaData.revengeNo = 1;
+    save->RemoveRevengeList();
+    EXPECT_EQ(save->metaData.enemyName, (std::vector<std::string>{"Ann"}));
+    EXPECT_EQ(save->metaData.flagNo, (std::vector<int>{4}));
+    EXPECT_EQ(save->metaData.loots, (std::vector<int>{50}));
+    const std::string saved = eng::files::readText(w.dir / "PlayerData.json").value_or("");
+    EXPECT_NE(saved.find(R"("enemyName":["Ann"],"flagNo":[4],"loots":[50],"isRevenge":false,"revengeNo":0)"),
+              std::string::npos)
+        << saved;
+}
+
 // Outside input: a broken file is kept aside and the initial record used; counts out of range are
 // brought within the revenge list and the two free attacks.
 TEST(MetaDataSaver, ABrokenOrOddSaveStartsSafely) {

@@ -435,7 +435,10 @@ TEST(Results, AFullCrateWithSkipAdsOpensTheLootBoxAtOnce) {
 
 // The menu shows what to do: a pulsing prompt low on the screen, and a tap on it starts the run.
 TEST(Results, TheMenuPromptsATapToPlayThatStartsTheRun) {
-    ResultsWorld w;
+    ResultsWorld w([](eng::Prefs& p) {
+        p.setInt("jackpotBossNopref", 1);
+        p.setInt("jackpotbossHealthMultiPref", 2);
+    });
     eng::SceneObject* prompt = w.engine.find("StartPrompt");
     ASSERT_NE(prompt, nullptr);
     EXPECT_TRUE(prompt->activeInHierarchy());
@@ -461,7 +464,11 @@ TEST(Results, TheMenuPromptsATapToPlayThatStartsTheRun) {
     w.engine.run(3);
     EXPECT_TRUE(w.gM->canStart);
     EXPECT_FALSE(shown(w.ui->menuPanel));
-    EXPECT_EQ(w.events("MissionStarted").size(), 1u);
+    // The start report names the end zone's boss: its step (0-based in the key) and its name.
+    const auto started = w.events("MissionStarted");
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0]["params"]["bossID"], 3);
+    EXPECT_EQ(started[0]["params"]["bossName"], "Sky Kraken");
 }
 
 TEST(Results, TrialLevels) {
