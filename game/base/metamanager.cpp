@@ -73,6 +73,8 @@ bool metamanager::CheckbaseIndicator(bool ForceLand) {
     if (!eM || eM->brickNoPref < need) return false;
     if (baseIndicator) baseIndicator->setActive(true);
     if (!ForceLand || levelNoPref + 1 == metaData.BaseUnlockLevel) return false;
+    // Without a base scene to land in there is no landing to keep a note of.
+    if (!engine().scenes().has(kBaseScene)) return false;
     return revengeData && revengeData->CheckForceBase();
 }
 

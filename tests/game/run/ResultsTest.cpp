@@ -275,6 +275,7 @@ TEST(Results, TheLevelEndLandsInTheBaseWhenItNeedsThePlayer) {
         {"danger, base built", 8, 1, 0, 0, 0, false, false, true, true, false},
         {"bricks for the building", 8, 0, 40, 0, 0, false, false, true, true, false},
         {"too few bricks", 8, 0, 20, 0, 0, false, false, true, false, false},
+        {"bricks, no base scene yet", 8, 0, 40, 0, 0, false, false, false, false, false},
         {"landed since the last building", 8, 0, 40, 0, 0, true, false, true, false, false},
         {"damaged, repair paid", 8, 0, 40, 1, 25, false, false, true, true, false},
         {"damaged, no repair cost", 8, 0, 40, 1, 0, false, false, true, false, false},
