@@ -472,6 +472,30 @@ TEST(Results, TheMenuPromptsATapToPlayThatStartsTheRun) {
     EXPECT_EQ(started[0]["params"]["bossName"], "Sky Kraken");
 }
 
+// Without skipAds a full crate waits for the loot-box interstitial, then opens.
+TEST(Results, AFullCrateWithoutSkipAdsOpensTheLootBoxAfterTheInterstitial) {
+    ResultsWorld w([](eng::Prefs& p) { p.setInt("levelNoPref", 4); });
+    w.videos(AdOutcome::Success);
+    ArmoryDataSaver* save = w.ui->armorySave.get();
+    ASSERT_NE(save, nullptr);
+    save->loot.currentStars = save->loot.NextStarsCount - 1;
+    w.ui->starVal = 3;
+    w.ui->Win(0);
+    w.seconds(0.2);
+    const int before = w.sdk->callCount("openAd");
+    w.ui->NextLevel();
+    LootManager* loot = w.engine.findComponent<LootManager>(true);
+    ASSERT_NE(loot, nullptr);
+    EXPECT_EQ(w.sdk->callCount("openAd"), before + 1);
+    std::string asked;
+    for (const desktop::SdkCall& call : w.sdk->recentCalls())
+        if (call.method == "openAd" && !call.args.empty()) asked = call.args[0];
+    EXPECT_EQ(asked, "level_win");
+    w.seconds(0.5);
+    EXPECT_TRUE(loot->lootPanel->activeSelf());
+    EXPECT_EQ(w.engine.scenes().activeIndex(), 1);
+}
+
 TEST(Results, TrialLevels) {
     for (int level : {3, 6, 8, 11, 13, 16, 18, 21}) EXPECT_TRUE(IngameUI::CanShowChaoJiDaoDan(level)) << level;
     for (int level : {-1, 0, 1, 2, 4, 5, 7, 9, 10, 12, 14, 15}) EXPECT_FALSE(IngameUI::CanShowChaoJiDaoDan(level)) << level;
