@@ -36,6 +36,15 @@ constexpr double kAimSeconds = 0.15;
 // The missiles a level gate is weighed against, and the share a fire gate is worth.
 constexpr float kAssumedLevel = 20;
 constexpr float kFireShare = 0.02f;
+// What a hazard in front of a gate costs: missiles for obstacles, a share of the power for enemy
+// rockets and drones; a blocker keeps the gate shut and bumps the swarm.
+constexpr float kSpikeMissiles = 1, kBoulderMissiles = 3;
+constexpr float kEnemyShare = 0.9f, kBlockedWorth = 0.95f;
+// A single gate's half width, as a share of the screen width, when no neighbour shows it.
+constexpr float kLoneHalfWidth = 0.15f;
+
+// Across the track, in pixels times depth: a fixed distance from the swarm's line whatever its depth.
+float across(const eng::Vec2& screen, float depth, const ScreenView& view) { return (screen.x - view.size.x * 0.5f) * depth; }
 
 enum class Press { Once, Video };
 struct Wanted {
@@ -79,9 +88,9 @@ void Autopilot::act(eng::Engine& engine) {
         newScene();
     }
     if (!engine.module<eng::Input>().script().idle() || frame_ % kLookEvery != 0) return;
-    const ScreenView view = look(engine);
+    const ScreenView view = eyes_.look(engine);
     if (pressButton(engine, view)) return;
-    if (!view.targets.empty() && view.gates.empty()) {
+    if (view.foes && view.gates.empty()) {
         aim(engine, view);
         return;
     }
@@ -119,29 +128,44 @@ bool Autopilot::pressButton(eng::Engine& engine, const ScreenView& view) {
     return false;
 }
 
-float Autopilot::gateWorth(const SeenGate& g, const ScreenView& view) const {
+float Autopilot::gateWorth(const SeenGate& g, float halfWidth, const ScreenView& view) const {
     // How many times over the swarm's power (its level times its count) the gate leaves it: count
     // gates against the count shown (else the missiles drawn), level gates against the level shown
     // (else an assumed one), fire gates a small share.
     const float v = std::max(g.value, 0.0f);
+    const float count = static_cast<float>(std::max(1, view.shownCount.value_or(view.craftModels - 1)));
     float base = static_cast<float>(std::max(1, view.shownLevel.value_or(static_cast<int>(kAssumedLevel))));
-    if (g.stat == GateStat::Count)
-        base = static_cast<float>(std::max(1, view.shownCount.value_or(view.craftModels - 1)));
+    if (g.stat == GateStat::Count) base = count;
+    float worth = 1;
     if (g.stat == GateStat::FireRate || g.stat == GateStat::FireRange) {
         switch (g.op) {
-            case GateOp::Add: return 1 + kFireShare * v;
-            case GateOp::Sub: return 1 - kFireShare * v;
-            case GateOp::Multiply: return 1 + kFireShare * 4 * (v - 1);
-            case GateOp::Divide: return v > 0 ? 1 - kFireShare * 4 * (1 - 1 / v) : 0;
+            case GateOp::Add: worth = 1 + kFireShare * v; break;
+            case GateOp::Sub: worth = 1 - kFireShare * v; break;
+            case GateOp::Multiply: worth = 1 + kFireShare * 4 * (v - 1); break;
+            case GateOp::Divide: worth = v > 0 ? 1 - kFireShare * 4 * (1 - 1 / v) : 0; break;
+        }
+    } else {
+        switch (g.op) {
+            case GateOp::Add: worth = (base + v) / base; break;
+            case GateOp::Sub: worth = std::max(base - v, 0.0f) / base; break;
+            case GateOp::Multiply: worth = v; break;
+            case GateOp::Divide: worth = v > 0 ? 1 / v : 0; break;
         }
     }
-    switch (g.op) {
-        case GateOp::Add: return (base + v) / base;
-        case GateOp::Sub: return std::max(base - v, 0.0f) / base;
-        case GateOp::Multiply: return v;
-        case GateOp::Divide: return v > 0 ? 1 / v : 0;
+    // What stands between the swarm and the gate, in the gate's lane.
+    const float lane = across(g.screen, g.depth, view);
+    for (const SeenHazard& h : view.hazards) {
+        if (h.depth <= view.swarmDepth || h.depth > g.depth + kRowDepth) continue;
+        if (std::abs(across(h.screen, h.depth, view) - lane) > halfWidth) continue;
+        switch (h.kind) {
+            case HazardKind::Spike: worth *= std::max(count - kSpikeMissiles, 0.0f) / count; break;
+            case HazardKind::Boulder: worth *= std::max(count - kBoulderMissiles, 0.0f) / count; break;
+            case HazardKind::Blocker: worth = std::min(worth, kBlockedWorth); break;
+            case HazardKind::Rocket:
+            case HazardKind::Drone: worth *= kEnemyShare; break;
+        }
     }
-    return 1;
+    return worth;
 }
 
 bool Autopilot::steer(eng::Engine& engine, const ScreenView& view) {
@@ -165,9 +189,18 @@ bool Autopilot::steer(eng::Engine& engine, const ScreenView& view) {
         pick = std::min(static_cast<size_t>(std::max(rowPick_, 0)), row.size() - 1);
     } else {
         rowPick_ = 0;
+        // Neighbouring gates share a border halfway between them.
+        float halfWidth = kLoneHalfWidth * view.size.x * nearest;
+        for (size_t i = 1; i < row.size(); ++i)
+            halfWidth = std::min(halfWidth, 0.5f * std::abs(across(row[i]->screen, row[i]->depth, view) -
+                                                            across(row[i - 1]->screen, row[i - 1]->depth, view)));
+        float best = gateWorth(*row[0], halfWidth, view);
         for (size_t i = 1; i < row.size(); ++i) {
-            const float worth = gateWorth(*row[i], view), best = gateWorth(*row[pick], view);
-            if (options_.strategy == Strategy::Good ? worth > best : worth < best) pick = i;
+            const float worth = gateWorth(*row[i], halfWidth, view);
+            if (options_.strategy == Strategy::Good ? worth > best : worth < best) {
+                pick = i;
+                best = worth;
+            }
         }
     }
 

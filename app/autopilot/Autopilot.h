@@ -8,7 +8,8 @@
 //   1. a shown button it wants (declining the trial offer, the loot box, the boss fight offer, the
 //      win panel's multiplier when multiplying, next level, revive, skip, replay, start) is tapped
 //      once it has been seen for a reaction time; each button once per scene
-//   2. on the run, toward the gate it picks in the nearest row ahead of the swarm: a short drag
+//   2. on the run, toward the gate it picks in the nearest row ahead of the swarm: a short drag; a
+//      gate behind a drawn blocker is shut, and obstacles in front of a gate cost it missiles
 //   3. in the boss stage, toward the drawn target nearest the crosshair: a short drag, or a hold to
 //      fire once the target is under it
 // It owns nothing of the game; its only state is what it remembers of the current scene.
@@ -51,10 +52,11 @@ private:
     bool pressButton(eng::Engine& engine, const ScreenView& view);
     bool steer(eng::Engine& engine, const ScreenView& view);
     bool aim(eng::Engine& engine, const ScreenView& view);
-    float gateWorth(const SeenGate& gate, const ScreenView& view) const;
+    float gateWorth(const SeenGate& gate, float halfWidth, const ScreenView& view) const;
     void newScene();
 
     Options options_;
+    Eyes eyes_;
     eng::Rng rng_;
     int64_t frame_ = 0;
     int sceneLoads_ = -1;

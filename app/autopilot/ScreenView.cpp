@@ -26,9 +26,23 @@ struct StatWord {
 constexpr StatWord kStatWords[] = {
     {"伤害", GateStat::Levels}, {"导弹", GateStat::Count}, {"射速", GateStat::FireRate}, {"射击范围", GateStat::FireRange}};
 
-// How the player's own craft and the turret's targets look: models under these marks.
+// How things look to the player: models under these marks.
 constexpr std::string_view kCraftMark = "Player";
-constexpr std::string_view kTargetMarks[] = {"enemy", "Buildings", "obs"};
+constexpr std::string_view kFoeMarks[] = {"enemy", "Buildings"};
+constexpr std::string_view kThrownMark = "obs";  // a spike on the track, a thrown object at the boss
+struct HazardMark {
+    std::string_view mark;
+    HazardKind kind;
+};
+constexpr HazardMark kHazardMarks[] = {{"obs", HazardKind::Spike},
+                                       {"bigobs", HazardKind::Boulder},
+                                       {"addons", HazardKind::Blocker},
+                                       {"Rocket", HazardKind::Rocket},
+                                       {"Drones", HazardKind::Drone}};
+// The craft's place on screen is the mean of the first few of its models.
+constexpr int kCraftSample = 24;
+// Frames between two gatherings while the scene keeps changing.
+constexpr int64_t kGatherEvery = 30;
 // A stat word belongs to the operand drawn nearest to it, within this share of the screen height.
 constexpr float kPairDistance = 0.12f;
 // The HUD's missile count and the level drawn over the swarm, by the places they are drawn in.
@@ -111,22 +125,66 @@ eng::Vec2 ScreenView::tapPoint(const SeenButton& b) const {
     return b.rect.center();
 }
 
-ScreenView look(eng::Engine& engine) {
+void Eyes::gather(eng::Engine& engine) {
+    labels_.clear();
+    models_.clear();
+    countTexts_.clear();
+    levelTexts_.clear();
+    buttons_.clear();
+    for (const auto& object : engine.objects()) {
+        for (const auto& c : object->components()) {
+            // By name: two libraries may each hold their own copy of a type's name.
+            const std::string_view type = c->typeName();
+            if (type == eng::TextLabel::kTypeName) {
+                labels_.emplace_back(static_cast<eng::TextLabel*>(c.get()));
+            } else if (type == eng::Button::kTypeName) {
+                buttons_.emplace_back(static_cast<eng::Button*>(c.get()));
+            } else if (type == eng::Text::kTypeName) {
+                if (object->name() == kCountText) countTexts_.emplace_back(static_cast<eng::Text*>(c.get()));
+                if (object->name() == kLevelText) levelTexts_.emplace_back(static_cast<eng::Text*>(c.get()));
+            } else if (type == eng::Renderer::kTypeName) {
+                Marked m;
+                m.renderer = static_cast<eng::Renderer*>(c.get());
+                m.craft = markedAs(*object, kCraftMark);
+                for (std::string_view mark : kFoeMarks) m.foe = m.foe || markedAs(*object, mark);
+                m.target = m.foe || markedAs(*object, kThrownMark);
+                for (const HazardMark& h : kHazardMarks)
+                    if (!m.hazard && markedAs(*object, h.mark)) {
+                        m.hazard = true;
+                        m.kind = h.kind;
+                    }
+                if (m.craft || m.target || m.hazard) models_.push_back(m);
+            }
+        }
+    }
+    version_ = engine.componentSetVersion();
+    sceneLoads_ = engine.scenes().loadCount();
+    gatheredAt_ = engine.time().frameCount;
+}
+
+ScreenView Eyes::look(eng::Engine& engine) {
+    const int64_t frame = engine.time().frameCount;
+    if (sceneLoads_ != engine.scenes().loadCount() ||
+        (version_ != engine.componentSetVersion() && frame - gatheredAt_ >= kGatherEvery))
+        gather(engine);
+
     ScreenView view;
     const eng::Camera* camera = eng::Camera::main(engine);
     if (camera) {
         view.size = camera->screenSize();
 
         std::vector<Label> operands, stats;
-        for (const eng::TextLabel* label : engine.findComponents<eng::TextLabel>()) {
-            if (!label->isActiveAndEnabled() || label->text().empty()) continue;
-            const eng::Vec3 p = camera->worldToScreenPoint(label->transform().position());
-            if (!onScreen(p, view.size)) continue;
+        for (const auto& ref : labels_) {
+            const eng::TextLabel* label = ref.get();
+            if (!label || !label->isActiveAndEnabled() || label->text().empty()) continue;
             GateOp op;
             float value;
             GateStat stat;
-            if (parseOperand(label->text(), op, value)) operands.push_back({p, label->text()});
-            else if (parseStat(label->text(), stat)) stats.push_back({p, label->text()});
+            const bool operand = parseOperand(label->text(), op, value);
+            if (!operand && !parseStat(label->text(), stat)) continue;
+            const eng::Vec3 p = camera->worldToScreenPoint(label->transform().position());
+            if (!onScreen(p, view.size)) continue;
+            (operand ? operands : stats).push_back({p, label->text()});
         }
         // An operand without its stat word is a damage number or a pop-up, not a gate.
         const float reach = kPairDistance * view.size.y;
@@ -150,39 +208,40 @@ ScreenView look(eng::Engine& engine) {
         }
 
         eng::Vec3 craftSum{0, 0, 0};
-        for (const eng::Renderer* r : engine.findComponents<eng::Renderer>()) {
-            if (!r->isVisible()) continue;
-            const eng::SceneObject& o = r->object();
-            const bool craft = markedAs(o, kCraftMark);
-            bool target = false;
-            if (!craft)
-                for (std::string_view mark : kTargetMarks) target = target || markedAs(o, mark);
-            if (!craft && !target) continue;
-            const eng::Vec3 p = camera->worldToScreenPoint(o.transform().position());
-            if (!onScreen(p, view.size)) continue;
-            if (craft) {
-                craftSum += p;
+        int sampled = 0, tried = 0;
+        for (const Marked& m : models_) {
+            const eng::Renderer* r = m.renderer.get();
+            if (!r || !r->isVisible()) continue;
+            if (m.craft) {
                 ++view.craftModels;
-            } else {
-                view.targets.push_back({p.x, p.y});
+                if (tried++ >= kCraftSample) continue;
             }
+            const eng::Vec3 p = camera->worldToScreenPoint(r->transform().position());
+            if (!onScreen(p, view.size)) continue;
+            if (m.craft) {
+                craftSum += p;
+                ++sampled;
+                continue;
+            }
+            if (m.target) view.targets.push_back({p.x, p.y});
+            view.foes = view.foes || m.foe;
+            if (m.hazard) view.hazards.push_back({{p.x, p.y}, p.z, m.kind});
         }
-        if (view.craftModels > 0) {
-            const eng::Vec3 mean = craftSum / static_cast<float>(view.craftModels);
+        if (sampled > 0) {
+            const eng::Vec3 mean = craftSum / static_cast<float>(sampled);
             view.swarm = eng::Vec2{mean.x, mean.y};
             view.swarmDepth = mean.z;
         }
     }
 
-    for (const eng::Text* text : engine.findComponents<eng::Text>()) {
-        if (!text->isActiveAndEnabled()) continue;
-        const std::string& name = text->object().name();
-        if (name == kCountText) view.shownCount = shownNumber(*text);
-        else if (name == kLevelText) view.shownLevel = shownNumber(*text);
-    }
+    for (const auto& ref : countTexts_)
+        if (const eng::Text* t = ref.get(); t && t->isActiveAndEnabled()) view.shownCount = shownNumber(*t);
+    for (const auto& ref : levelTexts_)
+        if (const eng::Text* t = ref.get(); t && t->isActiveAndEnabled()) view.shownLevel = shownNumber(*t);
 
-    for (const eng::Button* button : engine.findComponents<eng::Button>()) {
-        if (!button->isActiveAndEnabled() || !button->interactable) continue;
+    for (const auto& ref : buttons_) {
+        const eng::Button* button = ref.get();
+        if (!button || !button->isActiveAndEnabled() || !button->interactable) continue;
         const eng::RectTransform* rect = button->object().getComponent<eng::RectTransform>();
         if (!rect) continue;
         const eng::Canvas* canvas = rect->canvas();
@@ -190,6 +249,11 @@ ScreenView look(eng::Engine& engine) {
         view.buttons.push_back({button->object().name(), rect->screenRect()});
     }
     return view;
+}
+
+ScreenView look(eng::Engine& engine) {
+    Eyes eyes;
+    return eyes.look(engine);
 }
 
 }  // namespace autopilot

@@ -7,26 +7,35 @@
 //             not seen
 //   swarm     where the player's own craft (missiles and plane) is drawn, and how many models it is;
 //             the missile count of the HUD and the level over the swarm, when they are shown
-//   targets   the drawn enemies, buildings and barrels the turret can shoot
+//   hazards   the drawn obstacles, blockers, enemy rockets and drones on the track
+//   targets   the drawn enemies, buildings and thrown objects the turret can shoot; `foes` when
+//             enemies or buildings are among them (the boss stage)
 //   buttons   the active, interactable buttons of the screen canvases, with their rectangles
 //
 // Screen points are pixels from the lower-left corner, y up, as the input takes them.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/input/Rect.h"
 
 namespace eng {
+class Button;
 class Engine;
-}
+class Renderer;
+class Text;
+class TextLabel;
+}  // namespace eng
 
 namespace autopilot {
 
 enum class GateOp { Add, Sub, Multiply, Divide };
 enum class GateStat { Levels, Count, FireRate, FireRange };
+enum class HazardKind { Spike, Boulder, Blocker, Rocket, Drone };
 
 struct SeenGate {
     eng::Vec2 screen{0, 0};
@@ -34,6 +43,12 @@ struct SeenGate {
     GateOp op = GateOp::Add;
     float value = 0;
     GateStat stat = GateStat::Count;
+};
+
+struct SeenHazard {
+    eng::Vec2 screen{0, 0};
+    float depth = 0;
+    HazardKind kind = HazardKind::Spike;
 };
 
 struct SeenButton {
@@ -48,7 +63,9 @@ struct ScreenView {
     float swarmDepth = 0;
     int craftModels = 0;
     std::optional<int> shownCount, shownLevel;
+    std::vector<SeenHazard> hazards;
     std::vector<eng::Vec2> targets;
+    bool foes = false;
     std::vector<SeenButton> buttons;
 
     const SeenButton* button(std::string_view name) const;
@@ -61,6 +78,32 @@ bool parseOperand(std::string_view text, GateOp& op, float& value);
 // Reads a stat word; false for any other text.
 bool parseStat(std::string_view text, GateStat& stat);
 
+// Remembers what in the scene may be drawn (labels, marked models, HUD texts, buttons), so that a
+// look costs what is on screen rather than a walk over every object. What it remembers is gathered
+// again on a scene load, and when the scene's components changed, at most every half second, as a
+// player takes in a changed screen.
+class Eyes {
+public:
+    ScreenView look(eng::Engine& engine);
+
+private:
+    void gather(eng::Engine& engine);
+
+    struct Marked {
+        eng::Ref<eng::Renderer> renderer;
+        bool craft = false, target = false, foe = false, hazard = false;
+        HazardKind kind = HazardKind::Spike;
+    };
+    std::vector<eng::Ref<eng::TextLabel>> labels_;
+    std::vector<Marked> models_;
+    std::vector<eng::Ref<eng::Text>> countTexts_, levelTexts_;
+    std::vector<eng::Ref<eng::Button>> buttons_;
+    uint64_t version_ = 0;
+    int sceneLoads_ = -1;
+    int64_t gatheredAt_ = 0;
+};
+
+// One look with fresh eyes.
 ScreenView look(eng::Engine& engine);
 
 }  // namespace autopilot
