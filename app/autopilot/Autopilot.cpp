@@ -39,7 +39,7 @@ constexpr float kFireShare = 0.02f;
 // What a hazard in front of a gate costs: missiles for obstacles, a share of the power for enemy
 // rockets and drones; a blocker keeps the gate shut and bumps the swarm.
 constexpr float kSpikeMissiles = 1, kBoulderMissiles = 3;
-constexpr float kEnemyShare = 0.9f, kBlockedWorth = 0.95f;
+constexpr float kEnemyShare = 0.5f, kBlockedWorth = 0.95f;
 // A single gate's half width, as a share of the screen width, when no neighbour shows it.
 constexpr float kLoneHalfWidth = 0.15f;
 
@@ -145,12 +145,16 @@ float Autopilot::gateWorth(const SeenGate& g, float halfWidth, const ScreenView&
             case GateOp::Divide: worth = v > 0 ? 1 - kFireShare * 4 * (1 - 1 / v) : 0; break;
         }
     } else {
+        float after = base;
         switch (g.op) {
-            case GateOp::Add: worth = (base + v) / base; break;
-            case GateOp::Sub: worth = std::max(base - v, 0.0f) / base; break;
-            case GateOp::Multiply: worth = v; break;
-            case GateOp::Divide: worth = v > 0 ? 1 / v : 0; break;
+            case GateOp::Add: after = base + v; break;
+            case GateOp::Sub: after = base - v; break;
+            case GateOp::Multiply: after = base * v; break;
+            case GateOp::Divide: after = v > 0 ? base / v : 0; break;
         }
+        // Missiles come whole: a swarm cut below one is lost, whatever else the gate does.
+        if (g.stat == GateStat::Count) after = std::nearbyint(after);
+        worth = std::max(after, 0.0f) / base;
     }
     // What stands between the swarm and the gate, in the gate's lane.
     const float lane = across(g.screen, g.depth, view);
