@@ -357,6 +357,11 @@ void DesktopSdk::endPendingVideo(bool watchedToEnd) {
 void DesktopSdk::closeAd(const std::string& placement) {
     if (placement == "banner") bannerShown_ = false;
     nativeAds_.erase(placement);
+    // Nobody waits for its answer any more; the screen showing it closes on its own.
+    if (pendingVideo_ && pendingVideo_->placement == placement) {
+        pendingVideo_.reset();
+        readyAt_[placement] = now_ + settings_.loadSeconds;
+    }
 }
 
 void DesktopSdk::answerAd(const std::string& placement, AdOutcome outcome, const AdAnswer& answer) {
@@ -466,6 +471,7 @@ bool DesktopSdk::configure(const eng::Json& s, std::string& error) {
         else if (key == "hosts") ok = readStringMap(v, "hosts", hosts, error);
         else if ((key == "loadSeconds" || key == "answerSeconds") && v.is_number() && v.get<double>() >= 0)
             (key == "loadSeconds" ? settings.loadSeconds : settings.answerSeconds) = v.get<double>();
+        else if (key == "videoScreen" && v.is_boolean()) settings.videoScreen = v.get<bool>();
         else if ((key == "channel" || key == "projectId" || key == "pay") && v.is_string())
             (key == "channel" ? channel : key == "projectId" ? projectId : pay) = v.get<std::string>();
         else {

@@ -67,6 +67,7 @@ public:
 
     // --- the window's video screen ---
     void setVideoScreen(bool on) { settings_.videoScreen = on; }
+    bool videoScreen() const { return settings_.videoScreen; }
     const std::optional<PendingVideo>& pendingVideo() const { return pendingVideo_; }
     // Watched to the end: success with the placement's eCPM; closed early: failure.
     void endPendingVideo(bool watchedToEnd);

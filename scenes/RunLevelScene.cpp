@@ -71,6 +71,7 @@ struct CameraPose {
     float fieldOfView = 60;
     bool lockX = false;
     float lockXAt = 0;
+    eng::Vec3 lookAhead{0, 0, 0};  // where it looks, from the swarm: ahead puts the swarm low on the screen
 };
 
 // Everything the scene reads from run/scene.json, checked.
@@ -82,6 +83,8 @@ struct RunSceneContent {
     eng::Vec3 planePosition{0, 0, 0};
     float planeSpeed = -10;
     eng::Vec3 endZonePosition{0, -30, 600};
+    std::string cloudModel;  // the cloud banks under the track, for depth as the swarm flies
+    std::vector<eng::Vec3> clouds;
 
     static RunSceneContent load(eng::Content& content) {
         const ContentNode n = content.load(kRunSceneFile);
@@ -100,6 +103,7 @@ struct RunSceneContent {
                 p.lockX = true;
                 p.lockXAt = c["lockX"].asFloat();
             }
+            if (c.has("lookAhead")) p.lookAhead = c["lookAhead"].asVec3();
             s.cameras.push_back(p);
         }
         // The run switches through five cameras: menu, plane, drop, fall, end zone.
@@ -111,6 +115,11 @@ struct RunSceneContent {
             s.planeSpeed = p.getFloat("speed", -10);
         }
         if (n.has("endZone") && n["endZone"].has("position")) s.endZonePosition = n["endZone"]["position"].asVec3();
+        if (n.has("clouds")) {
+            const ContentNode c = n["clouds"];
+            s.cloudModel = c["model"].asString();
+            for (const ContentNode& at : c["at"].elements()) s.clouds.push_back(at.asVec3());
+        }
         return s;
     }
 };
@@ -163,6 +172,9 @@ void buildTrack(Engine& e, ringmanager& rM, SceneObject* managers, SceneObject* 
     auto* fogPlane = e.createObject("fogMesh")->addComponent<eng::Renderer>();
     fogPlane->setModel("FogPlane");
     rM.fogMesh = fogPlane;
+    SceneObject* clouds = e.createObject("Clouds");
+    for (size_t i = 0; i < scene.clouds.size(); ++i)
+        modelled(e, "cloud" + std::to_string(i), clouds, scene.cloudModel)->transform().setPosition(scene.clouds[i]);
 }
 
 void buildRunLevel(Engine& e) {
@@ -221,6 +233,11 @@ void buildRunLevel(Engine& e) {
         v->follow = swarmObj;
         v->followOffset = pose.offset;
         v->lookAt = swarmObj;
+        if (pose.lookAhead != eng::Vec3{0, 0, 0}) {
+            SceneObject* aim = e.createObject("cameraAim" + std::to_string(i), swarmObj);
+            aim->transform().setLocalPosition(pose.lookAhead);
+            v->lookAt = aim;
+        }
         v->fieldOfView = pose.fieldOfView;
         if (pose.lockX) cam->addComponent<LockCameraX>()->m_ZPosition = pose.lockXAt;
         cam->setActive(i == 0);

@@ -10,6 +10,8 @@
 #include "app/sim/InputSteps.h"
 #include "app/sim/StateView.h"
 #include "app/sim/SdkSettings.h"
+#include "desktop_sdk/DesktopSdk.h"
+#include "desktop_sdk/VideoScreen.h"
 #include "engine/present/Recorder.h"
 #include "engine/store/Files.h"
 #include "scenes/Registry.h"
@@ -107,6 +109,8 @@ bool Session::setUp(const Scenario& scenario, std::string& error) {
     }
     engine_->setDeveloper(scenario.developer);
     if (!applySdkSettings(*sdk_, scenario.sdk, options_.ads, error)) return false;
+    // A scenario played as in the window: its videos show the placeholder and take their time.
+    if (sdk_->videoScreen()) engine_->module<desktop::VideoScreen>().attach(sdk_);
 
     try {
         scenes::checkContent(*content_);

@@ -32,3 +32,19 @@ TEST(WindowScenarios, TheVideoShotOpensARewardedVideoThatHeadlessRunsAnswerAtOnc
     EXPECT_EQ(video["AD"]["callbacks"]["played"], 1);
     EXPECT_EQ(video["AD"]["videoInProgress"], false);
 }
+
+// What a player does with the mouse, as the window plays it: the placeholder shows the videos and
+// takes its five seconds, also headless.
+TEST(WindowScenarios, AWholeLevelARevivalByTheVideoAndTheBossStagePlayWithTheMouse) {
+    const auto end = replayWindowScenario("window-end-zone.json");
+    EXPECT_EQ(end["endPart"]["reachedEnd"], true);
+    const auto level = replayWindowScenario("window-win.json");
+    EXPECT_EQ(level["IngameUI"]["panel"], "winPanel");
+    EXPECT_EQ(level["IngameUI"]["starVal"], 3);
+    const auto revived = replayWindowScenario("window-revive.json");
+    EXPECT_EQ(revived["IngameUI"]["isEnd"], false);
+    EXPECT_EQ(revived["AD"]["callbacks"]["played"], 1);
+    const auto boss = replayWindowScenario("window-boss.json");
+    EXPECT_EQ(boss["Boss"]["isDead"], true);
+    EXPECT_EQ(boss["IngameUI"]["panel"], "winPanel");
+}

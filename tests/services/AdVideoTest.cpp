@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "desktop_sdk/DesktopSdk.h"
+#include "desktop_sdk/VideoScreen.h"
 #include "engine/audio/AudioListener.h"
 #include "services/AdWorld.h"
 
@@ -234,6 +235,23 @@ TEST_F(AdVideo, AnAnswerThatNeverComesEndsTheRequestAsAFailureAtTheLimitAndTheNe
     w.openVideo("level_win_mfzs");
     w.engine.run(3);
     EXPECT_EQ(w.callNames(), (std::vector<std::string>{"played", "completed"}));
+}
+
+TEST_F(AdVideo, AVideoGivenUpAtItsLimitClosesThePlaceholderAndItsLateEndPaysNothing) {
+    auto& screen = w.engine.module<desktop::VideoScreen>();
+    screen.attach(w.sdk);
+    ADManager::inst()->timeLimits.video = 2;
+    w.openVideo("double_mfzs");
+    w.engine.run(60);
+    ASSERT_TRUE(screen.showing());
+    w.engine.run(62);  // past the two seconds, short of the placeholder's five
+    EXPECT_FALSE(screen.showing());
+    EXPECT_FALSE(w.sdk->pendingVideo());
+    EXPECT_EQ(w.callNames(), (std::vector<std::string>{"failed", "completed"}));
+    EXPECT_EQ(w.sdk->callCount("closeAd"), 1);
+    w.engine.run(4 * 60);
+    EXPECT_EQ(w.callNames(), (std::vector<std::string>{"failed", "completed"}));
+    EXPECT_FALSE(w.log->contains("nothing waits for"));
 }
 
 TEST_F(AdVideo, TheFlagFormOnANotReadyPlacementEndsWithNotReadyAtTheEndOfTheNextFrame) {

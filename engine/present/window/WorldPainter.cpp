@@ -102,29 +102,51 @@ WorldPainter::WorldPainter(SpriteBatch& batch, TextCache& texts) : batch_(batch)
 
 WorldPainter::~WorldPainter() { glDeleteProgram(program_); }
 
-void WorldPainter::drawSky(Engine& engine, int width, int height) {
+// The sky fades from its colour overhead to the fog's at the horizon; below the horizon is the
+// fog's colour, so a world that ends short of the horizon melts into the haze.
+void WorldPainter::drawSky(Engine& engine, int width, int height, const Camera* camera) {
     RenderSettings& settings = engine.module<RenderSettings>();
     const Color top = skyColor(settings);
     const Color horizon = settings.fog().enabled ? settings.fog().color : top;
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    float horizonY = 0, fadeTop = h;  // pixels from the bottom
+    if (camera) {
+        const Vec3 ahead{forward_.x, 0, forward_.z};
+        const float flat = glm::length(ahead);
+        const glm::vec4 p = viewProjection_ * glm::vec4(eye_ + (flat > 1e-4f ? ahead / flat : Vec3(0, 0, 1)) * 1000.0f, 1);
+        // Looking straight down (or the horizon behind) puts the horizon above the screen; up, below it.
+        const float ndc = flat > 1e-4f && p.w > 1e-6f ? p.y / p.w : (forward_.y < 0 ? 2.0f : -2.0f);
+        horizonY = std::clamp((ndc + 1) * 0.5f * h, -h, 2 * h);
+        fadeTop = horizonY + 0.6f * h;
+    }
     glDisable(GL_DEPTH_TEST);
-    batch_.begin(glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height)));
+    batch_.begin(glm::ortho(0.0f, w, 0.0f, h));
     batch_.setTexture(0);
     batch_.setRound(false);
-    const float w = static_cast<float>(width), h = static_cast<float>(height);
-    using V = SpriteBatch::Vertex;
-    const V a{{0, 0, 0}, {0, 0}, horizon}, b{{w, 0, 0}, {0, 0}, horizon}, c{{w, h, 0}, {0, 0}, top},
-        d{{0, h, 0}, {0, 0}, top};
-    batch_.triangle(a, b, c);
-    batch_.triangle(a, c, d);
+    auto band = [&](float y0, float y1, const Color& c0, const Color& c1) {
+        const float a = std::clamp(y0, 0.0f, h), b = std::clamp(y1, 0.0f, h);
+        if (b - a < 0.5f) return;
+        const float span = std::max(y1 - y0, 1e-3f);
+        const Color ca = lerp(c0, c1, (a - y0) / span), cb = lerp(c0, c1, (b - y0) / span);
+        using V = SpriteBatch::Vertex;
+        const V v0{{0, a, 0}, {0, 0}, ca}, v1{{w, a, 0}, {0, 0}, ca}, v2{{w, b, 0}, {0, 0}, cb}, v3{{0, b, 0}, {0, 0}, cb};
+        batch_.triangle(v0, v1, v2);
+        batch_.triangle(v0, v2, v3);
+    };
+    band(0, horizonY, horizon, horizon);
+    band(horizonY, fadeTop, horizon, top);
+    band(fadeTop, h, top, top);
     batch_.flush();
 }
 
 void WorldPainter::draw(Engine& engine, int width, int height) {
     drawCalls_ = 0;
     parts_ = 0;
-    drawSky(engine, width, height);
     Camera* camera = Camera::main(engine);
-    if (!camera) return;
+    if (!camera) {
+        drawSky(engine, width, height, nullptr);
+        return;
+    }
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
     viewProjection_ = view::viewProjection(*camera, aspect);
     const Transform& t = camera->transform();
@@ -132,6 +154,7 @@ void WorldPainter::draw(Engine& engine, int width, int height) {
     right_ = t.right();
     up_ = t.up();
     forward_ = t.forward();
+    drawSky(engine, width, height, camera);
 
     RenderSettings& settings = engine.module<RenderSettings>();
     glUseProgram(program_);

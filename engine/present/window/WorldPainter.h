@@ -34,7 +34,7 @@ public:
     int lastParts() const { return parts_; }  // shapes drawn, a capsule counting three
 
 private:
-    void drawSky(Engine& engine, int width, int height);
+    void drawSky(Engine& engine, int width, int height, const Camera* camera);
     void drawModels(Engine& engine, bool seeThrough);
     void drawPart(const glm::mat4& world, const ModelPart& part, const Color& tint);
     void drawMesh(Shape shape, const glm::mat4& model, const Color& color);

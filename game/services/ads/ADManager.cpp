@@ -42,6 +42,9 @@ ADManager::TimeLimits ADManager::TimeLimits::load(eng::Content& content) {
 void ADManager::awake() {
     if (eng::Content* content = engine().content()) timeLimits = TimeLimits::load(*content);
     object().addComponent<ADStateView>();
+    // A video or interstitial given up at its time limit is closed, so nothing keeps showing it.
+    for (Waiting* list : {&videos_, &plaques_})
+        list->onTimeOut([](const std::string& placement) { AndroidBridge::inst().CallFun("closeAd", {placement}); });
     AndroidBridge::AcceptResults(*this, {"AdResultCallBack", "AdClickCallBack"});
 }
 

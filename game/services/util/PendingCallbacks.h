@@ -32,7 +32,7 @@ public:
 
     // `owner` names the holder in the log; `failure` is what a request gets at its time limit.
     PendingCallbacks(std::string owner, Mode mode, std::tuple<Result...> failure)
-        : state_(std::make_shared<State>(State{std::move(owner), mode, std::move(failure), {}, 0})) {}
+        : state_(std::make_shared<State>(State{std::move(owner), mode, std::move(failure), {}, 0, {}})) {}
     // Timers left behind find nothing to end.
     ~PendingCallbacks() = default;
     PendingCallbacks(const PendingCallbacks&) = delete;
@@ -82,6 +82,10 @@ public:
         return std::apply([&](const Result&... r) { return answer(key, r...); }, failure);
     }
 
+    // Called with the key of a request that reached its time limit, before its callback: the
+    // holder can tell the SDK to drop what it still shows for it.
+    void onTimeOut(std::function<void(const std::string& key)> hook) { state_->timedOut = std::move(hook); }
+
     bool waiting() const { return !state_->entries.empty(); }
     size_t count(const std::string& key) const {
         size_t n = 0;
@@ -115,6 +119,7 @@ private:
         std::tuple<Result...> failure;
         std::vector<Entry> entries;
         uint64_t nextId;
+        std::function<void(const std::string&)> timedOut;
     };
 
     static void removeTimer(Entry& e) {
@@ -146,6 +151,7 @@ private:
         Entry e = std::move(*it);
         s->entries.erase(it);
         spdlog::warn("{}: no answer for {} in {} s; it ends as a failure", s->owner, e.key, seconds);
+        if (auto hook = s->timedOut) hook(e.key);
         const auto failure = s->failure;
         if (e.callback) std::apply([&](const Result&... r) { e.callback(r...); }, failure);
     }
