@@ -61,6 +61,7 @@ struct Background {
     std::string name;
     eng::Color sky, fog, fogEnd;
     std::string piece;       // the model beside the end zone
+    eng::Vec3 pieceAt{0, 0, 0};  // its place from the end zone: beyond the row, clear of the cameras
     float fogHeight = 0;     // of the fog plane
     eng::Color fogMaterial;  // the fog plane's colour
 };
@@ -89,9 +90,11 @@ struct RunSceneContent {
     static RunSceneContent load(eng::Content& content) {
         const ContentNode n = content.load(kRunSceneFile);
         RunSceneContent s;
-        for (const auto& b : n["backgrounds"].elements())
+        for (const auto& b : n["backgrounds"].elements()) {
             s.backgrounds.push_back({b["name"].asString(), b["sky"].asColor(), b["fog"].asColor(), b["fogEnd"].asColor(),
-                                     b["piece"].asString(), b["fogHeight"].asFloat(), b["fogMaterial"].asColor()});
+                                     b["piece"].asString(), {}, b["fogHeight"].asFloat(), b["fogMaterial"].asColor()});
+            if (b.has("pieceAt")) s.backgrounds.back().pieceAt = b["pieceAt"].asVec3();
+        }
         if (s.backgrounds.empty()) n["backgrounds"].fail("needs at least one background");
         if (n.has("fog")) {
             s.fogStart = n["fog"].getFloat("start", 60);
@@ -162,6 +165,7 @@ void buildTrack(Engine& e, ringmanager& rM, SceneObject* managers, SceneObject* 
     for (const Background& b : scene.backgrounds) {
         SceneObject* piece = e.createObject("Bg_" + b.name, pieces);
         piece->addComponent<eng::Renderer>()->setModel(b.piece);
+        piece->transform().setLocalPosition(b.pieceAt);
         piece->setActive(false);
         auto fog = eng::Material::create(e, "Fog_" + b.name);
         fog->setColor(b.fogMaterial);

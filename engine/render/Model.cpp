@@ -40,6 +40,8 @@ ModelPart readPart(const ContentNode& node, const Color& modelColor) {
     part.size = vec3(node, "size", part.size);
     if (part.size.x < 0 || part.size.y < 0 || part.size.z < 0) node["size"].fail("sizes must not be negative");
     part.color = color(node, "color", modelColor);
+    part.slot = node.getInt("slot", 0);
+    if (part.slot < 0 || part.slot > 15) node["slot"].fail("must be 0 to 15");
     return part;
 }
 

@@ -26,6 +26,7 @@ struct ModelPart {
     Vec3 rotation{0, 0, 0};  // Euler degrees
     Vec3 size{1, 1, 1};
     Color color;
+    int slot = 0;  // the renderer's material slot that tints it
 };
 
 struct ModelBounds {

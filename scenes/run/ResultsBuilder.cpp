@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -51,6 +52,15 @@ SceneObject* fullPanel(eng::Engine& e, SceneObject* parent, const char* name) {
 
 void buildWinPanel(eng::Engine& e, IngameUI* UI, ArmoryUI* armorUI) {
     SceneObject* win = UI->winPanel.get();
+    // The win shows over a dimmed level: a title, and where to tap (the whole panel goes on).
+    if (!win->getComponent<eng::Image>()) win->addComponent<eng::Image>("shade");
+    eng::Text* title = resultText(e, win, "winTitle", {0, 680});
+    title->setText("胜利！");
+    title->fontSize = 110;
+    title->color = {1, 0.85f, 0.25f, 1};
+    eng::Text* next = resultText(e, win, "nextPrompt", {0, -560});
+    next->setText("点击继续");
+    next->fontSize = 60;
     for (int i = 0; i < 3; ++i) {
         SceneObject* s = resultWidget(e, win, "star" + std::to_string(i), {-200.0f + 200.0f * i, 500});
         auto* ps = s->addComponent<eng::ParticleSystem>();

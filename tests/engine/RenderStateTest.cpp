@@ -109,7 +109,8 @@ TEST_F(RenderStateTest, ModelsComeFromContentAndSwapOnRenderers) {
                                                   {{"color", {0.5, 0.5, 0.5, 1}},
                                                    {"parts",
                                                     {{{"shape", "cylinder"}, {"size", {0.2, 1, 0.2}}, {"rotation", {90, 0, 0}}},
-                                                     {{"shape", "cone"}, {"position", {0, 0, 0.6}}, {"size", 0.2}, {"color", {1, 1, 0}}}}}}}}}});
+                                                     {{"shape", "cone"}, {"position", {0, 0, 0.6}}, {"size", 0.2}, {"color", {1, 1, 0}},
+                                                      {"slot", 1}}}}}}}}});
     auto& library = engine.module<ModelLibrary>();
     const auto block = library.find("Block");
     ASSERT_TRUE(block);
@@ -122,6 +123,8 @@ TEST_F(RenderStateTest, ModelsComeFromContentAndSwapOnRenderers) {
     EXPECT_EQ(missile->parts[0].shape, Shape::Cylinder);
     EXPECT_EQ(missile->parts[0].color, (Color{0.5f, 0.5f, 0.5f, 1}));  // the model's colour
     EXPECT_EQ(missile->parts[1].color, (Color{1, 1, 0, 1}));
+    EXPECT_EQ(missile->parts[0].slot, 0);  // the tip takes the second material slot, the body the first
+    EXPECT_EQ(missile->parts[1].slot, 1);
     EXPECT_TRUE(math::nearlyEqual(missile->bounds().min, {-0.1f, -0.1f, -0.5f}));  // the body lies along z
     EXPECT_TRUE(math::nearlyEqual(missile->bounds().max, {0.1f, 0.1f, 0.7f}));
 
@@ -160,6 +163,7 @@ TEST_F(RenderStateTest, MalformedModelsNameTheFileAndPath) {
         {{{"A", {{"shape", "box"}, {"size", {1, 1}}}}}, "/models/A/size", "[x, y, z]"},
         {{{"A", {{"shape", "box"}, {"size", {1, -1, 1}}}}}, "/models/A/size", "negative"},
         {{{"A", {{"parts", Json::array()}}}}, "/models/A/parts", "non-empty"},
+        {{{"A", {{"shape", "box"}, {"slot", 16}}}}, "/models/A/slot", "0 to 15"},
         {{{"Cube", {{"shape", "box"}}}}, "/models/Cube", "already defined in content/models/primitives.json"},
     };
     for (const Case& c : cases) {

@@ -7,10 +7,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <spdlog/spdlog.h>
 
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/render/Haptics.h"
 #include "engine/present/window/Gl.h"
 #include "engine/present/window/SoundOutput.h"
 #include "engine/present/window/SpriteBatch.h"
@@ -74,6 +76,8 @@ Window::Window(Engine& engine, const WindowOptions& options) : engine_(engine) {
     ui_ = std::make_unique<UiPainter>(*batch_, *texts_, content ? SpriteTable::load(*content) : SpriteTable{},
                                       content ? content->root() / "sprites" : std::filesystem::path{});
     if (options.sound) sound_ = std::make_unique<SoundOutput>(engine);
+    // A desktop has no vibration motor: each pattern is a log line (seen with --log-level info).
+    engine.module<Haptics>().setDevice([](HapticPattern p) { spdlog::info("haptic: {}", hapticName(p)); });
     updateMetrics();
     lastTick_ = frameStart_ = SDL_GetPerformanceCounter();
 }

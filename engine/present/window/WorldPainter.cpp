@@ -198,10 +198,12 @@ void WorldPainter::drawModels(Engine& engine, bool seeThrough) {
     for (auto& list : instances_) list.clear();
     for (Renderer* r : engine.findComponents<Renderer>()) {
         if (!r->isVisible()) continue;
-        const auto material = r->sharedMaterial();
-        const Color tint = material ? material->color() : Color{};
+        const auto& slots = r->sharedMaterials();
         const glm::mat4 world = view::worldMatrix(r->transform());
         for (const ModelPart& part : r->model()->parts) {
+            // A part names its slot; past the renderer's slots it takes the first, as a mesh does.
+            const size_t slot = static_cast<size_t>(part.slot) < slots.size() ? static_cast<size_t>(part.slot) : 0;
+            const Color tint = slot < slots.size() && slots[slot] ? slots[slot]->color() : Color{};
             const Color c = times(part.color, tint);
             if ((c.a < 0.995f) != seeThrough || c.a <= 0.003f) continue;
             drawPart(world, part, c);
