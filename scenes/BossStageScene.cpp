@@ -403,18 +403,25 @@ void buildAIManagerHud(Engine& e, AIManager& ai, SceneObject* canvas, IngameUI& 
         ai.bosshealthText.emplace_back(t);
         ai.bossHealthAnim.emplace_back(t->object().addComponent<eng::Animator>());
     }
-    for (const char* kind : {"gunHitParticle", "gunExplodeParticle"}) {
-        auto* p = e.createObject(kind, &ai.object())->addComponent<eng::ParticleSystem>();
+    // Sparks where a bullet hits, a fireball where something blows up: short, small and hot.
+    auto burst = [&](const char* name, int count, eng::Color color, float size) {
+        auto* p = e.createObject(name, &ai.object())->addComponent<eng::ParticleSystem>();
         p->looping = false;
+        p->duration = 0.5f;
         p->rateOverTime = 0;
-        p->bursts = {{0, 8}};
-        (std::string(kind) == "gunHitParticle" ? ai.gunHitParticle : ai.gunExplodeParticle).emplace_back(p);
-    }
-    auto* blast = e.createObject("RocketBlastParticle", &ai.object())->addComponent<eng::ParticleSystem>();
-    blast->looping = false;
-    blast->rateOverTime = 0;
-    blast->bursts = {{0, 20}};
-    ai.RocketBlastParticle = blast;
+        p->bursts = {{0, count}};
+        p->startLifetime = {0.25f, 0.6f};
+        p->startSpeed = {2, 6};
+        p->startSize = {size * 0.5f, size};
+        p->startColor = color;
+        p->shape = eng::ParticleShape::Sphere;
+        p->shapeRadius = 0.3f;
+        p->simulationSpace = eng::SimulationSpace::World;
+        return p;
+    };
+    ai.gunHitParticle.emplace_back(burst("gunHitParticle", 8, {1, 0.85f, 0.35f, 1}, 0.35f));
+    ai.gunExplodeParticle.emplace_back(burst("gunExplodeParticle", 14, {1, 0.5f, 0.15f, 1}, 1.2f));
+    ai.RocketBlastParticle = burst("RocketBlastParticle", 20, {1, 0.4f, 0.1f, 1}, 1.6f);
 }
 
 // The turret's own view rides on it, so what the centre ray meets is what the turret faces; the
@@ -488,6 +495,9 @@ void buildBossStage(Engine& e) {
     SceneObject* mount = e.createObject("gunMount", planeObj);
     mount->transform().setLocalPosition({0, 1, 0});
     ShooterCntrl* turret = buildTurret(e, mount, planeContent);
+    // The turret's smoke and shells come out past the barrels, not over the eye riding on it.
+    for (eng::ParticleSystem* p : {turret->smokePart.get(), turret->bulletPart.get()})
+        if (p) p->transform().setLocalPosition({0, -0.6f, 2.2f});
     gM->cB = mountCamera(e, *turret);
     turret->gM = gM;
     turret->aM = ai;
@@ -505,9 +515,10 @@ void buildBossStage(Engine& e) {
         const std::string model = b.background;
         e.templates().add("bg_" + b.name, [model](Engine& engine, SceneObject* parent) {
             SceneObject* root = modelled(engine, "bg", parent, model);
-            // The last child is the gate the level starts behind; it opens as the world starts moving.
+            // The last child is the barrier the level starts behind, low enough for the arena to show
+            // over it; it opens as the world starts moving.
             SceneObject* gate = modelled(engine, "MovebgObj", root, "BossGate");
-            gate->transform().setLocalPosition({0, 0, 4});
+            gate->transform().setLocalPosition({0, 0, 12});
             return root;
         });
     }

@@ -43,7 +43,8 @@ TEST(WindowScenarios, AWholeLevelARevivalByTheVideoAndTheBossStagePlayWithTheMou
     EXPECT_EQ(level["IngameUI"]["starVal"], 3);
     const auto revived = replayWindowScenario("window-revive.json");
     EXPECT_EQ(revived["IngameUI"]["isEnd"], false);
-    EXPECT_EQ(revived["AD"]["callbacks"]["played"], 1);
+    EXPECT_EQ(revived["AD"]["videoAdResult"], "Success");
+    EXPECT_EQ(revived["planeCntrlr"]["planeHealth"], 100.0);  // back to full
     const auto boss = replayWindowScenario("window-boss.json");
     EXPECT_EQ(boss["Boss"]["isDead"], true);
     EXPECT_EQ(boss["IngameUI"]["panel"], "winPanel");

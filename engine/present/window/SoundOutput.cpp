@@ -11,6 +11,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/PitchShift.h"
 #include "engine/core/Engine.h"
 
 namespace eng {
@@ -57,6 +58,7 @@ SoundOutput::SoundOutput(Engine& engine) : engine_(engine) {
     Uint16 format = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
     rate_ = frequency;
+    outputChannels_ = std::max(channels, 1);
     Mix_AllocateChannels(kChannels);
     open_ = true;
     engine.module<AudioSystem>().setOutput([this](const AudioEvent& e) { handle(e); });
@@ -85,6 +87,21 @@ Mix_Chunk* SoundOutput::chunkFor(const AudioClip& clip) {
     return chunk;
 }
 
+Mix_Chunk* SoundOutput::chunkFor(const AudioClip& clip, float pitch) {
+    Mix_Chunk* plain = chunkFor(clip);
+    // Pitches a hundredth apart sound the same; each one heard is made once and kept.
+    const int hundredths = static_cast<int>(std::lround(std::clamp(pitch, kLowestPitch, kHighestPitch) * 100));
+    if (!plain || hundredths == 100) return plain;
+    const std::string key = clip.path + "@" + std::to_string(hundredths);
+    if (auto it = chunks_.find(key); it != chunks_.end()) return it->second.get();
+    const std::span<const int16_t> samples(reinterpret_cast<const int16_t*>(plain->abuf), plain->alen / sizeof(int16_t));
+    auto& shifted = made_[key] = pitchShifted(samples, outputChannels_, static_cast<float>(hundredths) / 100.0f);
+    Mix_Chunk* chunk =
+        Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(shifted.data()), static_cast<Uint32>(shifted.size() * sizeof(int16_t)));
+    chunks_[key].reset(chunk);
+    return chunk ? chunk : plain;
+}
+
 int SoundOutput::playing(const AudioSource* source) const {
     auto it = channels_.find(source);
     return it == channels_.end() ? -1 : it->second;
@@ -97,7 +114,7 @@ void SoundOutput::handle(const AudioEvent& e) {
         case AudioEvent::Kind::Play: {
             if (channel >= 0) Mix_HaltChannel(channel);
             channels_.erase(e.source);
-            Mix_Chunk* chunk = chunkFor(*e.clip);
+            Mix_Chunk* chunk = chunkFor(*e.clip, e.source->pitch());
             if (!chunk) return;
             const int c = Mix_PlayChannel(-1, chunk, e.source->loop ? -1 : 0);
             if (c < 0) return;
@@ -106,7 +123,7 @@ void SoundOutput::handle(const AudioEvent& e) {
             return;
         }
         case AudioEvent::Kind::OneShot: {
-            Mix_Chunk* chunk = chunkFor(*e.clip);
+            Mix_Chunk* chunk = chunkFor(*e.clip, e.source->pitch());
             if (!chunk) return;
             const int c = Mix_PlayChannel(-1, chunk, 0);
             if (c >= 0) Mix_Volume(c, static_cast<int>(std::clamp(e.source->effectiveVolume() * e.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));

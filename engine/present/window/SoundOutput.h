@@ -3,7 +3,8 @@
 // stop, pause, resume); each playing source holds one mixer channel whose volume follows the
 // source's effective volume (its own times the listener's) every frame. A clip plays its file when
 // the content ships one, else a short sound made up at first use with the clip's length, so every
-// clip of the clip table is heard. Without an audio device the game stays silent and says so once.
+// clip of the clip table is heard. A source's pitch plays the clip faster or slower (a copy made at
+// first use of that pitch). Without an audio device the game stays silent and says so once.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -33,11 +34,13 @@ public:
 private:
     void handle(const AudioEvent& e);
     Mix_Chunk* chunkFor(const AudioClip& clip);
+    Mix_Chunk* chunkFor(const AudioClip& clip, float pitch);  // played at that pitch
     int playing(const AudioSource* source) const;
 
     Engine& engine_;
     bool open_ = false;
     int rate_ = 44100;
+    int outputChannels_ = 2;
     struct ChunkDeleter {
         void operator()(Mix_Chunk* c) const;
     };
