@@ -54,7 +54,7 @@ void buildWinPanel(eng::Engine& e, IngameUI* UI, ArmoryUI* armorUI) {
     SceneObject* win = UI->winPanel.get();
     // The win shows over a dimmed level: a title, and where to tap (the whole panel goes on).
     if (!win->getComponent<eng::Image>()) win->addComponent<eng::Image>("shade");
-    eng::Text* title = resultText(e, win, "winTitle", {0, 680});
+    eng::Text* title = resultText(e, win, "winTitle", {0, 380});
     title->setText("胜利！");
     title->fontSize = 110;
     title->color = {1, 0.85f, 0.25f, 1};
@@ -81,12 +81,23 @@ void buildWinPanel(eng::Engine& e, IngameUI* UI, ArmoryUI* armorUI) {
     }
 }
 
+// A button the player can see: its picture and its word.
+SceneObject* labelled(SceneObject* button, const char* sprite, const char* word) {
+    button->addComponent<eng::Image>(sprite);
+    eng::SceneObject* label = button->engine().createObject("label", button);
+    label->addComponent<eng::RectTransform>()->stretch();
+    auto* text = label->addComponent<eng::Text>(word);
+    text->fontSize = 52;
+    return button;
+}
+
 void buildFailPanels(eng::Engine& e, IngameUI* UI) {
     for (SceneObject* panel : {UI->failPanel.get(), UI->PlanefailPanel.get()}) {
-        resultButton(e, panel, "RvSkipButton", {0, -200}, UI, "RvSkipButton");
-        resultButton(e, panel, "ReplayLevel", {0, -400}, UI, "ReplayLevel");
+        if (!panel->getComponent<eng::Image>()) panel->addComponent<eng::Image>("shade");
+        labelled(resultButton(e, panel, "RvSkipButton", {0, -200}, UI, "RvSkipButton"), "button_plain", "跳过本关");
+        labelled(resultButton(e, panel, "ReplayLevel", {0, -400}, UI, "ReplayLevel"), "button_plain", "重玩");
     }
-    resultButton(e, UI->PlanefailPanel.get(), "ReviveRV", {0, 0}, UI, "ReviveRV");
+    labelled(resultButton(e, UI->PlanefailPanel.get(), "ReviveRV", {0, 0}, UI, "ReviveRV"), "button", "复活");
 }
 
 void buildHud(eng::Engine& e, SceneObject* canvas, IngameUI* UI) {
