@@ -495,9 +495,13 @@ void buildBossStage(Engine& e) {
     SceneObject* mount = e.createObject("gunMount", planeObj);
     mount->transform().setLocalPosition({0, 1, 0});
     ShooterCntrl* turret = buildTurret(e, mount, planeContent);
-    // The turret's smoke and shells come out past the barrels, not over the eye riding on it.
+    // The turret's smoke and shells come out past the barrels, not over the eye riding on it, and
+    // its muzzle flashes stay small so close under the eye.
     for (eng::ParticleSystem* p : {turret->smokePart.get(), turret->bulletPart.get()})
         if (p) p->transform().setLocalPosition({0, -0.6f, 2.2f});
+    for (auto* flashes : {&turret->gmuzzle, &turret->dgmuzzle1, &turret->dgmuzzle2})
+        for (auto& flash : *flashes)
+            if (eng::ParticleSystem* p = flash.get()) p->startSize = {0.03f, 0.08f};
     gM->cB = mountCamera(e, *turret);
     turret->gM = gM;
     turret->aM = ai;
