@@ -1,16 +1,22 @@
-// Trigger physics at scale. Per-step figures are counters named with their unit.
+// Trigger physics at scale. Per-step figures are counters named with their unit, in the thread's
+// processor time.
 //   BM_TriggerDetection/N: one physics step of N colliders that keep moving (half of them triggers,
 //     spheres and turned boxes, spread at a constant density). Against the all-pairs reference on the
 //     same scene in the same run, both as whole steps ("step_*_us") and as the broad phase alone on the
 //     same swept bounds ("broad_*_us"); all pairs is skipped at 20,000.
 //   BM_FallingBodiesThroughTriggers/N: N falling bodies through 200 shelf triggers, 600 steps of
-//     1/60 s an iteration; "us_per_step" is the figure to watch. An unoptimised (sanitizer) build
-//     only checks that it runs, with 10 steps an iteration: 600 would take minutes at 20,000.
+//     1/60 s an iteration; "us_per_step" is the figure to watch, and "allocations_per_step" counts
+//     the heap allocations made inside the steps (the step should make none once warm). An
+//     unoptimised (sanitizer) build only checks that it runs, with 10 steps an iteration: 600
+//     would take minutes at 20,000.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <atomic>
+#include <ctime>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -18,13 +24,37 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 
+// Every allocation through operator new in this program is counted, so that a benchmark can tell
+// how many its timed part made.
+namespace {
+std::atomic<int64_t> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The thread's own processor time: on a machine shared with other work it leaves out the time
+// this thread waited for a core, which wall time would count.
+struct Clock {
+    using time_point = double;  // microseconds
+    static time_point now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+    }
+};
 
-double microsSince(Clock::time_point t0) {
-    return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-}
+double microsSince(Clock::time_point t0) { return Clock::now() - t0; }
 
 struct Drifter {
     eng::Transform* transform;
@@ -178,19 +208,29 @@ void BM_FallingBodiesThroughTriggers(benchmark::State& state) {
         fallers.push_back({o->addComponent<eng::RigidBody>(), collider, start});
     }
 
-    double micros = 0, enters = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    auto restart = [&] {
         for (Faller& f : fallers) {
             f.body->transform().setPosition(f.start);
             f.body->zeroVelocity();
             f.collider->resetSweep();
         }
         for (EnterCounter* c : counters) c->enters = 0;
+    };
+    // One untimed fall first, so that the step's lists have grown to their size.
+    restart();
+    for (int s = 0; s < kSteps; ++s) world.simulate(kStep);
+
+    double micros = 0, enters = 0;
+    int64_t allocated = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        restart();
         state.ResumeTiming();
+        const int64_t allocatedBefore = allocations.load(std::memory_order_relaxed);
         const auto t0 = Clock::now();
         for (int s = 0; s < kSteps; ++s) world.simulate(kStep);
         micros += microsSince(t0);
+        allocated += allocations.load(std::memory_order_relaxed) - allocatedBefore;
         state.PauseTiming();
         for (EnterCounter* c : counters) enters += static_cast<double>(c->enters);
         state.ResumeTiming();
@@ -198,6 +238,7 @@ void BM_FallingBodiesThroughTriggers(benchmark::State& state) {
     const double iterations = static_cast<double>(std::max<int64_t>(static_cast<int64_t>(state.iterations()), 1));
     state.counters["us_per_step"] = micros / (iterations * kSteps);  // aim: 100 or less at 2,000
     state.counters["enters_per_iteration"] = enters / iterations;
+    state.counters["allocations_per_step"] = static_cast<double>(allocated) / (iterations * kSteps);
 }
 BENCHMARK(BM_FallingBodiesThroughTriggers)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 

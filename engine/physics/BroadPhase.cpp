@@ -73,7 +73,7 @@ void GridBroadPhase::sizeTable(size_t entries, const Cell& lo, const Cell& hi) {
     }
 }
 
-void GridBroadPhase::emit(std::span<const BroadProxy> proxies, uint32_t querier, uint32_t other,
+inline void GridBroadPhase::emit(std::span<const BroadProxy> proxies, uint32_t querier, uint32_t other,
                           std::vector<ProxyPair>& out) const {
     if (other == querier) return;
     const BroadProxy& p = proxies[querier];

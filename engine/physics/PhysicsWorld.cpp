@@ -135,8 +135,9 @@ void PhysicsWorld::moveBodies(float dt) {
     for (size_t i = 0; i < bodies_.size(); ++i) {
         if (i + kPrefetchAhead < bodies_.size() && bodies_[i + kPrefetchAhead].body) {
             const Body& ahead = bodies_[i + kPrefetchAhead];
-            __builtin_prefetch(&ahead.body->velocity);
-            __builtin_prefetch(ahead.transform);
+            __builtin_prefetch(&ahead.body->isKinematic);
+            __builtin_prefetch(&ahead.body->grounded_);
+            __builtin_prefetch(&ahead.transform->localPosition());
         }
         RigidBody* b = bodies_[i].body;
         if (!b) continue;
@@ -149,11 +150,14 @@ void PhysicsWorld::moveBodies(float dt) {
         Transform& t = *bodies_[i].transform;
         // Semi-implicit Euler: velocity first, then the position with the new velocity.
         Vec3 v = b->velocity + ((b->useGravity ? gravity : Vec3(0)) + b->linearAccel_) * dt;
-        v /= 1 + std::max(b->drag, 0.0f) * dt;
+        // Without drag the division is by exactly 1; most debris has none, and a division is slow.
+        if (const float drag = std::max(b->drag, 0.0f); drag != 0) v /= 1 + drag * dt;
         Vec3 w = b->angularVelocity + b->angularAccel_ * dt;
         w /= 1 + std::max(b->angularDrag + (b->grounded_ ? groundSpinDrag : 0), 0.0f) * dt;
-        const float spin = glm::length(w);
-        if (spin > b->maxAngularSpeed && spin > 0) w *= b->maxAngularSpeed / spin;
+        if (w != Vec3(0)) {  // a body that does not turn needs no square root
+            const float spin = glm::length(w);
+            if (spin > b->maxAngularSpeed && spin > 0) w *= b->maxAngularSpeed / spin;
+        }
         b->linearAccel_ = b->angularAccel_ = Vec3(0);
 
         Vec3 p = t.position() + v * dt;

@@ -50,11 +50,12 @@ private:
     Vec3 inverseInertiaTimes(const Vec3& torque) const;  // world torque to angular acceleration
     Collider* shape() const;
 
+    // What the step reads and writes follows the public fields, so a body takes two cache lines.
     Vec3 linearAccel_{0, 0, 0};   // pending Force and Acceleration, for the next step
     Vec3 angularAccel_{0, 0, 0};
-    mutable Ref<Collider> shape_;
-    int32_t slot_ = -1;
     bool grounded_ = false;
+    int32_t slot_ = -1;
+    mutable Ref<Collider> shape_;
 };
 
 }  // namespace eng

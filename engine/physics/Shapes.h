@@ -13,9 +13,10 @@ namespace eng {
 struct Aabb {
     Vec3 min{0, 0, 0};
     Vec3 max{0, 0, 0};
+    // One branch for the caller instead of six: which boxes overlap is hard to predict.
     bool overlaps(const Aabb& o) const {
-        return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y &&
-               min.z <= o.max.z && o.min.z <= max.z;
+        return (min.x <= o.max.x) & (o.min.x <= max.x) & (min.y <= o.max.y) & (o.min.y <= max.y) &
+               (min.z <= o.max.z) & (o.min.z <= max.z);
     }
     // Finite bounds mean a finite shape: any NaN or infinity in a shape reaches its bounds.
     bool isFinite() const {
