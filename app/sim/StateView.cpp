@@ -86,7 +86,10 @@ eng::Json prefsView(eng::Engine& engine) {
     eng::Prefs* prefs = engine.prefs();
     if (!prefs) return out;
     for (const std::string& key : prefs->keys()) {
-        switch (*prefs->typeOf(key)) {
+        // The listing and the read are two queries; a key gone in between is left out.
+        const auto type = prefs->typeOf(key);
+        if (!type) continue;
+        switch (*type) {
             case eng::Prefs::Type::Int: out[key] = prefs->getInt(key); break;
             case eng::Prefs::Type::Float: out[key] = prefs->getFloat(key); break;
             case eng::Prefs::Type::String: out[key] = prefs->getString(key); break;

@@ -112,6 +112,7 @@ JournalState readJournal(const std::filesystem::path& file) {
             KeyHistory& h = st.keys[line.value("key", "")];
             h.committed = valueOf(line);
             h.pending.clear();
+            if (h.committed && !(h.committed->kind == StoredValue::Kind::Int && h.committed->i == 0)) ++h.setCommits;
         }
     }
     endRun();

@@ -34,6 +34,7 @@ struct KeyHistory {
     bool writtenInLastRun = false;
     MaybeValue beforeLatest;
     MaybeValue latest;
+    int setCommits = 0;  // commits of a value other than 0, over every run
 };
 
 struct FileHistory {

@@ -129,6 +129,14 @@ std::vector<Finding> checkRestart(const JournalState& journal, const fs::path& d
             out.push_back({std::string(a.what) + " lost", a.key, "at least " + std::to_string(*shown[i]) + " (shown)",
                            std::to_string(have) + " (stored)"});
     }
+    for (const OnceGrant& g : kOnceGrants) {
+        const auto it = journal.keys.find(g.markKey);
+        if (it == journal.keys.end()) continue;
+        ++n.keys;
+        if (it->second.setCommits > 1)
+            out.push_back({"delivered twice", g.what, "once (" + std::string(g.markKey) + " set once)",
+                           std::to_string(it->second.setCommits) + " times"});
+    }
     if (counts) *counts = n;
     return out;
 }

@@ -5,7 +5,8 @@
 // - every save file holds its last committed text or a pending one, and parses (leftover
 //   temporary files of an atomic write are ignored);
 // - coins and bricks last shown (the labels' texts in the killed run's trace) are never above
-//   the stored ones, but for a spending stored a moment before its label followed.
+//   the stored ones, but for a spending stored a moment before its label followed;
+// - a grant made once per installation is delivered once.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -31,6 +32,17 @@ struct ShownAmount {
 inline constexpr ShownAmount kShownAmounts[] = {
     {"cashText", "cashPref", "coins"},
     {"brickUINoText", "brickNoPref", "bricks"},
+};
+
+// Grants made once per installation, each behind a mark the game sets first: a mark set twice
+// is a grant delivered twice. (No payment flow delivers orders yet; one that does adds its
+// delivered set here.)
+struct OnceGrant {
+    const char* what;
+    const char* markKey;
+};
+inline constexpr OnceGrant kOnceGrants[] = {
+    {"starting bricks", "baseUnlockedcheckPref"},
 };
 
 struct CheckCounts {

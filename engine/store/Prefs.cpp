@@ -71,7 +71,7 @@ void Prefs::exec(const char* sql) {
     }
 }
 
-std::optional<Prefs::Row> Prefs::read(const std::string& key) const {
+std::optional<Prefs::Row> Prefs::lookup(const std::string& key) const {
     sqlite3_reset(select_);
     sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (sqlite3_step(select_) != SQLITE_ROW) return std::nullopt;

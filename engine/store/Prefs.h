@@ -50,7 +50,9 @@ private:
         double f = 0;
         std::string s;
     };
+    // Every get reads through this one, in a file of its own like the write.
     std::optional<Row> read(const std::string& key) const;
+    std::optional<Row> lookup(const std::string& key) const;
     // Tells the store's observer before and after the upsert (engine/store/StoreObserver.h).
     void write(const std::string& key, Type type, int64_t i, double f, const std::string& s);
     // The one statement that stores a value; SQLITE_DONE when it did.

@@ -1,6 +1,6 @@
 // The restart check on hand-made folders: what a kill may leave (a committed value, a pending
 // one, a leftover temporary file, a spending shown a moment late) passes; an older value, a torn
-// save and coins shown but not stored are caught.
+// save, coins shown but not stored and a once-only grant delivered twice are caught.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -70,6 +70,10 @@ TEST(RestartCheck, TellsWhatAKillMayLeaveFromWhatItMustNot) {
          {kStart, pref("intent", 1, "cashPref", 300), pref("committed", 1, "cashPref", 300),
           pref("intent", 2, "cashPref", 180), pref("committed", 2, "cashPref", 180)},
          {{"cashPref", 180}}, {}, 300, {}},
+        {"a once-only grant delivered twice",
+         {kStart, pref("intent", 1, "baseUnlockedcheckPref", 1), pref("committed", 1, "baseUnlockedcheckPref", 1), kStart,
+          pref("intent", 1, "baseUnlockedcheckPref", 1), pref("committed", 1, "baseUnlockedcheckPref", 1)},
+         {{"baseUnlockedcheckPref", 1}}, {}, std::nullopt, {"delivered twice"}},
         {"a torn last journal line is skipped",
          {kStart, pref("intent", 1, "cashPref", 150), pref("committed", 1, "cashPref", 150), R"({"event":"inte)"},
          {{"cashPref", 150}}, {}, 150, {}},

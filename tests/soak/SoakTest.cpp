@@ -1,5 +1,5 @@
 // The soak as CI runs it, and the planted faults it must catch: each fault is the runner linked
-// with one faulty writer or store (tests/soak/faults/), killed on a small fixture scenario.
+// with one faulty writer or store (tests/soak/faults/), played on a small fixture scenario.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -79,4 +79,12 @@ TEST(Soak, ThePlantedFaultsAreCaughtAndAReplayReproducesOne) {
                                     dir);
     EXPECT_EQ(lost.status, 1) << lost.err;
     EXPECT_NE(lost.err.find("coins lost: cashPref"), std::string::npos) << lost.err;
+
+    // A once-only grant whose delivered mark is never found: delivered again at the next start.
+    const std::string grant = fixture(dir, R"({"wait": 0.2}, {"call": "EconomyManager.RewardBrick"}, {"wait": 1})");
+    const SoakResult twice = runSoak("--seed 1 --sessions 1 --restarts 2 --kills frame --scenarios " + grant +
+                                         " --autopilot-levels 0 --sim " + faultySim("delivered-set-unread"),
+                                     dir);
+    EXPECT_EQ(twice.status, 1) << twice.err;
+    EXPECT_NE(twice.err.find("delivered twice: starting bricks"), std::string::npos) << twice.err;
 }
