@@ -51,11 +51,12 @@ void setFailureHandler(FailureHandler h) { handler = h ? h : abortOnFailure; }
 std::filesystem::path freshFolder() {
     namespace fs = std::filesystem;
     // In memory where the system offers it: inputs come by the million, and each is a few files.
-    static const fs::path folder = [] {
+    // Never destroyed, so the clean-up at exit still finds it.
+    static const fs::path& folder = *[] {
         std::error_code ec;
         const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        const fs::path f = base / ("skyswarm-fuzz-" + std::to_string(getpid()));
-        fs::create_directories(f, ec);
+        auto* f = new fs::path(base / ("skyswarm-fuzz-" + std::to_string(getpid())));
+        fs::create_directories(*f, ec);
         std::atexit([] {
             std::error_code e;
             fs::remove_all(folder, e);
