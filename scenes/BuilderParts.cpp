@@ -2,7 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 namespace scenes {
@@ -29,6 +31,21 @@ eng::Text* hudLabel(eng::Engine& e, eng::SceneObject* parent, const char* name, 
     rect->anchoredPosition = at;
     rect->sizeDelta = {600, 120};
     return o->addComponent<eng::Text>(std::move(text));
+}
+
+eng::Slider* hudSlider(eng::Engine& e, const std::string& name, eng::SceneObject* parent, eng::Vec2 at, eng::Vec2 size) {
+    eng::SceneObject* o = e.createObject(name, parent);
+    auto* rect = o->addComponent<eng::RectTransform>();
+    rect->anchoredPosition = at;
+    rect->sizeDelta = size;
+    o->addComponent<eng::Image>("bar_back");
+    auto* s = o->addComponent<eng::Slider>();
+    eng::SceneObject* fill = e.createObject("Fill", o);
+    auto* fillRect = fill->addComponent<eng::RectTransform>();
+    fillRect->stretch();
+    fill->addComponent<eng::Image>("bar_fill");
+    s->fillRect = fillRect;
+    return s;
 }
 
 }  // namespace scenes

@@ -14,7 +14,8 @@ SpriteTable SpriteTable::load(Content& content) {
         const std::string shape = n.getString("shape", "rect");
         if (shape == "rounded") look.shape = SpriteShape::Rounded;
         else if (shape == "circle") look.shape = SpriteShape::Circle;
-        else if (shape != "rect") n["shape"].fail("is \"" + shape + "\"; expected rect, rounded or circle");
+        else if (shape == "star") look.shape = SpriteShape::Star;
+        else if (shape != "rect") n["shape"].fail("is \"" + shape + "\"; expected rect, rounded, circle or star");
         if (n.has("color")) look.color = n["color"].asColor();
         if (name.empty() || name == "*") n.fail("needs a sprite name or a prefix before \"*\"");
         if (name.back() == '*') t.patterns_[name.substr(0, name.size() - 1)] = look;

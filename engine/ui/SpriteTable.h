@@ -13,7 +13,7 @@ namespace eng {
 
 class Content;
 
-enum class SpriteShape { Rect, Rounded, Circle };
+enum class SpriteShape { Rect, Rounded, Circle, Star };
 
 struct SpriteLook {
     SpriteShape shape = SpriteShape::Rect;

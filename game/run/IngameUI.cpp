@@ -17,6 +17,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/UiTweens.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -428,6 +429,7 @@ eng::Routine IngameUI::StarSequence(bool sudden) {
         }
     for (int i = 0; i < earned; ++i) {
         if (star[static_cast<size_t>(i)] && !sudden) star[static_cast<size_t>(i)]->play();
+        showEarnedStar(i);
         startRoutine(StarShow(i, sudden));
         co_await eng::waitSeconds(sudden ? 0.2 : 0.1);
     }
@@ -451,6 +453,14 @@ eng::Routine IngameUI::StarShow(int index, bool sudden) {
                                       if (self) self->starArrived();
                                   }});
     eng::tween::scale(t, 0.4f, 0.3, {.ease = eng::Ease::OutSine, .delay = 0.2});
+}
+
+// An earned star fills its place on the panel, which stays after the star itself flies off.
+void IngameUI::showEarnedStar(int index) {
+    const size_t i = static_cast<size_t>(index);
+    if (i < starImage.size() && starImage[i]) eng::tween::fill(*starImage[i], 1, 0.25);
+    if (i < star.size() && star[i])
+        if (eng::Image* flying = star[i]->object().getComponent<eng::Image>()) flying->setEnabled(true);
 }
 
 void IngameUI::starArrived() {

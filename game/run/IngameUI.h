@@ -33,6 +33,7 @@ namespace eng {
 class Canvas;
 class Text;
 class Animator;
+class Image;
 class ParticleSystem;
 }
 
@@ -87,6 +88,7 @@ public:
     eng::Ref<eng::SceneObject> continuePanel, bosspanel, popEffect, cratePos;
     eng::Ref<eng::Text> countdownText;
     std::vector<eng::Ref<eng::ParticleSystem>> star;
+    std::vector<eng::Ref<eng::Image>> starImage;  // each star's place on the panel, filled once earned
     eng::Ref<eng::SceneObject> TutorialObj, PlaneUpgradePanel, DoubleGunButton;
     eng::Ref<eng::Text> doubleGunTimerText;
     eng::Ref<eng::SceneObject> ChaoJiDaoDan, ChaoJiDaoDan_rvBtn, ChaoJiDaoDan_closeBtn, ChaoJiDaoDan_rvIcon;
@@ -177,6 +179,7 @@ private:
     eng::Routine ReviveCountdown();
     eng::Routine SwipeHint();
     void starArrived();
+    void showEarnedStar(int index);
     bool started_ = false;  // tap to play ran
     bool exitTaken_ = false;  // a result panel's exit was pressed
     bool exitByClaim_ = false;  // ... and it was a claimed multiplied reward (both meters may claim)

@@ -7,6 +7,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Screen.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/UiTweens.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/economy/EconomyManager.h"
 #include "game/economy/admanager.h"
@@ -48,6 +51,11 @@ void moneymeter::SetReward(int zone) {
         return;
     }
     multiVal = multiplier[static_cast<size_t>(zone)];
+    if (needle) {
+        const float centre = (static_cast<float>(zone) - static_cast<float>(multiplier.size() - 1) * 0.5f) * zoneWidth;
+        eng::tween::kill(needle->object());
+        eng::tween::anchoredPositionAxis(*needle, eng::Axis::X, centre, 0.2, {.ease = eng::Ease::Linear});
+    }
     if (multiplayRewardtext) multiplayRewardtext->setText("+" + std::to_string(static_cast<int>(std::trunc(multiVal * reward))));
 }
 

@@ -16,6 +16,7 @@ class shopmanager;
 
 namespace eng {
 class Animator;
+class RectTransform;
 class Text;
 }
 
@@ -34,6 +35,8 @@ public:
     eng::Ref<eng::Animator> Anim, ButtonAnim;
     eng::Ref<shopmanager> sM;
     eng::Ref<eng::SceneObject> eventSystem;  // hidden after a claim: no more taps
+    eng::Ref<eng::RectTransform> needle;     // moved onto the zone the swing enters
+    float zoneWidth = 0;
 
     void SetReward(int zone);
     void RVExtraMoney();

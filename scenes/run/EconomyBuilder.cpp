@@ -3,11 +3,15 @@
 #include <cmath>
 #include <string>
 
+#include <spdlog/spdlog.h>
+
+#include "engine/anim/Animator.h"
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextLabel.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/base/MetaConfig.h"
@@ -22,6 +26,8 @@ namespace scenes {
 namespace {
 
 using eng::SceneObject;
+
+constexpr const char* kMeterSwingFile = "anim/moneymeter.json";
 
 // A pool size: at least one entry, and few enough to build.
 int economyPoolSize(const eng::ContentNode& pools, const std::string& key, int fallback) {
@@ -53,6 +59,10 @@ eng::Text* hudText(eng::Engine& e, SceneObject* parent, const std::string& name,
     return hudObject(e, parent, name, at)->addComponent<eng::Text>();
 }
 
+std::string zoneLabel(float multiplier) { return fmt::format("x{:g}", multiplier); }
+
+// The meter as a player sees it: a strip of zones with their multipliers, the needle the swing
+// moves over them, the amount to win above and the claim button below.
 void buildMeter(eng::Engine& e, SceneObject* winPanel, const char* name, bool isBrick, const EconomyContent& c,
                 EconomyManager* eM, eng::Vec2 at) {
     SceneObject* o = hudObject(e, winPanel, name, at);
@@ -60,9 +70,32 @@ void buildMeter(eng::Engine& e, SceneObject* winPanel, const char* name, bool is
     meter->eM = eM;
     meter->isBrick = isBrick;
     meter->multiplier = c.multiplier;
-    meter->multiplayRewardtext = hudText(e, o, "multiplayRewardtext", {0, 80});
-    SceneObject* claim = hudObject(e, o, isBrick ? "RVExtraBricks" : "RVExtraMoney", {0, -80});
+    meter->multiplayRewardtext = hudText(e, o, "multiplayRewardtext", {0, 90});
+    const float zoneWidth = 400.0f / static_cast<float>(c.multiplier.size());
+    meter->zoneWidth = zoneWidth;
+    for (size_t i = 0; i < c.multiplier.size(); ++i) {
+        const float x = (static_cast<float>(i) - static_cast<float>(c.multiplier.size() - 1) * 0.5f) * zoneWidth;
+        SceneObject* zone = hudObject(e, o, "zone" + std::to_string(i), {x, 0});
+        zone->getComponent<eng::RectTransform>()->sizeDelta = {zoneWidth - 4, 60};
+        zone->addComponent<eng::Image>(fmt::format("meter_zone_{:g}", c.multiplier[i]));
+        zone->addComponent<eng::Text>(zoneLabel(c.multiplier[i]))->fontSize = 34;
+    }
+    SceneObject* needle = hudObject(e, o, "needle", {0, 0});
+    needle->getComponent<eng::RectTransform>()->sizeDelta = {12, 90};
+    needle->addComponent<eng::Image>("needle");
+    meter->needle = needle->getComponent<eng::RectTransform>();
+    auto* swing = o->addComponent<eng::Animator>();
+    swing->setController(eng::AnimatorController::load(*e.content(), kMeterSwingFile));
+    meter->Anim = swing;
+
+    SceneObject* claim = hudObject(e, o, isBrick ? "RVExtraBricks" : "RVExtraMoney", {0, -110});
+    claim->getComponent<eng::RectTransform>()->sizeDelta = {340, 100};
+    claim->addComponent<eng::Image>("button");
     claim->addComponent<eng::Button>()->onClick.addOperation(meter, "RVExtraMoney");
+    auto* word = hudText(e, claim, "label", {0, 0});
+    word->object().getComponent<eng::RectTransform>()->stretch();
+    word->setText("多倍领取");
+    word->fontSize = 44;
 }
 
 void buildPurchaseButtons(eng::Engine& e, SceneObject* menuPanel, const EconomyContent& c) {

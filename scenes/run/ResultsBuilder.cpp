@@ -13,6 +13,7 @@
 #include "game/armory/LootManager.h"
 #include "game/economy/RewardLoader.h"
 #include "game/run/IngameUI.h"
+#include "scenes/BuilderParts.h"
 
 namespace scenes {
 
@@ -61,8 +62,23 @@ void buildWinPanel(eng::Engine& e, IngameUI* UI, ArmoryUI* armorUI) {
     eng::Text* next = resultText(e, win, "nextPrompt", {0, -560});
     next->setText("点击继续");
     next->fontSize = 60;
+    // Each star has its place, empty until earned; the earned star itself flies to the crate.
     for (int i = 0; i < 3; ++i) {
-        SceneObject* s = resultWidget(e, win, "star" + std::to_string(i), {-200.0f + 200.0f * i, 500});
+        const eng::Vec2 at{-200.0f + 200.0f * i, 560};
+        SceneObject* place = resultWidget(e, win, "starPlace" + std::to_string(i), at);
+        place->getComponent<eng::RectTransform>()->sizeDelta = {170, 170};
+        place->addComponent<eng::Image>("star_empty");
+        SceneObject* filled = e.createObject("starFill", place);
+        filled->addComponent<eng::RectTransform>()->stretch();
+        auto* fill = filled->addComponent<eng::Image>("star");
+        fill->type = eng::ImageType::Filled;
+        fill->fillMethod = eng::FillMethod::Vertical;
+        fill->setFillAmount(0);
+        UI->starImage.push_back(fill);
+
+        SceneObject* s = resultWidget(e, win, "star" + std::to_string(i), at);
+        s->getComponent<eng::RectTransform>()->sizeDelta = {170, 170};
+        s->addComponent<eng::Image>("star")->setEnabled(false);
         auto* ps = s->addComponent<eng::ParticleSystem>();
         ps->looping = false;
         ps->duration = 2;
@@ -72,12 +88,18 @@ void buildWinPanel(eng::Engine& e, IngameUI* UI, ArmoryUI* armorUI) {
     auto* rL = resultWidget(e, win, "RewardLoader", {0, -650})->addComponent<RewardLoader>();
     rL->UI = UI;
     UI->rL = rL;
-    UI->popEffect = resultWidget(e, win, "popEffect", {0, 500}, false);
-    SceneObject* crate = resultWidget(e, win, "winLootSlider", {0, 0});
-    UI->cratePos = resultWidget(e, crate, "cratePos", {200, 0});
+    UI->popEffect = resultWidget(e, win, "popEffect", {0, 560}, false);
+    // The crate's progress: a bar the stars fill, the crate at its end.
+    eng::Slider* bar = hudSlider(e, "winLootSlider", win, {-40, 0}, {520, 44});
+    SceneObject* crate = &bar->object();
+    SceneObject* crateIcon = resultWidget(e, crate, "cratePos", {320, 0});
+    crateIcon->getComponent<eng::RectTransform>()->sizeDelta = {110, 110};
+    crateIcon->addComponent<eng::Image>("crate");
+    UI->cratePos = crateIcon;
     if (armorUI) {
-        armorUI->winLootSlider = crate->addComponent<eng::Slider>();
-        armorUI->winLootText = resultText(e, crate, "winLootText", {0, 60});
+        armorUI->winLootSlider = bar;
+        armorUI->winLootText = resultText(e, crate, "winLootText", {0, 0});
+        armorUI->winLootText->fontSize = 36;
     }
 }
 

@@ -18,6 +18,7 @@
 #include "game/run/meshRocket.h"
 #include "game/run/newrocketContrlr.h"
 #include "game/run/rocketmanager.h"
+#include "scenes/BuilderParts.h"
 
 namespace scenes {
 
@@ -70,18 +71,6 @@ SceneObject* uiObject(Engine& e, const std::string& name, SceneObject* parent, e
 
 eng::Text* text(Engine& e, const std::string& name, SceneObject* parent, eng::Vec2 at, std::string value = {}) {
     return uiObject(e, name, parent, at, {300, 90})->addComponent<eng::Text>(std::move(value));
-}
-
-eng::Slider* slider(Engine& e, const std::string& name, SceneObject* parent, eng::Vec2 at, eng::Vec2 size) {
-    SceneObject* o = uiObject(e, name, parent, at, size);
-    o->addComponent<eng::Image>("bar_back");
-    auto* s = o->addComponent<eng::Slider>();
-    SceneObject* fill = e.createObject("Fill", o);
-    auto* fillRect = fill->addComponent<eng::RectTransform>();
-    fillRect->stretch();
-    fill->addComponent<eng::Image>("bar_fill");
-    s->fillRect = fillRect;
-    return s;
 }
 
 eng::ParticleSystem* burst(Engine& e, const std::string& name, SceneObject* parent, const eng::Color& c, int count) {
@@ -250,7 +239,7 @@ newrocketContrlr* buildSwarm(Engine& e, SceneObject* parent, SceneObject* hud, c
     display->transform().setLocalScale(eng::Vec3(0.01f));
     rC->LevelDisplayObj = display;
     rC->LevelNoText = text(e, "LevelNoText", display, {0, 30}, "0");
-    rC->levelIndiSlider = slider(e, "levelIndiSlider", display, {0, -40}, {300, 24});
+    rC->levelIndiSlider = hudSlider(e, "levelIndiSlider", display, {0, -40}, {300, 24});
     eng::Text* power = text(e, "powerNoText", display, {0, 30});
     power->object().setActive(false);
     rC->powerNoText = power;
@@ -295,7 +284,7 @@ newrocketContrlr* buildSwarm(Engine& e, SceneObject* parent, SceneObject* hud, c
     SceneObject* count = uiObject(e, "RocketCount", hud, {-330, 700}, {360, 110});
     rC->RocketCountImg = count->addComponent<eng::Image>(c.NoMaxSprite);
     rC->RocketNoText = text(e, "RocketNoText", count, {40, 0}, "0");
-    rC->RocketIndiSlider = slider(e, "RocketIndiSlider", count, {0, -70}, {320, 24});
+    rC->RocketIndiSlider = hudSlider(e, "RocketIndiSlider", count, {0, -70}, {320, 24});
     SceneObject* full = &text(e, "maxCapacityObj", count, {0, 70}, "MAX")->object();
     full->setActive(false);
     rC->maxCapacityObj = full;
@@ -303,7 +292,7 @@ newrocketContrlr* buildSwarm(Engine& e, SceneObject* parent, SceneObject* hud, c
     SceneObject* barObj = uiObject(e, "EvolutionBar", hud, {0, 560}, {700, 120});
     auto* bar = barObj->addComponent<EvolutionBar>();
     bar->rC = rC;
-    bar->EvolutionSlider = slider(e, "EvolutionSlider", barObj, {0, 0}, {480, 30});
+    bar->EvolutionSlider = hudSlider(e, "EvolutionSlider", barObj, {0, 0}, {480, 30});
     SceneObject* current = uiObject(e, "currentRocketParent", barObj, {-300, 0}, {110, 110});
     bar->currentRocketParent = current->getComponent<eng::RectTransform>();
     bar->currentRocket = uiObject(e, "currentRocket", current, {0, 0}, {100, 100})->addComponent<eng::Image>();

@@ -41,6 +41,9 @@ TEST(WindowScenarios, AWholeLevelARevivalByTheVideoAndTheBossStagePlayWithTheMou
     const auto level = replayWindowScenario("window-win.json");
     EXPECT_EQ(level["IngameUI"]["panel"], "winPanel");
     EXPECT_EQ(level["IngameUI"]["starVal"], 3);
+    const auto fourth = replayWindowScenario("window-win-crate.json");  // the win with its crate bar
+    EXPECT_EQ(fourth["IngameUI"]["panel"], "winPanel");
+    EXPECT_EQ(fourth["IngameUI"]["levelNoPref"], 3);
     const auto revived = replayWindowScenario("window-revive.json");
     EXPECT_EQ(revived["IngameUI"]["isEnd"], false);
     EXPECT_EQ(revived["AD"]["videoAdResult"], "Success");

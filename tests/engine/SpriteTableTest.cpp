@@ -20,8 +20,10 @@ TEST(SpriteTable, AnExactNameBeatsAPatternAndALongerPatternAShorterOne) {
     const SpriteTable t = tableOf(R"({"sprites": {
         "rocket_*": {"shape": "circle", "color": [1, 1, 1]},
         "rocket_1_*": {"shape": "circle", "color": [0, 0, 1]},
-        "rocket_1_3": {"shape": "rounded", "color": [1, 0, 0, 0.5]}}})");
+        "rocket_1_3": {"shape": "rounded", "color": [1, 0, 0, 0.5]},
+        "star": {"shape": "star"}}})");
     EXPECT_EQ(t.look("rocket_1_3").shape, SpriteShape::Rounded);
+    EXPECT_EQ(t.look("star").shape, SpriteShape::Star);
     EXPECT_EQ(t.look("rocket_1_3").color, (Color{1, 0, 0, 0.5f}));
     EXPECT_EQ(t.look("rocket_1_0").color, (Color{0, 0, 1, 1}));
     EXPECT_EQ(t.look("rocket_5_0").color, (Color{1, 1, 1, 1}));
@@ -31,7 +33,7 @@ TEST(SpriteTable, AnExactNameBeatsAPatternAndALongerPatternAShorterOne) {
 }
 
 TEST(SpriteTable, AMalformedEntryIsAContentErrorAndNoFileAnEmptyTable) {
-    EXPECT_THROW(tableOf(R"({"sprites": {"a": {"shape": "star"}}})"), ContentError);
+    EXPECT_THROW(tableOf(R"({"sprites": {"a": {"shape": "hexagon"}}})"), ContentError);
     EXPECT_THROW(tableOf(R"({"sprites": {"a": {"color": [2, 0, 0]}}})"), ContentError);
     EXPECT_THROW(tableOf(R"({"sprites": {"*": {}}})"), ContentError);
     testing_support::TempDir dir;

@@ -97,7 +97,22 @@ void UiPainter::drawShape(SpriteShape shape, const Rect& r, const Color& c) {
             batch_.roundedRect(r.x, r.y, r.width, r.height, std::min(std::min(r.width, r.height) * kRounding, kMaxRadius), c);
             return;
         case SpriteShape::Circle: batch_.ellipse(r.x, r.y, r.width, r.height, c); return;
+        case SpriteShape::Star: drawStar(r, c); return;
     }
+}
+
+// A five-pointed star in the rect, one point up: ten triangles around the centre.
+void UiPainter::drawStar(const Rect& r, const Color& c) {
+    using V = SpriteBatch::Vertex;
+    const Vec2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    const Vec2 outer{r.width * 0.5f, r.height * 0.5f};
+    auto corner = [&](int k) {
+        const float a = glm::radians(90.0f + 36.0f * static_cast<float>(k));
+        const float reach = k % 2 == 0 ? 1.0f : 0.45f;
+        return Vec2{centre.x + std::cos(a) * outer.x * reach, centre.y + std::sin(a) * outer.y * reach};
+    };
+    for (int k = 0; k < 10; ++k)
+        batch_.triangle(V{{centre, 0}, {0, 0}, c}, V{{corner(k), 0}, {0, 0}, c}, V{{corner(k + 1), 0}, {0, 0}, c});
 }
 
 void UiPainter::draw(Engine& engine, int width, int height) {

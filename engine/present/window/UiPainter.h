@@ -39,6 +39,7 @@ private:
     void drawText(const Text& text, const Rect& r, float scale);
     void clipTo(const Rect& clip, int height);
     void drawShape(SpriteShape shape, const Rect& r, const Color& c);
+    void drawStar(const Rect& r, const Color& c);
     GLuint picture(const std::string& sprite);
 
     SpriteBatch& batch_;

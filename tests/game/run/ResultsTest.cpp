@@ -5,6 +5,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/ClickDriver.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/armory/ArmoryDataSaver.h"
@@ -402,6 +403,60 @@ TEST(Results, MissionTypesNewRetryAndReplay) {
     w.found();
     w.ui->StartGame();
     EXPECT_EQ(lastType("MissionStarted"), "new");
+}
+
+// The win panel fills one star picture per star earned, and each earned star itself shows as it
+// pops (before flying to the crate); the unearned places stay empty.
+TEST(Results, TheWinPanelFillsAStarPerStarEarned) {
+    for (const int stars : {1, 2, 3}) {
+        SCOPED_TRACE(stars);
+        ResultsWorld w;
+        ASSERT_EQ(w.ui->starImage.size(), 3u);
+        w.ui->starVal = stars;
+        w.ui->Win(0);
+        w.seconds(0.1);  // the sequence waits 0.2 s before the first star
+        for (const auto& place : w.ui->starImage) EXPECT_EQ(place->fillAmount(), 0.0f);
+        w.seconds(0.9);  // the last star starts at 0.4 s and fills in 0.25 s
+        int fills = 0;
+        for (const auto& e : w.engine.module<eng::Recorder>().ofKind("tween.start"))
+            if (e.object == "starFill" && e.args.value("kind", "") == "fill") {
+                EXPECT_EQ(e.args["end"], 1.0);
+                ++fills;
+            }
+        EXPECT_EQ(fills, stars);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const bool earned = i < stars;
+            EXPECT_EQ(w.ui->starImage[static_cast<size_t>(i)]->fillAmount(), earned ? 1.0f : 0.0f);
+            const auto* flying = w.ui->star[static_cast<size_t>(i)]->object().getComponent<eng::Image>();
+            ASSERT_NE(flying, nullptr);
+            EXPECT_EQ(flying->enabled(), earned);
+        }
+    }
+}
+
+// The needle swings over the zones 2, 3, 5, 3, 2 (0.2 s each, from 0.1 s), and the claim pays the
+// zone it is over: over the 5 at 0.6 s a reward of 150 pays 750, and the needle rests on the
+// middle zone.
+TEST(Results, TheMeterNeedleSwingsAndTheClaimPaysTheZoneUnderIt) {
+    ResultsWorld w([](eng::Prefs& p) { p.setInt("cashPref", 100); });
+    w.videos(AdOutcome::Success);
+    w.eM->CurrentReward = 150;
+    w.ui->Win(0);
+    for (int i = 0; i < 10 && !shown(w.ui->winPanel); ++i) w.engine.step();
+    ASSERT_TRUE(shown(w.ui->winPanel));
+    moneymeter* meter = w.engine.findComponent<moneymeter>();
+    ASSERT_NE(meter, nullptr);
+    ASSERT_NE(meter->needle, nullptr);
+    w.seconds(0.2);
+    EXPECT_EQ(meter->multiplayRewardtext->text(), "+300");
+    w.seconds(0.4);
+    EXPECT_EQ(meter->multiplayRewardtext->text(), "+750");
+    meter->RVExtraMoney();
+    w.seconds(1.0);
+    EXPECT_EQ(meter->multiplayRewardtext->text(), "+750");  // frozen by the claim
+    EXPECT_NEAR(meter->needle->anchoredPosition.x, 0.0f, 0.01f);
+    EXPECT_EQ(w.pref("cashPref"), 850);
 }
 
 // A crate the level's stars fill: with skipAds the box opens at once from the continue, its
