@@ -72,8 +72,9 @@ TEST_F(RenderStateTest, OwnMaterialCopyLeavesTheSharedOneAlone) {
     ASSERT_EQ(copies.size(), 2u);
     EXPECT_NE(copies[0], building);
     EXPECT_EQ(copies[1]->name(), "Glass (Instance)");
+    const auto oldCopy = copies[0];  // held, so a new copy cannot take its address
     b->setSharedMaterial(building);  // authored again: the next material() copies anew
-    EXPECT_NE(&b->material(), copies[0].get());
+    EXPECT_NE(&b->material(), oldCopy.get());
 }
 
 TEST_F(RenderStateTest, FogAndSkyChangesAreRecorded) {

@@ -90,7 +90,9 @@ Promise::Ptr Promise::All(std::vector<Ptr> promises) {
 Promise::Ptr Promise::Any(int count, std::vector<Ptr> promises) {
     std::erase(promises, nullptr);
     if (promises.empty()) return nullptr;
-    return watch(std::move(promises), std::clamp(count, 1, static_cast<int>(promises.size())));
+    // Read the size before the list is moved into the call: the order of arguments is the compiler's.
+    const int needed = std::clamp(count, 1, static_cast<int>(promises.size()));
+    return watch(std::move(promises), needed);
 }
 
 Promise::Ptr Promise::watch(std::vector<Ptr> promises, int count) {
