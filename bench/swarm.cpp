@@ -1,6 +1,7 @@
 // One frame of the swarm in its fall formation while the finger steers: the steering step, the
 // ring shape, the re-layout of every missile, and the power. The cost should grow with the count
-// and no faster.
+// and no faster. The swarm holds at most newrocketContrlr::kMaxMissiles, so the counts stop there
+// and a count it did not take fails the run rather than report a smaller swarm under a bigger name.
 #include <benchmark/benchmark.h>
 
 #include "engine/content/Content.h"
@@ -23,6 +24,10 @@ void BM_SwarmFrame(benchmark::State& state) {
     rC->AddRocket(static_cast<float>(missiles), {0, 0, 0}, false, true);
     rC->StartRocket();
     engine.runFor(1);  // the missiles' pop-in tweens are over
+    if (rC->activeRocketList.size() != static_cast<size_t>(missiles)) {
+        state.SkipWithError("the swarm did not take every missile asked for");
+        return;
+    }
 
     eng::Input& input = engine.module<eng::Input>();
     eng::Vec2 at{540, 960};
@@ -40,7 +45,12 @@ void BM_SwarmFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * missiles);
     state.SetComplexityN(missiles);
 }
-BENCHMARK(BM_SwarmFrame)->Arg(10)->Arg(100)->Arg(1'000)->Arg(10'000)->Complexity(benchmark::oN);
+BENCHMARK(BM_SwarmFrame)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1'000)
+    ->Arg(newrocketContrlr::kMaxMissiles)
+    ->Complexity(benchmark::oN);
 
 }  // namespace
 

@@ -20,12 +20,30 @@ const RingPlaces::Unit& RingPlaces::extend(int i, int perRing) {
     return units_[static_cast<size_t>(i)];
 }
 
-const std::vector<eng::Vec3>& RingPlaces::layout(size_t count, int perRing, float rx, float rz, float shape) {
+std::span<const eng::Vec3> RingPlaces::layout(size_t count, int perRing, float rx, float rz, float shape) {
     const LayoutKey key{perRing, rx, rz, shape};
     if (!(key == layoutKey_)) {
         layoutKey_ = key;
-        layout_.clear();
+        laidOut_ = 0;
     }
-    while (layout_.size() < count) layout_.push_back(place(static_cast<int>(layout_.size()), perRing, rx, rz, shape));
-    return layout_;
+    if (laidOut_ < count) {
+        unit(static_cast<int>(count - 1), perRing);  // every ring up to the last place
+        if (layout_.size() < count) layout_.resize(count);
+        // A ring's radii hold for all its places. Multiplied in the order place() uses, so both
+        // give the same bits.
+        int ring = 0;
+        float across = 0, deep = 0;
+        for (size_t i = laidOut_; i < count; ++i) {
+            const Unit& u = units_[i];
+            if (u.ring != ring) {
+                ring = u.ring;
+                const float kf = static_cast<float>(ring);
+                across = rx * kf * shape;
+                deep = (2 - shape) * rz * kf;
+            }
+            layout_[i] = {across * u.cos, 0, deep * u.sin};
+        }
+        laidOut_ = count;
+    }
+    return {layout_.data(), count};
 }

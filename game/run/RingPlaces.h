@@ -2,7 +2,10 @@
 // The places of a swarm laid out in concentric rings around the plane: ring k holds perRing x k
 // places, and the angle counts over the whole list, not within the ring. The rings' sines and
 // cosines are kept between layouts, and so is the last whole layout, so laying out the same swarm
-// again, as steering does every frame, costs neither trigonometry nor arithmetic.
+// again, as steering does every frame, costs neither trigonometry nor arithmetic, and new radii
+// cost two products a place.
+#include <cstddef>
+#include <span>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -18,7 +21,7 @@ public:
     // The ring (from 1) that holds place i.
     int ring(int i, int perRing) { return unit(i, perRing).ring; }
     // Places 0 .. count - 1, kept until the count, the rings or the radii change.
-    const std::vector<eng::Vec3>& layout(size_t count, int perRing, float rx, float rz, float shape);
+    std::span<const eng::Vec3> layout(size_t count, int perRing, float rx, float rz, float shape);
 
 private:
     struct Unit {
@@ -40,5 +43,6 @@ private:
         bool operator==(const LayoutKey&) const = default;
     };
     LayoutKey layoutKey_;
-    std::vector<eng::Vec3> layout_;
+    std::vector<eng::Vec3> layout_;  // its storage outlives a change of radii
+    size_t laidOut_ = 0;             // how many of layout_ hold places for layoutKey_
 };

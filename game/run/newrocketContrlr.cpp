@@ -320,12 +320,12 @@ void newrocketContrlr::BombPositionUpdater(bool ismenu, bool isStart, bool isLer
 
 void newrocketContrlr::AttackBombUpdater(bool isLerp) {
     eng::Transform* root = rocketObj ? &rocketObj->transform() : nullptr;
-    const std::vector<eng::Vec3>& places =
+    const std::span<const eng::Vec3> places =
         ringPlaces.layout(activeRocketList.size(), MultiplyBombCount, radiusX, radiusZ, radiusValue);
-    for (size_t i = 0; i < activeRocketList.size(); ++i) {
+    for (size_t i = 0; i < places.size(); ++i) {
         meshRocket* m = activeRocketList[i].get();
         if (!m) continue;
-        eng::Transform& t = m->transform();
+        eng::Transform& t = m->object().transform();  // in line: this runs for every missile each frame
         if (root && t.parent() != root) t.setParent(root);
         eng::Vec3 p = places[i];
         if (!isLerp) {
