@@ -2,38 +2,47 @@
 # - with SKYSWARM_FUZZ (clang): skyswarm-fuzz and skyswarm-fuzz-planted, libFuzzer binaries;
 # - in the test build (g++ or clang): fuzz_replay_tests, which replays every seed and kept crash,
 #   and fuzz_planted_replay, whose planted inputs must end in a sanitizer report.
-# Target files register themselves at start-up, so they are compiled into each program directly
-# (never through a static library the linker could drop them from) and outside unity batches.
-file(GLOB fuzz_target_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/targets/*.cpp)
-file(GLOB fuzz_planted_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/planted/*.cpp)
-set(fuzz_common ${CMAKE_SOURCE_DIR}/fuzz/FuzzTarget.cpp)
-
-function(skyswarm_fuzz_program name main)
-  add_executable(${name} ${fuzz_common} ${main} ${ARGN})
+# Target files register themselves at start-up, so they are linked into each program as objects
+# (never through a static library the linker could drop them from) and compiled outside unity
+# batches. A tree that builds both programs compiles them once.
+function(skyswarm_fuzz_objects name)
+  add_library(${name} OBJECT ${CMAKE_SOURCE_DIR}/fuzz/FuzzTarget.cpp ${ARGN})
   set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE SKYSWARM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endfunction()
 
+function(skyswarm_fuzz_program name main objects)
+  add_executable(${name} ${main} $<TARGET_OBJECTS:${objects}>)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE SKYSWARM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endfunction()
+
+if(SKYSWARM_FUZZ OR SKYSWARM_TESTS)
+  file(GLOB fuzz_target_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/targets/*.cpp)
+  file(GLOB fuzz_planted_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/planted/*.cpp)
+  skyswarm_fuzz_objects(fuzz_target_objects ${fuzz_target_srcs})
+  target_link_libraries(fuzz_target_objects PRIVATE sim)
+  skyswarm_fuzz_objects(fuzz_planted_objects ${fuzz_planted_srcs})
+  target_link_libraries(fuzz_planted_objects PRIVATE spdlog::spdlog)
+endif()
+
 if(SKYSWARM_FUZZ)
-  foreach(program skyswarm-fuzz skyswarm-fuzz-planted)
-    if(program STREQUAL "skyswarm-fuzz")
-      skyswarm_fuzz_program(${program} ${CMAKE_SOURCE_DIR}/fuzz/LibFuzzerMain.cpp ${fuzz_target_srcs})
-      target_link_libraries(${program} PRIVATE sim)
-    else()
-      skyswarm_fuzz_program(${program} ${CMAKE_SOURCE_DIR}/fuzz/LibFuzzerMain.cpp ${fuzz_planted_srcs})
-      target_link_libraries(${program} PRIVATE spdlog::spdlog)
-    endif()
-    target_link_options(${program} PRIVATE -fsanitize=fuzzer)
-  endforeach()
+  skyswarm_fuzz_program(skyswarm-fuzz ${CMAKE_SOURCE_DIR}/fuzz/LibFuzzerMain.cpp fuzz_target_objects)
+  target_link_libraries(skyswarm-fuzz PRIVATE sim)
+  skyswarm_fuzz_program(skyswarm-fuzz-planted ${CMAKE_SOURCE_DIR}/fuzz/LibFuzzerMain.cpp fuzz_planted_objects)
+  target_link_libraries(skyswarm-fuzz-planted PRIVATE spdlog::spdlog)
+  target_link_options(skyswarm-fuzz PRIVATE -fsanitize=fuzzer)
+  target_link_options(skyswarm-fuzz-planted PRIVATE -fsanitize=fuzzer)
 endif()
 
 if(SKYSWARM_TESTS)
-  skyswarm_fuzz_program(fuzz_replay_tests ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp ${fuzz_target_srcs})
+  skyswarm_fuzz_program(fuzz_replay_tests ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp fuzz_target_objects)
   target_link_libraries(fuzz_replay_tests PRIVATE sim GTest::gtest)
   gtest_discover_tests(fuzz_replay_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 
-  skyswarm_fuzz_program(fuzz_planted_replay ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp ${fuzz_planted_srcs})
+  skyswarm_fuzz_program(fuzz_planted_replay ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp fuzz_planted_objects)
   target_link_libraries(fuzz_planted_replay PRIVATE spdlog::spdlog GTest::gtest)
   # Only the sanitizer build can catch them; each input must end in its sanitizer's report.
   if(SKYSWARM_SANITIZE)
