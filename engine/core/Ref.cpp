@@ -2,11 +2,6 @@
 
 namespace eng {
 
-std::vector<LiveRegistry::Slot>& LiveRegistry::slots() {
-    static std::vector<Slot> s(1);  // slot 0 stays unused so a zero handle is never live
-    return s;
-}
-
 std::vector<uint32_t>& LiveRegistry::freeSlots() {
     static std::vector<uint32_t> f;
     return f;

@@ -31,7 +31,11 @@ private:
         void* thing = nullptr;
         uint32_t generation = 0;
     };
-    static std::vector<Slot>& slots();
+    // In line, as every Ref access goes through it (thousands a frame); one table for the program.
+    static std::vector<Slot>& slots() {
+        static std::vector<Slot> s(1);  // slot 0 stays unused so a zero handle is never live
+        return s;
+    }
     static std::vector<uint32_t>& freeSlots();
 };
 
