@@ -99,10 +99,10 @@ int Prefs::upsert(const std::string& key, Type type, int64_t i, double f, const 
     sqlite3_bind_int64(upsert_, 3, i);
     sqlite3_bind_double(upsert_, 4, f);
     sqlite3_bind_text(upsert_, 5, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-    noteStep(WriteStep::BeforeCommit);
+    step(WriteStep::BeforeCommit);
     const int rc = sqlite3_step(upsert_);
     sqlite3_reset(upsert_);
-    noteStep(WriteStep::AfterCommit);
+    step(WriteStep::AfterCommit);
     if (rc != SQLITE_DONE) spdlog::error("preferences store: writing '{}' failed: {}", key, sqlite3_errmsg(db_));
     return rc;
 }
@@ -155,20 +155,65 @@ void Prefs::deleteKey(const std::string& key) {
     noteIntent(w);
     sqlite3_reset(delete_);
     sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    noteStep(WriteStep::BeforeCommit);
+    step(WriteStep::BeforeCommit);
     const int rc = sqlite3_step(delete_);
     sqlite3_reset(delete_);
-    noteStep(WriteStep::AfterCommit);
-    if (rc == SQLITE_DONE) noteCommitted(w);
+    step(WriteStep::AfterCommit);
+    if (rc == SQLITE_DONE) committed(w);
 }
 
 void Prefs::deleteAll() {
     const DurableWrite w{.kind = DurableWrite::Kind::DeleteAll};
     noteIntent(w);
-    noteStep(WriteStep::BeforeCommit);
+    step(WriteStep::BeforeCommit);
     exec("DELETE FROM prefs");
+    step(WriteStep::AfterCommit);
+    committed(w);
+}
+
+void Prefs::step(WriteStep s) const {
+    if (transactionDepth_ == 0) noteStep(s);
+}
+
+void Prefs::committed(const DurableWrite& w) {
+    if (transactionDepth_ == 0) {
+        noteCommitted(w);
+        return;
+    }
+    heldCommits_.push_back({w.kind, std::string(w.target), w.intValue, w.floatValue, std::string(w.text)});
+}
+
+void Prefs::transaction(const std::function<void()>& writes) {
+    if (transactionDepth_ > 0) {
+        writes();
+        return;
+    }
+    exec("BEGIN IMMEDIATE");
+    transactionDepth_ = 1;
+    heldCommits_.clear();
+    try {
+        writes();
+    } catch (...) {
+        transactionDepth_ = 0;
+        heldCommits_.clear();
+        exec("ROLLBACK");
+        throw;
+    }
+    transactionDepth_ = 0;
+    noteStep(WriteStep::BeforeCommit);
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, &err);
     noteStep(WriteStep::AfterCommit);
-    noteCommitted(w);
+    std::vector<HeldCommit> held = std::move(heldCommits_);
+    heldCommits_.clear();
+    if (rc != SQLITE_OK) {
+        spdlog::error("preferences store: a transaction of {} writes failed: {}", held.size(), err ? err : "unknown error");
+        sqlite3_free(err);
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);  // a failed commit may have rolled back already
+        return;
+    }
+    for (const HeldCommit& h : held)
+        noteCommitted({.kind = h.kind, .target = h.target, .intValue = h.i, .floatValue = h.f, .text = h.text});
 }
 
 void Prefs::save() { sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr); }

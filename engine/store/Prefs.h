@@ -4,6 +4,7 @@
 // crash of the process and nothing can tear the store.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,10 @@ public:
     void deleteAll();
     // Writes are already durable; this checkpoints the log into the main file.
     void save();
+    // Runs `writes` as one transaction: the sets and deletes inside it land together or not at all,
+    // so a kill between two of them keeps neither. A throw rolls them back and is passed on; a
+    // transaction inside another is part of the outer one.
+    void transaction(const std::function<void()>& writes);
 
     std::vector<std::string> keys() const;
     const std::filesystem::path& file() const { return file_; }
@@ -60,6 +65,19 @@ private:
     static DurableWrite describe(const std::string& key, Type type, int64_t i, double f, const std::string& s);
     void exec(const char* sql);
     void close();
+    // Inside a transaction a write is committed, and its steps come, with the transaction's commit.
+    void committed(const DurableWrite& w);
+    void step(WriteStep s) const;
+
+    struct HeldCommit {
+        DurableWrite::Kind kind;
+        std::string target;
+        int64_t i;
+        double f;
+        std::string text;
+    };
+    int transactionDepth_ = 0;
+    std::vector<HeldCommit> heldCommits_;
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;

@@ -11,7 +11,7 @@ void Prefs::write(const std::string& key, Type type, int64_t i, double f, const 
     const DurableWrite w = describe(key, type, i, f, s);
     noteIntent(w);
     const int rc = upsert(key, type, i, f, s);
-    if (rc == SQLITE_DONE) noteCommitted(w);
+    if (rc == SQLITE_DONE) committed(w);
 }
 
 }  // namespace eng

@@ -237,13 +237,17 @@ void EconomyManager::AddBricks(int addNo) {
 void EconomyManager::RewardBrick() {
     if (baseUnlockedcheckPref != 0) return;
     baseUnlockedcheckPref = 1;
-    eng::Prefs* prefs = engine().prefs();
-    if (prefs) PrefKeys::baseUnlockedcheckPref.write(*prefs, 1);
     const int start = metaM ? metaM->metaData.startbrickReward : MetaConfig{}.startbrickReward;
     brickNoPref = economy::addCapped(brickNoPref, start);
     shownBricks = economy::addCapped(shownBricks, start);
+    // The mark and the bricks land together: a kill between them would lose the grant or give it twice.
     // This level's reward, if already computed, is stored when it is credited.
-    storeBricks(brickNoPref - pendingBricks_);
+    if (eng::Prefs* prefs = engine().prefs()) {
+        prefs->transaction([&] {
+            PrefKeys::baseUnlockedcheckPref.write(*prefs, 1);
+            storeBricks(brickNoPref - pendingBricks_);
+        });
+    }
     showBricks();
 }
 

@@ -9,10 +9,12 @@
 #include <limits>
 #include <thread>
 
+#include "common/KilledWriter.h"
 #include "common/TempDir.h"
 #include "engine/content/Content.h"
 #include "engine/store/Files.h"
 #include "engine/store/Prefs.h"
+#include "engine/store/StoreObserver.h"
 
 using namespace eng;
 using testing_support::TempDir;
@@ -80,28 +82,68 @@ TEST(Prefs, EveryCompletedWriteSurvivesAKilledWriter) {
     TempDir dir;
     const auto file = dir / "prefs.db";
     { Prefs create(file); }
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(fds[0]);
+    const int last = testing_support::killAfterReports(300, [&](const testing_support::ReportStep& report) {
         Prefs prefs(file);
-        for (int i = 0;; ++i) {
+        for (int i = 1;; ++i) {
             prefs.setInt("k" + std::to_string(i), i);
-            if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
+            report(i);
         }
-    }
-    close(fds[1]);
-    int last = -1, got = 0;
-    while (last < 300 && read(fds[0], &got, sizeof got) == sizeof got) last = got;
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    while (read(fds[0], &got, sizeof got) == sizeof got) last = got;  // writes reported before the kill
-    close(fds[0]);
+    });
     ASSERT_GE(last, 300);
     Prefs prefs(file);
-    for (int i = 0; i <= last; ++i) ASSERT_EQ(prefs.getInt("k" + std::to_string(i), -1), i) << "lost write " << i;
+    for (int i = 1; i <= last; ++i) ASSERT_EQ(prefs.getInt("k" + std::to_string(i), -1), i) << "lost write " << i;
+}
+
+TEST(Prefs, AKilledTransactionKeepsAllOfItsWritesOrNone) {
+    TempDir dir;
+    const auto file = dir / "prefs.db";
+    { Prefs create(file); }
+    // A kill lands between the two writes about every other time; a dozen kills make a miss unlikely.
+    for (int round = 0; round < 12; ++round) {
+        const int reported = testing_support::killAfterReports(50, [&](const testing_support::ReportStep& report) {
+            Prefs prefs(file);
+            for (int i = prefs.getInt("mark") + 1;; ++i) {
+                prefs.transaction([&] {
+                    prefs.setInt("mark", i);
+                    prefs.setInt("bricks", 100 * i);
+                });
+                report(i);
+            }
+        });
+        Prefs prefs(file);
+        const int mark = prefs.getInt("mark", -1);
+        ASSERT_GE(mark, reported) << "round " << round;
+        ASSERT_EQ(prefs.getInt("bricks", -1), 100 * mark) << "round " << round;
+    }
+}
+
+TEST(Prefs, ATransactionIsJournaledAsOneCommitAndAThrowInsideItKeepsNothing) {
+    struct Recorder : StoreObserver {
+        std::vector<std::string> seen;
+        void intent(const DurableWrite& w) override { seen.push_back("intent " + std::string(w.target)); }
+        void committed(const DurableWrite& w) override {
+            seen.push_back("committed " + std::string(w.target) + "=" + std::to_string(w.intValue));
+        }
+        void step(WriteStep s) override { seen.push_back(std::string(toString(s))); }
+    } recorder;
+    TempDir dir;
+    Prefs prefs(dir / "prefs.db");
+    prefs.setInt("bricks", 5);
+    setStoreObserver(&recorder);
+    prefs.transaction([&] {
+        prefs.setInt("mark", 1);
+        prefs.setInt("bricks", 205);
+    });
+    EXPECT_THROW(prefs.transaction([&] {
+        prefs.setInt("mark", 2);
+        throw std::runtime_error("no");
+    }),
+                 std::runtime_error);
+    setStoreObserver(nullptr);
+    EXPECT_EQ(recorder.seen, (std::vector<std::string>{"intent mark", "intent bricks", "before-commit", "after-commit",
+                                                       "committed mark=1", "committed bricks=205", "intent mark"}));
+    EXPECT_EQ(prefs.getInt("mark"), 1);
+    EXPECT_EQ(prefs.getInt("bricks"), 205);
 }
 
 TEST(Files, AnInterruptedAtomicWriteLeavesTheOldFileWhole) {

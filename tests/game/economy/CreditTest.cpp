@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 
 #include "EconomyWorld.h"
+#include "common/KilledWriter.h"
 #include "engine/ui/Text.h"
 #include "game/base/metamanager.h"
 #include "game/run/gamemanager.h"
@@ -126,30 +123,15 @@ TEST(Credit, BeforeTheBaseOpensNoBricksAreEarned) {
 // Credits in a child process that is then killed; a new process finds every credit.
 TEST(Credit, CreditsSurviveAKilledProcess) {
     testing_support::TempDir data;
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(fds[0]);
-        {
-            EconomyLevel level(data.path(), seventhLevel);
-            reachTheEnd(level);
-            level.eM->AddObsMoney(5, {0, 0, 0});
-            level.eM->AddReward(2);  // 800
-            level.eM->AddBrickReward(3);  // 240
-            const char done = 1;
-            if (write(fds[1], &done, 1) != 1) _exit(1);
-            for (;;) pause();
-        }
-    }
-    close(fds[1]);
-    char got = 0;
-    const bool credited = read(fds[0], &got, 1) == 1;
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    close(fds[0]);
-    ASSERT_TRUE(credited);
+    const int credited = testing_support::killAfterReports(1, [&](const testing_support::ReportStep& report) {
+        EconomyLevel level(data.path(), seventhLevel);
+        reachTheEnd(level);
+        level.eM->AddObsMoney(5, {0, 0, 0});
+        level.eM->AddReward(2);  // 800
+        level.eM->AddBrickReward(3);  // 240
+        report(1);
+    });
+    ASSERT_EQ(credited, 1);
     EconomyLevel restarted(data.path());
     expectMirrors(restarted, 805, 240);
 }
