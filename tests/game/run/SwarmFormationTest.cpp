@@ -166,3 +166,19 @@ TEST(SwarmFormation, RingsNarrowTowardTheSides) {
     EXPECT_NEAR(w.missilePositions()[0].x, 0.197143f, 1e-5f);  // ring 1 laid out again, narrow: 0.3 x 0.657
     EXPECT_NEAR(w.missilePositions()[1].z, 0.402857f, 1e-5f);  // and stretched lengthways: 0.3 x 1.343
 }
+
+// Missiles gained while the rings are narrow take narrow places too, across the ring they open.
+TEST(SwarmFormation, MissilesGainedOnNarrowRingsAreNarrowToo) {
+    SwarmWorld w({.startCount = 8}, {.attackLevel = true});
+    w.startRun();
+    newrocketContrlr& rC = w.swarm();
+    w.swipe(2000, 0.3);
+    ASSERT_NEAR(rC.radiusValue, 0.657143f, 1e-5f);
+    rC.AddRocket(5, {0, 0, 0}, false, false);
+    const auto at = w.missilePositions();
+    ASSERT_EQ(at.size(), 13u);
+    // Missile 11 closes ring 2 at 11/8 of a turn; missile 12 opens ring 3 at a whole turn.
+    // Across 0.3 x ring x 0.657, lengthways 0.3 x ring x 1.343.
+    expectAt(at[11], {-0.278800f, 0, 0.569726f}, "missile 11");
+    expectAt(at[12], {0.591429f, 0, 0}, "missile 12");
+}
