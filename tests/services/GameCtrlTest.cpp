@@ -188,6 +188,12 @@ TEST(ServerClock, TheDateHeaderIsReadOnlyAsAWholeHttpDate) {
         {"Sun, 06 Nov 1994 24:00:00 GMT", std::nullopt},
         {"Sun, 06 Noe 1994 08:49:37 GMT", std::nullopt},
         {"Sun, 06 Nov 1969 08:49:37 GMT", std::nullopt},
+        {"Tue, 31 Feb 2026 08:49:37 GMT", std::nullopt},  // would roll over into March
+        {"Mon, 31 Nov 2026 08:49:37 GMT", std::nullopt},
+        {"Thu, 29 Feb 2024 00:00:00 GMT", eng::ticks::fromCivil(2024, 2, 29, 0, 0, 0)},
+        {"Sun, 29 Feb 2026 00:00:00 GMT", std::nullopt},
+        {"Tue, 29 Feb 2000 00:00:00 GMT", eng::ticks::fromCivil(2000, 2, 29, 0, 0, 0)},
+        {"Mon, 29 Feb 2100 00:00:00 GMT", std::nullopt},
         {"", std::nullopt},
     };
     for (const Row& r : rows) EXPECT_EQ(GameCtrl::parseHttpDate(r.header), r.ticks) << r.header;

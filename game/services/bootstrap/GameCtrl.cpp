@@ -277,6 +277,10 @@ std::optional<int64_t> GameCtrl::parseHttpDate(const std::string& text) {
     if (m == 12 || day < 1 || day > 31 || year < 1970 || year > 9999 || hour > 23 || minute > 59 || second > 60 ||
         hour < 0 || minute < 0 || second < 0)
         return std::nullopt;
+    // A day past its month's end would roll over into the next month.
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (day > kDays[m] + (m == 1 && leap ? 1 : 0)) return std::nullopt;
     return eng::ticks::fromCivil(year, m + 1, day, hour, minute, std::min(second, 59));
 }
 
