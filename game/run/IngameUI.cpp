@@ -669,7 +669,9 @@ eng::Routine IngameUI::JackpotSequence() {
     }
     if (AudioManager* aM = AudioManager::instance.get()) aM->Play("cash");
     if (pluginScript* pS = pluginScript::Instance.get())
-        pS->MoneyTransaction(false, kJackpotCoins, cashPref, "cash", "Boss Kill Reward", "cash");
+        // Source, currency and shop item in the order every other report uses, so the
+        // publisher's table reads it as a gain of cash from the boss.
+        pS->MoneyTransaction(false, kJackpotCoins, cashPref, "Boss Kill Reward", "cash", "cash");
     co_await eng::waitSeconds(1.5);
     if (gM && gM->ChestObj) gM->ChestObj->setActive(false);
     co_await eng::waitSeconds(1.5);

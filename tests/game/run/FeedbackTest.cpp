@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "common/TestWorld.h"
@@ -85,6 +86,16 @@ TEST(Feedback, TheJackpotBurstShowsCoinsAlreadyCredited) {
     EXPECT_EQ(w.prefs.getInt("cashPref", 0), 2100);
     EXPECT_EQ(UI.cashText->text(), "2100");
     EXPECT_EQ(w.recorder().count("sound.play", "cash"), 1u);
+    const auto reports = w.recorder().ofKind("analytics");
+    const auto jackpot = std::find_if(reports.begin(), reports.end(),
+                                      [](const eng::PresentationEvent& e) { return e.args["event"] == "MoneyTransaction"; });
+    ASSERT_NE(jackpot, reports.end());
+    const auto& report = jackpot->args["params"];
+    EXPECT_EQ(report["amount"], 2000);
+    EXPECT_EQ(report["balance"], 2100);
+    EXPECT_EQ(report["source"], "Boss Kill Reward");
+    EXPECT_EQ(report["currency"], "cash");
+    EXPECT_EQ(report["shopItem"], "cash");
 }
 
 // Leaving the level in the middle of the burst loses nothing: the next scene reads the store.
