@@ -149,13 +149,17 @@ void BM_TriggerDetection(benchmark::State& state) {
     state.counters["step_grid_us"] = grid;
     state.counters["step_ns_per_collider"] = 1000 * grid / n;
 
-    const std::vector<eng::BroadProxy> proxies = scene.sweptBounds();
+    // Two steps' bounds in turn: the triggers move between steps, so the grid may not keep its
+    // table from one run to the next, as it would on the same bounds twice.
+    const std::vector<eng::BroadProxy> bounds[2] = {scene.sweptBounds(),
+                                                    (scene.move(DriftingScene::kStep), scene.sweptBounds())};
     std::vector<eng::ProxyPair> pairs;
     eng::GridBroadPhase broad;
-    const double broadGrid = microsPerRun(iterations, [&] { broad.findPairs(proxies, pairs); });
+    int turn = 0;
+    const double broadGrid = microsPerRun(iterations, [&] { broad.findPairs(bounds[turn++ & 1], pairs); });
     state.counters["broad_grid_us"] = broadGrid;
     if (n <= 2000) {
-        const double broadAll = microsPerRun(iterations, [&] { eng::findPairsAllPairs(proxies, pairs); });
+        const double broadAll = microsPerRun(iterations, [&] { eng::findPairsAllPairs(bounds[turn++ & 1], pairs); });
         state.counters["broad_all_pairs_us"] = broadAll;
         state.counters["broad_speedup"] = broadGrid > 0 ? broadAll / broadGrid : 0;  // aim: 30 or more at 2,000
         scene.world.broadPhase = eng::BroadPhaseKind::AllPairs;

@@ -28,7 +28,8 @@ inline bool mayPair(const BroadProxy& a, const BroadProxy& b) {
 // The reference: every pair, tested one by one.
 void findPairsAllPairs(std::span<const BroadProxy> proxies, std::vector<ProxyPair>& out);
 
-// A uniform grid over the triggers (cell size from their median extent), rebuilt each step.
+// A uniform grid over the triggers (cell size from their median extent), rebuilt each step in
+// which a trigger came, went or moved; still triggers keep the grid of the step before.
 // The cells live in a table that wraps around like a torus: neighbouring cells are neighbours in
 // memory, and far-apart cells that share a slot are told apart by their coordinates. Colliders
 // are looked up in spatial order, so consecutive look-ups touch memory that is already cached.
@@ -51,22 +52,40 @@ private:
         Cell cell;
         uint32_t trigger;  // proxy index, low 29 bits; top 3: this cell is the trigger's lowest in x, y, z
     };
+    struct Trigger {
+        uint32_t proxy;
+        Aabb bounds;
+        bool operator==(const Trigger& o) const {
+            return proxy == o.proxy && bounds.min == o.bounds.min && bounds.max == o.bounds.max;
+        }
+    };
+    struct Query {
+        uint32_t proxy;
+        Range cells;  // within the triggers' cells
+    };
     Range rangeOf(const Aabb& box) const;
     uint32_t slotOf(const Cell& c) const;
-    void sizeTable(size_t entries, const Cell& lo, const Cell& hi);
-    void queryCells(std::span<const BroadProxy> proxies, uint32_t querier, const Range& r,
-                    std::vector<ProxyPair>& out) const;
+    void build();  // the cell table from triggers_
+    void sizeTable(size_t entries);
+    void setMasks();  // from bits_
+    void queryCells(std::span<const BroadProxy> proxies, const Query& q, std::vector<ProxyPair>& out) const;
     void emit(std::span<const BroadProxy> proxies, uint32_t querier, uint32_t other,
               std::vector<ProxyPair>& out) const;
 
     float cell_ = 1;
-    double inverseCell_ = 1;
+    float inverseCell_ = 1;
     int bits_[3] = {0, 0, 0};  // the table is 2^bits cells along each axis
-    std::vector<uint32_t> triggers_, gridded_, oversized_;
+    uint32_t mask_[3] = {0, 0, 0};
+    int shift_[2] = {0, 0};
+    std::vector<Trigger> triggers_, builtFrom_;  // this call's, and those the table holds
+    std::vector<uint32_t> gridded_, oversized_;
     std::vector<float> sizes_;
-    std::vector<Range> ranges_;  // of every proxy
+    std::vector<Range> ranges_;  // of the triggers, by proxy index
+    Cell lo_{0, 0, 0}, hi_{-1, -1, -1};  // the cells the gridded triggers cover
+    Aabb griddedBounds_;                // and their bounds together
     std::vector<Entry> entries_;
-    std::vector<uint32_t> slotStart_, queryStart_, queriers_, order_;
+    std::vector<uint32_t> slotStart_, queryStart_;
+    std::vector<Query> queries_, order_;
 };
 
 }  // namespace eng

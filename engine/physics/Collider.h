@@ -61,7 +61,10 @@ public:
         const Vec3& s = pose.scale;
         const float k = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
         shape.kind = WorldShape::Kind::Sphere;
-        shape.center = pose.position + pose.rotation * (s * center);
+        // Most spheres sit at their object's origin, where the turn changes nothing. A scale that is
+        // not finite still makes the offset NaN, so the shape stays broken as it should.
+        const Vec3 offset = s * center;
+        shape.center = offset == Vec3(0) ? pose.position : pose.position + pose.rotation * offset;
         shape.radius = std::fabs(radius * k);
     }
 };

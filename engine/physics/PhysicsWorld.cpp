@@ -131,17 +131,15 @@ void PhysicsWorld::simulate(double seconds) {
 
 void PhysicsWorld::moveBodies(float dt) {
     const float g = glm::length(gravity);
-    size_t count = 0;
-    for (size_t i = 0; i < bodies_.size(); ++i) {
-        if (i + kPrefetchAhead < bodies_.size() && bodies_[i + kPrefetchAhead].body) {
+    const size_t n = bodies_.size();  // no holes: they closed at the start of the step
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kPrefetchAhead < n) {
             const Body& ahead = bodies_[i + kPrefetchAhead];
             __builtin_prefetch(&ahead.body->isKinematic);
             __builtin_prefetch(&ahead.body->grounded_);
             __builtin_prefetch(&ahead.transform->localPosition());
         }
         RigidBody* b = bodies_[i].body;
-        if (!b) continue;
-        ++count;
         if (b->isKinematic) {
             b->linearAccel_ = b->angularAccel_ = Vec3(0);
             b->grounded_ = false;
@@ -149,12 +147,12 @@ void PhysicsWorld::moveBodies(float dt) {
         }
         Transform& t = *bodies_[i].transform;
         // Semi-implicit Euler: velocity first, then the position with the new velocity.
-        Vec3 v = b->velocity + ((b->useGravity ? gravity : Vec3(0)) + b->linearAccel_) * dt;
+        Vec3 v = b->velocity + (b->useGravity ? gravity + b->linearAccel_ : b->linearAccel_) * dt;
         // Without drag the division is by exactly 1; most debris has none, and a division is slow.
         if (const float drag = std::max(b->drag, 0.0f); drag != 0) v /= 1 + drag * dt;
         Vec3 w = b->angularVelocity + b->angularAccel_ * dt;
-        w /= 1 + std::max(b->angularDrag + (b->grounded_ ? groundSpinDrag : 0), 0.0f) * dt;
-        if (w != Vec3(0)) {  // a body that does not turn needs no square root
+        if (w != Vec3(0)) {  // a body that does not turn needs no division or square root
+            w /= 1 + std::max(b->angularDrag + (b->grounded_ ? groundSpinDrag : 0), 0.0f) * dt;
             const float spin = glm::length(w);
             if (spin > b->maxAngularSpeed && spin > 0) w *= b->maxAngularSpeed / spin;
         }
@@ -185,15 +183,16 @@ void PhysicsWorld::moveBodies(float dt) {
         b->velocity = v;
         b->angularVelocity = w;
     }
-    stats_.bodies = count;
+    stats_.bodies = n;
 }
 
 void PhysicsWorld::findContacts() {
     broad_.clear();
     broadToSlot_.clear();
-    const size_t n = colliders_.size();
+    const size_t n = colliders_.size();  // no holes: they closed at the start of the step
+    Pose scratch;
     for (size_t i = 0; i < n; ++i) {
-        if (i + kPrefetchAhead < n && colliders_[i + kPrefetchAhead].collider) {
+        if (i + kPrefetchAhead < n) {
             const Proxy& ahead = colliders_[i + kPrefetchAhead];
             __builtin_prefetch(&ahead.collider->center);
             __builtin_prefetch(&ahead.object->transform());
@@ -202,7 +201,6 @@ void PhysicsWorld::findContacts() {
         Proxy& p = colliders_[i];
         if (p.object->markedForDestruction()) continue;
         const Collider& c = *p.collider;
-        Pose scratch;
         c.placeShape(p.object->transform().worldPose(scratch), p.shape);
         const Aabb bounds = p.shape.bounds();
         if (!bounds.isFinite()) {  // a broken pose takes no part, and starts afresh once mended

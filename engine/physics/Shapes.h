@@ -19,9 +19,10 @@ struct Aabb {
                (min.z <= o.max.z) & (o.min.z <= max.z);
     }
     // Finite bounds mean a finite shape: any NaN or infinity in a shape reaches its bounds.
+    // x − x is 0 for a finite x and NaN otherwise, and a NaN survives the sums: one test, no branches.
     bool isFinite() const {
-        return std::isfinite(min.x) && std::isfinite(min.y) && std::isfinite(min.z) && std::isfinite(max.x) &&
-               std::isfinite(max.y) && std::isfinite(max.z);
+        const Vec3 d = (min - min) + (max - max);
+        return d.x + d.y + d.z == 0;
     }
     Aabb translatedUnion(const Vec3& offset) const {  // this box together with itself moved by offset
         return {glm::min(min, min + offset), glm::max(max, max + offset)};

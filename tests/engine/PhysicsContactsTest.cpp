@@ -337,12 +337,15 @@ protected:
     }
 };
 
-Log runRandomScene(BroadPhaseKind kind) {
+// With still triggers only the solids move, so the grid keeps its cells from step to step until
+// a trigger jumps or leaves halfway.
+Log runRandomScene(BroadPhaseKind kind, bool stillTriggers) {
     Engine engine(EngineConfig{.seed = 7});
     engine.module<PhysicsWorld>().broadPhase = kind;
     Log log;
     Rng& rng = engine.logicRng();
     auto vec = [&](float r) { return Vec3{rng.range(-r, r), rng.range(-r, r), rng.range(-r, r)}; };
+    std::vector<SceneObject*> triggers;
     for (int i = 0; i < 300; ++i) {
         SceneObject* o = engine.createObject("o" + std::to_string(i));
         o->transform().setPosition(vec(20));
@@ -354,16 +357,23 @@ Log runRandomScene(BroadPhaseKind kind) {
         Collider* c = rng.range(0, 2) == 0 ? static_cast<Collider*>(o->addComponent<SphereCollider>(size / 2, trigger))
                                            : o->addComponent<BoxCollider>(Vec3{size, rng.range(0.05f, 3.0f), size}, trigger);
         c->isStatic = rng.range(0, 4) == 0;
-        if (!c->isStatic) o->addComponent<Wanderer>(vec(i % 7 == 0 ? 80.0f : 5.0f), vec(90));
+        if (trigger) triggers.push_back(o);
+        if (!c->isStatic && !(trigger && stillTriggers)) o->addComponent<Wanderer>(vec(i % 7 == 0 ? 80.0f : 5.0f), vec(90));
     }
-    engine.runFor(2.0);
+    engine.runFor(1.0);
+    triggers[0]->transform().setPosition({0, 0, 0});
+    triggers[1]->setActive(false);
+    engine.runFor(1.0);
     return log;
 }
 
 TEST(PhysicsBroadPhaseTest, TheGridFindsExactlyWhatAllPairsFind) {
-    const Log grid = runRandomScene(BroadPhaseKind::Grid);
-    EXPECT_GT(grid.size(), 200u);
-    EXPECT_EQ(grid, runRandomScene(BroadPhaseKind::AllPairs));
+    for (const bool stillTriggers : {false, true}) {
+        SCOPED_TRACE(stillTriggers ? "still triggers" : "moving triggers");
+        const Log grid = runRandomScene(BroadPhaseKind::Grid, stillTriggers);
+        EXPECT_GT(grid.size(), 200u);
+        EXPECT_EQ(grid, runRandomScene(BroadPhaseKind::AllPairs, stillTriggers));
+    }
 }
 
 }  // namespace
