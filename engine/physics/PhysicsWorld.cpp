@@ -187,9 +187,11 @@ void PhysicsWorld::moveBodies(float dt) {
 }
 
 void PhysicsWorld::findContacts() {
-    broad_.clear();
-    broadToSlot_.clear();
     const size_t n = colliders_.size();  // no holes: they closed at the start of the step
+    // Written in place up to the count taking part: sized once, the lists cost no check a collider.
+    broad_.resize(n);
+    broadToSlot_.resize(n);
+    size_t taking = 0;
     Pose scratch;
     for (size_t i = 0; i < n; ++i) {
         if (i + kPrefetchAhead < n) {
@@ -210,13 +212,14 @@ void PhysicsWorld::findContacts() {
         p.motion = p.hasPrevious ? p.shape.center - p.previousCenter : Vec3(0);
         p.previousCenter = p.shape.center;
         p.hasPrevious = true;
-        broad_.push_back({bounds.translatedUnion(-p.motion), p.objectSequence, c.isTrigger, c.isStatic});
-        broadToSlot_.push_back(static_cast<uint32_t>(i));
+        broad_[taking] = {bounds.translatedUnion(-p.motion), p.objectSequence, c.isTrigger, c.isStatic};
+        broadToSlot_[taking++] = static_cast<uint32_t>(i);
     }
     stats_.colliders = colliders_.size();
 
-    if (broadPhase == BroadPhaseKind::Grid) grid_.findPairs(broad_, pairs_);
-    else findPairsAllPairs(broad_, pairs_);
+    const std::span<const BroadProxy> broad(broad_.data(), taking);
+    if (broadPhase == BroadPhaseKind::Grid) grid_.findPairs(broad, pairs_);
+    else findPairsAllPairs(broad, pairs_);
     stats_.candidatePairs = pairs_.size();
 
     next_.clear();
