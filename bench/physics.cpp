@@ -2,8 +2,8 @@
 // processor time.
 //   BM_TriggerDetection/N: one physics step of N colliders that keep moving (half of them triggers,
 //     spheres and turned boxes, spread at a constant density). Against the all-pairs reference on the
-//     same scene in the same run, both as whole steps ("step_*_us") and as the broad phase alone on the
-//     same swept bounds ("broad_*_us"); all pairs is skipped at 20,000.
+//     same scene in the same run, both as whole steps ("step_*_us") and as the broad phase alone on
+//     two steps' swept bounds in turn ("broad_*_us"); all pairs is skipped at 20,000.
 //   BM_FallingBodiesThroughTriggers/N: N falling bodies through 200 shelf triggers, 600 steps of
 //     1/60 s an iteration; "us_per_step" is the figure to watch, and "allocations_per_step" counts
 //     the heap allocations made inside the steps (the step should make none once warm). An
