@@ -118,7 +118,6 @@ void GridBroadPhase::build() {
     gridded_.clear();
     oversized_.clear();
     sizes_.clear();
-    entries_.clear();
     // Cells about as big as a typical trigger: each one then covers a few cells, and a few huge
     // ones do not blow the cells up for everybody.
     for (const Trigger& t : triggers_) {
@@ -165,7 +164,7 @@ void GridBroadPhase::build() {
     };
     for (uint32_t t : gridded_) eachCell(ranges_[t], [&](const Cell& c) { ++slotStart_[slotOf(c)]; });
     for (uint32_t s = 1; s <= slots; ++s) slotStart_[s] += slotStart_[s - 1];
-    entries_.resize(entryCount);
+    entries_.resize(entryCount);  // every one is written below
     for (uint32_t t : gridded_) {
         const Range& r = ranges_[t];
         eachCell(r, [&](const Cell& c) {
