@@ -12,6 +12,8 @@
 #include "game/armory/LootManager.h"
 #include "game/base/MetaDataSaver.h"
 #include "game/economy/RewardLoader.h"
+#include "game/economy/shopmanager.h"
+#include "game/run/ParticleControlScript.h"
 #include "game/run/moneymeter.h"
 
 namespace {
