@@ -29,19 +29,16 @@ std::span<const eng::Vec3> RingPlaces::layout(size_t count, int perRing, float r
     if (laidOut_ < count) {
         unit(static_cast<int>(count - 1), perRing);  // every ring up to the last place
         if (layout_.size() < count) layout_.resize(count);
-        // A ring's radii hold for all its places. Multiplied in the order place() uses, so both
-        // give the same bits.
+        // Each ring's radii once, for all its places.
         int ring = 0;
-        float across = 0, deep = 0;
+        Radii r{0, 0};
         for (size_t i = laidOut_; i < count; ++i) {
             const Unit& u = units_[i];
             if (u.ring != ring) {
                 ring = u.ring;
-                const float kf = static_cast<float>(ring);
-                across = rx * kf * shape;
-                deep = (2 - shape) * rz * kf;
+                r = radii(ring, rx, rz, shape);
             }
-            layout_[i] = {across * u.cos, 0, deep * u.sin};
+            layout_[i] = {r.across * u.cos, 0, r.deep * u.sin};
         }
         laidOut_ = count;
     }

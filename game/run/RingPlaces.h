@@ -15,8 +15,8 @@ public:
     // Place i, for radii rx and rz and a shape that trades width (above 1) for depth.
     eng::Vec3 place(int i, int perRing, float rx, float rz, float shape) {
         const Unit& u = unit(i, perRing);
-        const float kf = static_cast<float>(u.ring);
-        return {rx * kf * shape * u.cos, 0, (2 - shape) * rz * kf * u.sin};
+        const Radii r = radii(u.ring, rx, rz, shape);
+        return {r.across * u.cos, 0, r.deep * u.sin};
     }
     // The ring (from 1) that holds place i.
     int ring(int i, int perRing) { return unit(i, perRing).ring; }
@@ -24,6 +24,15 @@ public:
     std::span<const eng::Vec3> layout(size_t count, int perRing, float rx, float rz, float shape);
 
 private:
+    // A ring's radii, across and deep, which hold for all its places.
+    struct Radii {
+        float across;
+        float deep;
+    };
+    static Radii radii(int ring, float rx, float rz, float shape) {
+        const float kf = static_cast<float>(ring);
+        return {rx * kf * shape, (2 - shape) * rz * kf};
+    }
     struct Unit {
         int ring;
         float cos, sin;
