@@ -5,18 +5,20 @@
 # Target files register themselves at start-up, so they are linked into each program as objects
 # (never through a static library the linker could drop them from) and compiled outside unity
 # batches. A tree that builds both programs compiles them once.
-function(skyswarm_fuzz_objects name)
-  add_library(${name} OBJECT ${CMAKE_SOURCE_DIR}/fuzz/FuzzTarget.cpp ${ARGN})
+function(skyswarm_fuzz_settings name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE SKYSWARM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endfunction()
 
+function(skyswarm_fuzz_objects name)
+  add_library(${name} OBJECT ${CMAKE_SOURCE_DIR}/fuzz/FuzzTarget.cpp ${ARGN})
+  skyswarm_fuzz_settings(${name})
+endfunction()
+
 function(skyswarm_fuzz_program name main objects)
   add_executable(${name} ${main} $<TARGET_OBJECTS:${objects}>)
-  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_compile_definitions(${name} PRIVATE SKYSWARM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  skyswarm_fuzz_settings(${name})
 endfunction()
 
 if(SKYSWARM_FUZZ OR SKYSWARM_TESTS)
