@@ -19,7 +19,4 @@ public:
 
 protected:
     void start() override;
-
-private:
-    float delay = 0;
 };

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include <SDL_ttf.h>
+#include <glm/vec2.hpp>
 
 #include "engine/present/window/Gl.h"
 
