@@ -212,7 +212,8 @@ void endPart::launch() {
     } else if (H < rocketPower) {
         if (building->isHit) {
             // Too little health left for a missile: the power pays the rest and the row moves on.
-            swarm->ReducePower(H);
+            // A critical hit can leave the health below zero; an overshoot gives no power back.
+            swarm->ReducePower(std::max(H, 0));
             canShoot = false;
             recomputePower();
             nextBuilding();
@@ -222,7 +223,7 @@ void endPart::launch() {
         if (missile) ShootMissile(*flying, *missile, building->aimPoint(engine().logicRng().range(0, 1 << 16)));
         leaveSwarm();
         if (!swarm->activeRocketList.empty()) {
-            swarm->ReducePower(H);
+            swarm->ReducePower(std::max(H, 0));
             canShoot = false;
             recomputePower();
             nextBuilding();

@@ -76,3 +76,22 @@ TEST(EndZoneLaunch, RollsAboveTheAccuracyMiss) {
         EXPECT_EQ(w.rC->rocketM->infoText->text() == "未命中！", c.miss) << c.roll;
     }
 }
+
+// Power 300 over 5 missiles: 60 a missile. Every roll is critical, so the first launch takes 120 from
+// a building of 100 and leaves -20. The next frame moves on without giving the 20 back: 240, not 260.
+TEST(EndZoneLaunch, ACriticalOvershootGivesNoPowerBack) {
+    EndZoneWorld w([](EndZoneWorld& w) { w.content.replace("run/endzone.json", endzone_test::endZoneWith(w.content, {100, 5000})); });
+    Swarm s;
+    s.missiles = 5;
+    s.level = 60;
+    s.critical = 100;
+    w.arrive(s);
+    EXPECT_EQ(w.eP->rocketPower, 60);
+    ASSERT_TRUE(w.until([&] { return w.building(0).done(); }, 6));
+    EXPECT_EQ(w.building(0).totalHealth, -20);
+    EXPECT_EQ(w.rC->powerLevel, 240);
+    w.engine.step();
+    EXPECT_EQ(w.eP->currentBuilding.get(), &w.building(1));
+    EXPECT_EQ(w.rC->powerLevel, 240);
+    EXPECT_EQ(w.eP->rocketPower, 60);  // 240 over the 4 missiles left
+}
