@@ -290,9 +290,14 @@ void IngameUI::RewardChaoJiDaoDan() {
 }
 
 void IngameUI::OnCancleChaoJiDaoDan() {
+    if (!ChaoJiDaoDan || !ChaoJiDaoDan->activeSelf()) return;
     spdlog::info("放弃试用");
-    if (ChaoJiDaoDan) ChaoJiDaoDan->setActive(false);
+    ChaoJiDaoDan->setActive(false);
     if (GameCtrl* ctrl = GameCtrl::existing()) ctrl->SetFirstNormalFight();
+}
+
+void IngameUI::closeTrialOffer() {
+    if (ChaoJiDaoDan) ChaoJiDaoDan->setActive(false);
 }
 
 // ---- Menu companions -----------------------------------------------------------------------
@@ -367,6 +372,7 @@ void IngameUI::CalculatePercentage() {
 
 void IngameUI::show(eng::Ref<eng::SceneObject>& panel, const char* name) {
     shownPanel_ = name;
+    closeTrialOffer();
     if (panel) panel->setActive(true);
 }
 

@@ -139,6 +139,8 @@ public:
     void OnCancleChaoJiDaoDan();
     void AddChaoJiDaoDan();
     void RewardChaoJiDaoDan();
+    // The run is over for the offer (the drop, a result): it closes without spending the free trial.
+    void closeTrialOffer();
     void EnablePlaneUpgrade();
     void DisablePlaneUpgrade();
     void ActivateDoubleGun();

@@ -631,6 +631,7 @@ void newrocketContrlr::DropBomb() {
     if (dropStarted_) return;
     dropStarted_ = true;
     failDropBomb = false;
+    if (UI) UI->closeTrialOffer();
     stopCircleMovement = true;
     if (planeGunM) planeGunM->StopShooting();
     if (moveParent) eng::tween::moveLocal(moveParent->transform(), {0, 0, 0}, 0.65);

@@ -599,6 +599,35 @@ TEST(Results, TheTrialOfferOnItsLevel) {
     EXPECT_FALSE(shown(w.ui->ChaoJiDaoDan));
 }
 
+// The offer belongs to the flight: the drop or a result closes it, and a press that comes after
+// (the panel's buttons, a scenario's call) grants nothing and keeps the free trial.
+TEST(Results, TheTrialOfferClosesWhenTheRunEnds) {
+    for (const bool byDrop : {true, false}) {
+        SCOPED_TRACE(byDrop ? "drop" : "result");
+        ResultsWorld w([](eng::Prefs& p) { p.setInt("levelNoPref", 2); });
+        w.videos(AdOutcome::Success);
+        w.ui->StartGame();
+        ASSERT_TRUE(shown(w.ui->ChaoJiDaoDan));
+        const int missiles = w.rC->spawnCount;
+        if (byDrop) {
+            w.rC->DropBomb();
+        } else {
+            w.ui->Fail(0, true);
+            w.seconds(0.1);
+            EXPECT_EQ(w.ui->shownPanel(), "PlanefailPanel");
+        }
+        EXPECT_FALSE(shown(w.ui->ChaoJiDaoDan));
+        const int adsAsked = w.sdk->callCount("openAd");
+        w.ui->OnSureChaoJiDaoDan();
+        w.ui->OnCancleChaoJiDaoDan();
+        w.seconds(0.5);
+        EXPECT_EQ(w.rC->spawnCount, missiles);
+        EXPECT_EQ(w.sdk->callCount("openAd"), adsAsked);
+        EXPECT_EQ(w.pref("normalFight"), -1);  // the free trial is still there
+        EXPECT_FALSE(GameCtrl::OpenChaoJiDaoDanRv);
+    }
+}
+
 TEST(Results, ThePlaneUpgradePanelShowsOnceOnTheThirdLevel) {
     {
         ResultsWorld w([](eng::Prefs& p) { p.setInt("levelNoPref", 2); });
