@@ -60,6 +60,13 @@ void Boss::onCreate() {
 
 IngameUI* Boss::ui() const { return UI ? UI.get() : IngameUI::Instance.get(); }
 
+bool Boss::levelLost() const {
+    const ShooterCntrl* turret = pC ? pC->sC.get() : nullptr;
+    if (turret && turret->isDead) return true;
+    const IngameUI* hud = ui();
+    return hud && hud->isEnd() && !isWon;
+}
+
 bool Boss::isFirstFight() const {
     const GameCtrl* ctrl = GameCtrl::inst();
     return ctrl && ctrl->IsFirstFight();
@@ -158,6 +165,11 @@ void Boss::update() {
         bossCamPos->transform().setPosition({hip.x, p.y, hip.z});
     }
     if (!canFight) return;
+    if (levelLost()) {
+        // The plane is down and the level lost: the boss stands, and can neither die nor win it now.
+        canFight = canHit = false;
+        return;
+    }
     if (health > 0) {
         throwTimer -= static_cast<float>(time().deltaTime);
         if (throwTimer <= 0) {
@@ -211,22 +223,25 @@ eng::Routine Boss::DeathSequence() {
     if (bossCam) bossCam->setActive(true);
     if (AudioManager* audio = AudioManager::instance.get()) audio->Pause("bulletshoot");
     co_await eng::waitSeconds(1);
+    if (levelLost()) co_return;
     engine().setTimeScale(0.3);
     co_await eng::waitSeconds(0.5);
     engine().setTimeScale(1);
     co_await eng::waitSeconds(bossKillTime);
     if (bossCam) bossCam->setActive(false);
-    winLevel();
+    if (!winLevel()) co_return;
     if (pluginScript* pS = pluginScript::Instance.get())
         pS->OptionalLevelCompleted(pC ? pC->SetBossName() : std::string{}, (ui() ? ui()->levelNoPref : 0) + 1);
 }
 
-void Boss::winLevel() {
-    if (isWon) return;
+bool Boss::winLevel() {
+    // A level already lost is not won by the boss falling after it: no owed video, no first-fight mark.
+    if (isWon || levelLost()) return false;
     isWon = true;
     if (bosspanel) bosspanel->setActive(false);
     if (IngameUI* hud = ui()) hud->Win(1);
     payOwedVideo();
+    return true;
 }
 
 void Boss::payOwedVideo() {
@@ -252,6 +267,11 @@ void Boss::Collect() {
     for (eng::Collider* c : engine().module<eng::PhysicsWorld>().overlapSphere(handPos->transform().position(), COllectRadius)) {
         if (!c->object().compareTag("obs")) continue;
         throwObj = &c->object();
+        // Where it lay, so that it comes back there once its throw is over and the fight goes on.
+        if (auto* thrown = throwObj->getComponent<throwobjects>(); thrown && !thrown->homeParent) {
+            thrown->homeParent = throwObj->transform().parent() ? &throwObj->transform().parent()->object() : nullptr;
+            thrown->homeLocal = throwObj->transform().localPosition();
+        }
         throwObj->transform().setParent(&handPos->transform());
         throwObj->transform().setLocalPosition({0, 0, 0});
         return;

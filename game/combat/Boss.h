@@ -104,7 +104,9 @@ private:
     void approachSteps();
     void offer();
     void payOwedVideo();
-    void winLevel();
+    // False when the level is already decided, or lost: then nothing more happens.
+    bool winLevel();
+    bool levelLost() const;
     void moveGun(eng::Vec3 to);
     void tweenBars(double first, double second, double delay);
     bool isFirstFight() const;

@@ -371,7 +371,8 @@ void planeCntrlr::RvBossAttack() {
 }
 
 void planeCntrlr::GrantRvBoss(bool isSuccess) {
-    if (!isSuccess) return;
+    // A video that ends after the player skipped the fight (or a second grant) starts and reports nothing.
+    if (!isSuccess || !bS || bS->isFight || bS->isStopped) return;
     if (UI && UI->bossFightRvPanel) UI->bossFightRvPanel->setActive(false);
     if (RVSkinButton) RVSkinButton->setActive(false);
     if (FreeSkinButton) FreeSkinButton->setActive(true);

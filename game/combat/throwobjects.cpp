@@ -22,6 +22,7 @@ throwobjects::throwobjects() {
     operations().add("Kill", this, &throwobjects::Kill);
     operations().add("Dead", this, &throwobjects::Dead);
     operations().add("SlowDown", this, &throwobjects::SlowDown);
+    operations().add("ReturnToHand", this, &throwobjects::ReturnToHand);
 }
 
 bool throwobjects::firstBossLevel() const {
@@ -79,18 +80,35 @@ void throwobjects::onTriggerEnter(eng::SceneObject& other) {
         }
         if (bS) bS->ReduceHealth(kBossDamage);
         blast(at);
-        canHit = false;
-        object().setActive(false);
+        finish();
         return;
     }
-    if (other.compareTag("Player") && !isDone) {
+    if (!other.compareTag("Player")) return;
+    // The reached flag stays from an earlier throw: a re-thrown object that reaches the plane again
+    // does no harm, but its throw ends there instead of riding on the plane.
+    if (isDone || firstBossLevel()) {
         isDone = true;
-        if (firstBossLevel()) {
-            object().setActive(false);
-            return;
-        }
-        Kill();
+        finish();
+        return;
     }
+    isDone = true;
+    Kill();
+}
+
+void throwobjects::finish() {
+    canHit = false;
+    cancelCalls("SlowDown");
+    object().setActive(false);
+    if (homeParent) callLater("ReturnToHand", kReturnSeconds);
+}
+
+void throwobjects::ReturnToHand() {
+    if (!homeParent || (bS && bS->isDead)) return;
+    // Lying still until the boss picks it up and throws it again (which enables it).
+    setEnabled(false);
+    transform().setParent(&homeParent->transform(), false);
+    transform().setLocalPosition(homeLocal);
+    object().setActive(true);
 }
 
 void throwobjects::blast(eng::Vec3 at) {
@@ -113,8 +131,7 @@ void throwobjects::Kill() {
         if (aM) aM->PlayBlast(at);
         if (gamemanager* gm = gamemanager::Instance.get()) gm->Shake(bS ? bS->transform().position() : at);
     }
-    canHit = false;
-    object().setActive(false);
+    finish();
     if (pC && pC->bossFightRotateAnim) pC->bossFightRotateAnim->setEnabled(false);
 }
 

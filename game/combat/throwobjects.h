@@ -2,7 +2,8 @@
 // An object the boss throws at the plane. It flies straight at the plane, spinning (or facing it,
 // for a rocket), and slows after its first second. Five turret bullets chip it and the sixth
 // destroys it, which costs the boss 20 health. Reaching the plane costs the plane a third of its
-// boss-fight health; on the first boss level it only vanishes.
+// boss-fight health; on the first boss level it only vanishes. A prop the boss picked up comes back
+// where it lay a moment after its throw is over, so a long fight keeps throwing.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -33,10 +34,15 @@ public:
     eng::Ref<planeCntrlr> pC;
     bool isFirst = false;  // start position recorded
     eng::Ref<eng::SceneObject> startPos;
+    // Where the boss picked it up (set by its first pick-up); none for the boss's own rockets.
+    eng::Ref<eng::SceneObject> homeParent;
+    eng::Vec3 homeLocal{};
+    static constexpr double kReturnSeconds = 1.0;
 
     void Kill();
     void Dead();
     void SlowDown();
+    void ReturnToHand();
 
     bool writeState(nlohmann::ordered_json& out) const override;
     void onTriggerEnter(eng::SceneObject& other) override;
@@ -47,5 +53,7 @@ protected:
 
 private:
     void blast(eng::Vec3 at);
+    // The throw is over: hidden, and a picked-up prop goes back where it lay.
+    void finish();
     bool firstBossLevel() const;
 };

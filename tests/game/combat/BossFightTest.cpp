@@ -15,6 +15,7 @@
 #include "game/combat/basemanager.h"
 #include "game/combat/planeCntrlr.h"
 #include "game/combat/throwobjects.h"
+#include "game/economy/pluginScript.h"
 #include "game/run/IngameUI.h"
 #include "game/services/bootstrap/GameCtrl.h"
 #include "scenes/BossStageScene.h"
@@ -32,6 +33,9 @@ struct BossStage : testing_support::TestWorld {
         GameCtrl::Reset();
         eng::LogCapture::install().clear();
         engine.module<eng::Recorder>();
+        eng::SceneObject* analytics = engine.createObject("pluginScript");
+        analytics->keepAcrossLoads();
+        analytics->addComponent<pluginScript>();
         prefs.setInt("levelNoPref", levelNoPref);
         if (loop != -1) prefs.setInt("bossRandomLevelNoPref", loop);
         scenes::registerBossStage(engine);
@@ -63,6 +67,13 @@ struct BossStage : testing_support::TestWorld {
         boss->Throw();
         return *o->getComponent<throwobjects>();
     }
+    // The analytics events of one name.
+    size_t events(const std::string& name) {
+        size_t n = 0;
+        for (const auto& e : engine.module<eng::Recorder>().ofKind("analytics")) n += e.args.value("event", "") == name;
+        return n;
+    }
+    bool FreeSkinShown() const { return pC->FreeSkinButton && pC->FreeSkinButton->activeSelf(); }
     size_t logged(const char* line) {
         size_t n = 0;
         for (const auto& l : eng::LogCapture::installed()->lines()) n += l.find(line) != std::string::npos;
@@ -172,6 +183,7 @@ TEST(BossFight, FiftyTurretHitsKillABossOfFiftyAndItsDeathWinsOnce) {
     s.engine.runFor(1.2);
     EXPECT_EQ(stateOf(*s.UI)["panel"], "winPanel");
     EXPECT_EQ(s.logged("WinMethod"), 1u);
+    EXPECT_EQ(s.events("OptionalLevelCompleted"), 1u);
     EXPECT_EQ(s.engine.time().timeScale, 1);
 }
 
@@ -186,6 +198,96 @@ TEST(BossFight, ThreeObjectsReachingThePlaneFailOnceAndTwoDoNot) {
     EXPECT_EQ(stateOf(*s.UI)["panel"], "failPanel");
     EXPECT_EQ(s.logged("FailMethod"), 1u);
     EXPECT_EQ(s.boss->health, 50);  // the plane's loss costs the boss nothing
+}
+
+// Once the plane is down the level is lost: a boss that falls after it (to an object shot down in
+// flight, or while its fall was already under way) plays no owed video, marks no first fight,
+// reports nothing and leaves the time scale alone.
+TEST(BossFight, ABossFallingAfterThePlaneIsLostWinsNothing) {
+    for (const bool fallFirst : {false, true}) {
+        SCOPED_TRACE(fallFirst ? "plane lost while the boss falls" : "boss shot down after the plane");
+        BossStage s(9);
+        s.prefs.setInt("boosFight", 0);
+        GameCtrl::OpenBossRv = true;  // a video owed by the fight's grant
+        s.fight();
+        if (fallFirst) {
+            s.boss->health = 0;
+            s.engine.step();
+            ASSERT_TRUE(s.boss->isDead);
+            s.pC->sC->Hurt(100, s.pC);  // what the third object at the plane does
+        } else {
+            throwobjects& inFlight = s.thrown();
+            s.pC->sC->Hurt(100, s.pC);
+            s.engine.runFor(2.5);
+            EXPECT_EQ(stateOf(*s.UI)["panel"], "failPanel");
+            s.boss->health = 15;
+            for (int i = 0; i < 6; ++i) inFlight.onTriggerEnter(s.bullet());  // the boss loses 20
+            EXPECT_LE(s.boss->health, 0);
+        }
+        double lowestScale = 1;
+        for (int frame = 0; frame < 60 * 6; ++frame) {
+            s.engine.step();
+            lowestScale = std::min(lowestScale, s.engine.time().timeScale);
+        }
+        // The fall's slow motion (0.3) never comes; a destroyed object's own blast may slow time briefly.
+        if (fallFirst) EXPECT_EQ(lowestScale, 1);
+        EXPECT_EQ(s.engine.time().timeScale, 1);
+        EXPECT_EQ(s.boss->isDead, fallFirst);
+        EXPECT_EQ(stateOf(*s.UI)["panel"], "failPanel");
+        EXPECT_TRUE(GameCtrl::OpenBossRv);  // still owed: no video played
+        EXPECT_EQ(s.prefs.getInt("boosFight", -1), 0);
+        EXPECT_EQ(s.events("OptionalLevelCompleted"), 0u);
+        EXPECT_EQ(s.logged("WinMethod"), 0u);
+    }
+}
+
+// The fight's video answers after the player took the normal button: the fight was skipped, so the
+// answer starts nothing and reports nothing.
+TEST(BossOffer, AVideoAnswerAfterTheSkipStartsNothing) {
+    BossStage s(9);
+    s.prefs.setInt("boosFight", 1);
+    s.boss->StartFight();
+    s.engine.runFor(5 + 1.6);
+    s.pC->StopBossFight();
+    s.engine.runFor(0.1);
+    s.pC->GrantRvBoss(true);  // what the video's callback calls
+    s.engine.runFor(1.5);
+    EXPECT_FALSE(s.boss->isFight);
+    EXPECT_FALSE(s.boss->canFight);
+    EXPECT_FALSE(s.FreeSkinShown());
+    EXPECT_EQ(s.events("OptionalLevelStarted"), 0u);
+    EXPECT_EQ(stateOf(*s.UI)["panel"], "winPanel");
+}
+
+// Bosses 0 and 2 pick their props up from beside the hand; a prop whose throw is over comes back
+// there, so a fight of a minute and a half keeps throwing long after the first four.
+TEST(BossFight, ALongFightKeepsThrowing) {
+    for (const int levelNoPref : {4, 14}) {
+        SCOPED_TRACE(levelNoPref);
+        BossStage s(levelNoPref);
+        ASSERT_EQ(s.bM->baseLevelNo, levelNoPref == 4 ? 0 : 2);
+        s.pC->sC->bossPlaneHealth = 1e6f;  // a plane that takes every hit
+        s.pC->StartBossFight();  // the plane stops before the boss, as at the end of its track
+        s.engine.runFor(7);
+        s.boss->PlayBossFIghtButton();
+        s.engine.runFor(1.05);
+        std::vector<eng::Ref<throwobjects>> props;
+        for (throwobjects* t : s.engine.findComponents<throwobjects>(true))
+            if (t->object().name().rfind("throwObject", 0) == 0 && t->object().activeInHierarchy()) props.emplace_back(t);
+        ASSERT_EQ(props.size(), 4u);
+        std::vector<bool> flying(props.size(), false);
+        int throws = 0;
+        for (int frame = 0; frame < 60 * 90; ++frame) {
+            s.engine.step();
+            for (size_t i = 0; i < props.size(); ++i) {
+                const bool now = props[i] && props[i]->isActiveAndEnabled();
+                if (now && !flying[i]) ++throws;
+                flying[i] = now;
+            }
+        }
+        EXPECT_TRUE(s.boss->canFight);
+        EXPECT_GE(throws, 10);  // one every 7 to 8.1 s after the first
+    }
 }
 
 }  // namespace
