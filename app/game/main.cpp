@@ -4,7 +4,6 @@
 #include <CLI/CLI.hpp>
 #include <SDL.h>
 #include <SDL_image.h>
-#include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/sim/Logging.h"
 #include "app/sim/Scenario.h"
 #include "app/sim/Session.h"
 #include "desktop_sdk/VideoScreen.h"
@@ -28,15 +28,6 @@ constexpr int kBadInput = 2;  // bad arguments, broken content or scenario, no w
 int fail(int code, const std::string& line) {
     std::fprintf(stderr, "skyswarm: %s\n", line.c_str());
     return code;
-}
-
-void setUpLogging(const std::string& level) {
-    auto sink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
-    sink->set_level(spdlog::level::from_str(level));
-    auto logger = std::make_shared<spdlog::logger>("skyswarm", sink);
-    logger->set_level(spdlog::level::info);
-    logger->set_pattern("%l: %v");
-    spdlog::set_default_logger(logger);
 }
 
 // Where a player's progress lives between runs.
@@ -98,7 +89,7 @@ int main(int argc, char** argv) {
         return code == 0 ? 0 : kBadInput;
     }
     options.seedGiven = app.count("--seed") > 0;
-    setUpLogging(logLevel);
+    sim::setUpLogging(logLevel, false);
     if (!checkFile.empty()) return checkScreenshot(checkFile);
 
     const bool shooting = !screenshot.empty();

@@ -1,6 +1,5 @@
 // skyswarm-sim: plays levels with the autopilot or replays a scenario, headless and deterministic.
 #include <CLI/CLI.hpp>
-#include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <charconv>
@@ -13,25 +12,15 @@
 #include "app/autopilot/Autopilot.h"
 #include "app/sim/BalanceReport.h"
 #include "app/sim/PlayRun.h"
+#include "app/sim/Logging.h"
 #include "app/sim/Scenario.h"
 #include "app/sim/Session.h"
-#include "engine/present/LogCapture.h"
 #include "scenes/Registry.h"
 
 namespace {
 
 constexpr int kFailed = 1;      // a step failed; the state was still printed
 constexpr int kBadInput = 2;    // bad arguments, a broken scenario or broken content
-
-void setUpLogging(const std::string& level) {
-    auto sink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
-    sink->set_level(spdlog::level::from_str(level));
-    auto logger = std::make_shared<spdlog::logger>("skyswarm", sink);
-    logger->set_level(spdlog::level::info);
-    logger->set_pattern("%l: %v");
-    spdlog::set_default_logger(logger);
-    eng::LogCapture::install();
-}
 
 // Digits only: no sign, no base prefix, no fraction, nothing past 64 bits.
 bool parseSeed(const std::string& text, uint64_t& out) {
@@ -205,7 +194,7 @@ int main(int argc, char** argv) {
     }
     // The game logs some plain progress at error level; a play's report is all its user asked for.
     if (play->parsed() && app.count("--log-level") == 0) logLevel = "off";
-    setUpLogging(logLevel);
+    sim::setUpLogging(logLevel, true);
     try {
         if (scenario->parsed()) return runScenario(scenarioFile, options, statePath);
         if (play->parsed()) {

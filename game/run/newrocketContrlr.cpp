@@ -51,7 +51,7 @@ int wholeCount(double v, int most) {
 int addWithin(int a, int b, int most) { return static_cast<int>(std::clamp<int64_t>(int64_t{a} + b, 0, most)); }
 // The power products, in 64 bits and clamped to what an int holds.
 int product(int a, int b) { return static_cast<int>(std::clamp<int64_t>(int64_t{a} * b, INT_MIN, INT_MAX)); }
-constexpr float kDegreesPerRadianStep = 0.017453292f;
+constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr float kCruiseSpeed = 27;
 const eng::Color kWhite{1, 1, 1, 1};
 
@@ -214,7 +214,7 @@ void newrocketContrlr::movementStep(float dt) {
     if (input.pointerHeld() && !stopCircleMovement) {
         float step = 0;
         if (input.touchCount() > 0 && input.touch(0).phase == eng::TouchPhase::Moved)
-            step = input.touch(0).deltaPosition.x * swipeSpeed / 18.0f * kDegreesPerRadianStep;
+            step = input.touch(0).deltaPosition.x * swipeSpeed / 18.0f * kRadiansPerDegree;
         MouseX = step;
         if (eng::SceneObject* mp = moveParent.get()) {
             eng::Transform& t = mp->transform();

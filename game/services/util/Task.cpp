@@ -17,7 +17,7 @@ eng::RoutineRunner* taskRunner() {
 }  // namespace
 
 Task::Ptr Task::Create(eng::Routine routine, std::function<void()> onCompleted, bool autoStart) {
-    Ptr t(new Task());
+    Ptr t = std::make_shared<Task>(Key{});
     t->_name = "Task" + std::to_string(++nextTaskId);
     t->routine_.emplace(std::move(routine));
     if (onCompleted) t->OnComplete([fn = std::move(onCompleted)](Task&) { fn(); });

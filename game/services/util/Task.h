@@ -19,6 +19,14 @@ public:
     using Ptr = std::shared_ptr<Task>;
     using Event = std::function<void(Task&)>;
 
+    // Only Create makes a task (it must live in a shared pointer), yet make_shared needs a public
+    // constructor: it takes a key no one else can make.
+    class Key {
+        friend class Task;
+        Key() = default;
+    };
+    explicit Task(Key) {}
+
     static Ptr Create(eng::Routine routine, std::function<void()> onCompleted = {}, bool autoStart = true);
     static Ptr Start(eng::Routine routine, std::function<void()> onCompleted = {});
 
@@ -60,7 +68,6 @@ public:
 
 private:
     friend class TaskHost;
-    Task() = default;
     static void fire(const std::vector<Event>& list, Task& task);
     Task& subscribe(std::vector<Event>& list, Event e);
 
