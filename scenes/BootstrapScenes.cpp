@@ -18,6 +18,7 @@
 #include "game/services/bridge/CoreManager.h"
 #include "game/services/bridge/ToolManager.h"
 #include "game/services/util/MyTipManager.h"
+#include "game/SceneIndex.h"
 
 namespace scenes {
 
@@ -115,9 +116,9 @@ void buildPersistentManagers(Engine& e) {
 }
 
 void registerBootstrap(Engine& engine) {
-    engine.scenes().add(kFirstSceneIndex, kFirstSceneName, buildFirstScene);
-    engine.scenes().add(kMainMenuIndex, kMainMenuName, buildMainMenu);
-    engine.scenes().add(kInitialIndex, kInitialName, buildInitial);
+    engine.scenes().add(SceneIndex::kStart, buildFirstScene);
+    engine.scenes().add(SceneIndex::kMainMenu, buildMainMenu);
+    engine.scenes().add(SceneIndex::kInitial, buildInitial);
 }
 
 }  // namespace scenes

@@ -9,12 +9,6 @@ class Engine;
 
 namespace scenes {
 
-constexpr int kFirstSceneIndex = 0;
-constexpr const char* kFirstSceneName = "Start";
-constexpr int kMainMenuIndex = 5;
-constexpr const char* kMainMenuName = "MainMenu";
-constexpr int kInitialIndex = 6;
-constexpr const char* kInitialName = "Initial";
 
 void registerBootstrap(eng::Engine& engine);
 // The persistent managers, made once: bootstrap, publisher managers, audio, tips.

@@ -54,6 +54,7 @@
 #include "scenes/run/MenuBuilder.h"
 #include "scenes/run/PlaneBuilder.h"
 #include "scenes/run/SettingsBuilder.h"
+#include "game/SceneIndex.h"
 
 namespace scenes {
 
@@ -689,7 +690,7 @@ void buildBossStage(Engine& e) {
 
 }  // namespace
 
-void registerBossStage(Engine& engine) { engine.scenes().add(kBossStageIndex, kBossStageName, buildBossStage); }
+void registerBossStage(Engine& engine) { engine.scenes().add(SceneIndex::kBossStage, buildBossStage); }
 
 void checkBossStageContent(eng::Content& content) {
     const BossStageContent stage = BossStageContent::load(content);

@@ -11,8 +11,6 @@ class Engine;
 
 namespace scenes {
 
-constexpr int kBossStageIndex = 2;
-constexpr const char* kBossStageName = "BaseLevel";
 constexpr const char* kBossStageFile = "boss/stage.json";
 
 void registerBossStage(eng::Engine& engine);

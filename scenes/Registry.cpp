@@ -10,6 +10,7 @@
 #include "scenes/RunLevelScene.h"
 #include "scenes/SandboxScene.h"
 #include "scenes/WindowTestScene.h"
+#include "game/SceneIndex.h"
 
 namespace scenes {
 
@@ -35,7 +36,7 @@ void checkContent(eng::Content& content) {
 }
 
 int firstScene(eng::Engine&) {
-    return kFirstSceneIndex;
+    return SceneIndex::kStart.index;
 }
 
 }  // namespace scenes

@@ -47,6 +47,7 @@
 #include "scenes/run/SettingsBuilder.h"
 #include "scenes/run/SwarmBuilder.h"
 #include "scenes/run/TrackBuilder.h"
+#include "game/SceneIndex.h"
 
 namespace scenes {
 
@@ -354,7 +355,7 @@ void buildRunLevel(Engine& e) {
 }  // namespace
 
 void registerRunLevel(Engine& engine) {
-    engine.scenes().add(kRunLevelIndex, kRunLevelName, buildRunLevel);
+    engine.scenes().add(SceneIndex::kLevel, buildRunLevel);
 }
 
 void checkRunLevelContent(eng::Content& content) {

@@ -8,8 +8,6 @@ class Content;
 
 namespace scenes {
 
-constexpr int kRunLevelIndex = 1;
-constexpr const char* kRunLevelName = "Level";
 constexpr const char* kRunSceneFile = "run/scene.json";
 
 void registerRunLevel(eng::Engine& engine);

@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/store/Prefs.h"
+#include "game/SceneIndex.h"
 
 namespace scenes {
 
@@ -87,7 +88,7 @@ protected:
 }  // namespace
 
 void registerSandbox(eng::Engine& engine) {
-    engine.scenes().add(kSandboxIndex, kSandboxName, [](eng::Engine& e) {
+    engine.scenes().add(SceneIndex::kSandbox, [](eng::Engine& e) {
         auto* counter = e.createObject("Counter")->addComponent<SandboxCounter>();
         // A second instance, which the state shows as SandboxCounter#2.
         e.createObject("SecondCounter")->addComponent<SandboxCounter>();

@@ -7,8 +7,6 @@ class Engine;
 
 namespace scenes {
 
-constexpr int kSandboxIndex = 100;
-constexpr const char* kSandboxName = "Sandbox";
 void registerSandbox(eng::Engine& engine);
 
 }  // namespace scenes

@@ -25,6 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/SceneIndex.h"
 
 namespace scenes {
 
@@ -253,7 +254,7 @@ void buildCanvas(Engine& e, SceneObject* shapesRow) {
 }  // namespace
 
 void registerWindowTest(eng::Engine& engine) {
-    engine.scenes().add(kWindowTestIndex, kWindowTestName, [](Engine& e) {
+    engine.scenes().add(SceneIndex::kWindowTest, [](Engine& e) {
         SceneObject* shapesRow = nullptr;
         buildWorld(e, shapesRow);
         buildCanvas(e, shapesRow);

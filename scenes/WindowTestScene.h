@@ -10,8 +10,6 @@ class Engine;
 
 namespace scenes {
 
-constexpr int kWindowTestIndex = 101;
-constexpr const char* kWindowTestName = "WindowTest";
 void registerWindowTest(eng::Engine& engine);
 
 }  // namespace scenes

@@ -15,18 +15,17 @@
 #include "game/run/IngameUI.h"
 #include "game/run/endPart.h"
 #include "game/run/newrocketContrlr.h"
+#include "game/SceneIndex.h"
 #include "game/run/ringmanager.h"
 
 namespace sim {
 
 namespace {
 
-constexpr int kRunLevel = 1;
-constexpr int kBossStage = 2;
 // The way from the first scene to the first level, and between levels, takes a few seconds.
 constexpr double kBetweenLevelsTimeout = 60;
 
-bool levelScene(int index) { return index == kRunLevel || index == kBossStage; }
+bool levelScene(int index) { return index == SceneIndex::kLevel.index || index == SceneIndex::kBossStage.index; }
 
 bool shown(const eng::Ref<eng::SceneObject>& panel) { return panel && panel->activeInHierarchy(); }
 
@@ -80,7 +79,7 @@ public:
         end_ = e.findComponent<endPart>(true);
         forced_ = false;
         planeFailSeen_ = false;
-        if (row_->scene == kBossStage) {
+        if (row_->scene == SceneIndex::kBossStage.index) {
             const basemanager* bosses = e.findComponent<basemanager>(true);
             row_->layout = "boss " + std::to_string((bosses ? bosses->baseLevelNo : 0) + 1);
         } else if (const ringmanager* rM = e.findComponent<ringmanager>(true)) {

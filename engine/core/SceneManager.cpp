@@ -2,15 +2,16 @@
 
 #include <spdlog/spdlog.h>
 
+#include <stdexcept>
+
 namespace eng {
 
 void SceneManager::add(int buildIndex, std::string name, Builder builder) {
-    for (auto& e : entries_) {
-        if (e.index == buildIndex) {
-            e.name = std::move(name);
-            e.builder = std::move(builder);
-            return;
-        }
+    for (const auto& e : entries_) {
+        if (e.index != buildIndex && e.name != name) continue;
+        throw std::logic_error(fmt::format("scene {} \"{}\" not registered: scene {} \"{}\" already has its {}",
+                                           buildIndex, name, e.index, e.name,
+                                           e.index == buildIndex ? "build index" : "name"));
     }
     entries_.push_back({buildIndex, std::move(name), std::move(builder)});
 }

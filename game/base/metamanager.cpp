@@ -15,6 +15,7 @@
 #include "game/economy/pluginScript.h"
 #include "game/run/IngameUI.h"
 #include "game/run/gamemanager.h"
+#include "game/SceneIndex.h"
 
 metamanager::metamanager() {
     auto& ops = operations();
@@ -74,7 +75,7 @@ bool metamanager::CheckbaseIndicator(bool ForceLand) {
     if (baseIndicator) baseIndicator->setActive(true);
     if (!ForceLand || levelNoPref + 1 == metaData.BaseUnlockLevel) return false;
     // Without a base scene to land in there is no landing to keep a note of.
-    if (!engine().scenes().has(kBaseScene)) return false;
+    if (!engine().scenes().has(SceneIndex::kHomeBase.index)) return false;
     return revengeData && revengeData->CheckForceBase();
 }
 
@@ -84,14 +85,14 @@ bool metamanager::CheckForceLandBase() {
 }
 
 bool metamanager::ForceLandBase() {
-    if (!engine().scenes().has(kBaseScene)) {
+    if (!engine().scenes().has(SceneIndex::kHomeBase.index)) {
         static bool logged = false;
-        if (!logged) spdlog::warn("ForceLandBase: the base scene {} is not built; the level flow goes on", kBaseScene);
+        if (!logged) spdlog::warn("ForceLandBase: the base scene {} is not built; the level flow goes on", SceneIndex::kHomeBase.index);
         logged = true;
         return false;
     }
     if (pluginScript* pS = pluginScript::Instance.get()) pS->enterBase(levelNoPref, shieldNoPref, 1, 1);
-    engine().scenes().loadAsync(kBaseScene);
+    engine().scenes().loadAsync(SceneIndex::kHomeBase.index);
     return true;
 }
 

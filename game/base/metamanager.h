@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "game/base/MetaConfig.h"
+#include "game/SceneIndex.h"
 
 class IngameUI;
 class MetaDataSaver;
@@ -20,7 +21,6 @@ class Text;
 class metamanager : public eng::Component {
     ENG_COMPONENT(metamanager)
 public:
-    static constexpr int kBaseScene = 3;  // the home base's build index
 
     metamanager();
 

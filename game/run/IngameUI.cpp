@@ -52,6 +52,7 @@
 #include "game/services/analytics/MyGameTj.h"
 #include "game/services/bootstrap/GameCtrl.h"
 #include "game/services/util/MyTipManager.h"
+#include "game/SceneIndex.h"
 
 eng::Ref<IngameUI> IngameUI::Instance;
 
@@ -788,14 +789,14 @@ void IngameUI::LoadNewLevel() {
         if (showAds) metamanager::hangerForceLand = true;
         else if (metaM->ForceLandBase()) return;
     } else if (gM && gM->isAttackGame && fromBase && !showAds) {
-        index = metamanager::kBaseScene;
+        index = SceneIndex::kHomeBase.index;
     } else if (showAds && metaM) {
         metaM->ChechBaseUnlockedEnd();
     }
     // A scene that is not built yet (the base) leaves the player in the level flow.
     if (!engine().scenes().has(index)) {
         spdlog::warn("LoadNewLevel: scene {} is not built; loading the run level", index);
-        index = 1;
+        index = SceneIndex::kLevel.index;
     }
     engine().scenes().loadAsync(index);
 }

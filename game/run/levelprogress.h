@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "game/SceneIndex.h"
 
 namespace eng {
 class Animator;
@@ -28,7 +29,9 @@ public:
     // The stored counter, wrapped; 0 without a store.
     static int ReadCounter(const eng::Prefs* prefs);
     // The level scene to load next: the boss stage (2) when the counter stands at 4, else the run (1).
-    static int NextLevelScene(int levelprogressNo) { return Wrap(levelprogressNo) == 4 ? 2 : 1; }
+    static int NextLevelScene(int levelprogressNo) {
+        return (Wrap(levelprogressNo) == 4 ? SceneIndex::kBossStage : SceneIndex::kLevel).index;
+    }
     bool writeState(nlohmann::ordered_json& out) const override;
 
 protected:

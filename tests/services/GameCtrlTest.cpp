@@ -10,6 +10,7 @@
 #include "scenes/BootstrapScenes.h"
 #include "services/LoopbackServer.h"
 #include "services/ServicesWorld.h"
+#include "game/SceneIndex.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ struct Bootstrap : ::testing::Test {
         world.engine.scenes().add(2, "Boss", [](eng::Engine& e) { e.createObject("Level2"); });
     }
     int sceneAfterStart() {
-        world.engine.scenes().load(scenes::kFirstSceneIndex);
+        world.engine.scenes().load(SceneIndex::kStart);
         world.engine.step();
         world.runUntil([&] { return world.engine.scenes().activeIndex() == 1 || world.engine.scenes().activeIndex() == 2; },
                        300);

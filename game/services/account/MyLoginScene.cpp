@@ -1,9 +1,10 @@
 #include "game/services/account/MyLoginScene.h"
 
 #include "engine/core/Engine.h"
+#include "game/SceneIndex.h"
 
 MyLoginScene::MyLoginScene() { operations().add("LoadInitial", this, &MyLoginScene::LoadInitial); }
 
 void MyLoginScene::start() { LoadInitial(); }
 
-void MyLoginScene::LoadInitial() { engine().scenes().load(kNextScene); }
+void MyLoginScene::LoadInitial() { engine().scenes().load(SceneIndex::kInitial.name); }

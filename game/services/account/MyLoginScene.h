@@ -6,7 +6,6 @@
 class MyLoginScene : public eng::Component {
     ENG_COMPONENT(MyLoginScene)
 public:
-    static constexpr const char* kNextScene = "Initial";
     MyLoginScene();
     void LoadInitial();
 

@@ -3,7 +3,8 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/core/Engine.h"
+#include "game/SceneIndex.h"
 
 void LoadScene::onCreate() {
-    if (!engine().scenes().load(kNextScene)) spdlog::error("LoadScene: no scene \"{}\"", kNextScene);
+    if (!engine().scenes().load(SceneIndex::kMainMenu.name)) spdlog::error("LoadScene: no scene \"{}\"", SceneIndex::kMainMenu.name);
 }

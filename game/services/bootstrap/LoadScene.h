@@ -5,7 +5,6 @@
 class LoadScene : public eng::Component {
     ENG_COMPONENT(LoadScene)
 public:
-    static constexpr const char* kNextScene = "MainMenu";
 
 protected:
     void onCreate() override;

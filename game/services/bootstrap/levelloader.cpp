@@ -16,7 +16,7 @@ levelloader::levelloader() {
 
 void levelloader::start() {
     const eng::Prefs* prefs = engine().prefs();
-    Currentlevel = levelprogress::ReadCounter(prefs) == 4 ? kBossLevel : kRunLevel;
+    Currentlevel = levelprogress::ReadCounter(prefs) == 4 ? SceneIndex::kBossStage.index : SceneIndex::kLevel.index;
     eng::Ref<levelloader> self = this;
     GameCtrl::inst()->LoadGame([self] {
         if (levelloader* l = self.get()) l->EnterGame();
@@ -35,7 +35,7 @@ void levelloader::LoadScene() {
     auto& scenes = engine().scenes();
     if (!scenes.has(Currentlevel)) {
         spdlog::error("levelloader: no scene {}; opening the run level", Currentlevel);
-        Currentlevel = kRunLevel;
+        Currentlevel = SceneIndex::kLevel.index;
     }
     scenes.load(Currentlevel);
 }

@@ -19,6 +19,7 @@
 #include "game/run/IngameUI.h"
 #include "game/services/bootstrap/GameCtrl.h"
 #include "scenes/BossStageScene.h"
+#include "game/SceneIndex.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ struct BossStage : testing_support::TestWorld {
         prefs.setInt("levelNoPref", levelNoPref);
         if (loop != -1) prefs.setInt("bossRandomLevelNoPref", loop);
         scenes::registerBossStage(engine);
-        engine.scenes().load(scenes::kBossStageIndex);
+        engine.scenes().load(SceneIndex::kBossStage);
         engine.step();
         bM = engine.findComponent<basemanager>();
         UI = IngameUI::Instance.get();

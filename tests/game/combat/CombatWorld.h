@@ -60,6 +60,7 @@ public:
 #include "game/run/gamemanager.h"
 #include "game/run/newrocketContrlr.h"
 #include "scenes/RunLevelScene.h"
+#include "game/SceneIndex.h"
 
 namespace combat_test {
 
@@ -70,7 +71,7 @@ struct PlaneLevel : testing_support::TestWorld {
         engine.module<eng::Recorder>();
         if (startsFalling) testing_support::makeFirstLayoutStartFalling(content);
         scenes::registerRunLevel(engine);
-        engine.scenes().load(scenes::kRunLevelIndex);
+        engine.scenes().load(SceneIndex::kLevel);
         engine.step();
         gm = gamemanager::Instance.get();
         ui = IngameUI::Instance.get();

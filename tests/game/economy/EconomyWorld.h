@@ -14,6 +14,7 @@
 #include "game/economy/EconomyManager.h"
 #include "game/run/IngameUI.h"
 #include "scenes/RunLevelScene.h"
+#include "game/SceneIndex.h"
 
 namespace economy_test {
 
@@ -26,7 +27,7 @@ struct EconomyLevel {
 
     // Loads the run level again: every mirror is read from the store anew.
     void reload() {
-        engine.scenes().load(scenes::kRunLevelIndex);
+        engine.scenes().load(SceneIndex::kLevel);
         engine.step();
         found();
     }

@@ -16,6 +16,7 @@
 #include "game/run/partsDestroyer.h"
 #include "game/run/ringmanager.h"
 #include "scenes/RunLevelScene.h"
+#include "game/SceneIndex.h"
 
 namespace endzone_test {
 
@@ -44,7 +45,7 @@ struct EndZoneWorld : testing_support::TestWorld {
                         eng::Json::parse(R"({"minPower": 10, "maxPower": 200, "bgNo": 0, "BombDropNo": 1, "rings": [{}]})"));
         if (before) before(*this);
         scenes::registerRunLevel(engine);
-        engine.scenes().load(scenes::kRunLevelIndex);
+        engine.scenes().load(SceneIndex::kLevel);
         engine.step();
         gM = gamemanager::Instance.get();
         rM = gM->rM.get();

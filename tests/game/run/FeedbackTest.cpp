@@ -11,6 +11,7 @@
 #include "game/run/ParticleControlScript.h"
 #include "game/run/VibrationManager.h"
 #include "tests/game/run/EndZoneWorld.h"
+#include "game/SceneIndex.h"
 
 using endzone_test::EndZoneWorld;
 
@@ -105,7 +106,7 @@ TEST(Feedback, ABurstCutShortByASceneLoadLosesNothing) {
     w.engine.runFor(3.8);
     ASSERT_EQ(w.UI->sM->shopPS->running(), 1);
     ASSERT_LT(w.UI->shownCash, 2000);
-    w.engine.scenes().load(scenes::kRunLevelIndex);
+    w.engine.scenes().load(SceneIndex::kLevel);
     w.engine.step();
     IngameUI& next = *IngameUI::Instance;
     EXPECT_EQ(next.cashPref, 2000);

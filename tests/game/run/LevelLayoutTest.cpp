@@ -8,6 +8,7 @@
 #include "game/run/levelmanager.h"
 #include "game/run/ringmanager.h"
 #include "scenes/RunLevelScene.h"
+#include "game/SceneIndex.h"
 
 namespace {
 
@@ -116,9 +117,9 @@ TEST(LevelLayouts, OnceAllArePlayedTheRunLayoutsRepeatFromSixteen) {
     for (const Chosen c : {Chosen{23, 24, 16}, Chosen{16, 25, 17}, Chosen{17, 26, 18}, Chosen{18, 27, 19},
                            Chosen{19, 28, 20}, Chosen{20, 29, 21}, Chosen{21, 30, 22}, Chosen{22, 31, 23},
                            Chosen{23, 32, 16}, Chosen{16, 33, 17}}) {
-        ringmanager& replayed = world.play(scenes::kRunLevelIndex);
+        ringmanager& replayed = world.play(SceneIndex::kLevel.index);
         EXPECT_EQ(replayed.layoutIndex, c.layout);
-        ringmanager& rM = world.play(scenes::kRunLevelIndex);
+        ringmanager& rM = world.play(SceneIndex::kLevel.index);
         ASSERT_EQ(rM.layoutIndex, c.layout);
         EXPECT_NE(rM.l.id.find("run" + std::to_string(c.layout + 1) + ".json"), std::string::npos) << rM.l.id;
         rM.SaveParts();

@@ -15,6 +15,7 @@
 #include "game/economy/shopmanager.h"
 #include "game/run/ParticleControlScript.h"
 #include "game/run/moneymeter.h"
+#include "game/SceneIndex.h"
 
 namespace {
 
@@ -298,7 +299,7 @@ TEST(Results, TheLevelEndLandsInTheBaseWhenItNeedsThePlayer) {
             p.setInt("attackedBaseNoPref", c.damaged);
             p.setInt("RepairBrickNoPref", c.repair);
         });
-        if (c.baseBuilt) w.engine.scenes().add(metamanager::kBaseScene, "BaseStandIn", [](eng::Engine&) {});
+        if (c.baseBuilt) w.engine.scenes().add(SceneIndex::kHomeBase.index, "BaseStandIn", [](eng::Engine&) {});
         MetaDataSaver* save = w.ui->metaM->revengeData.get();
         ASSERT_NE(save, nullptr);
         save->metaData.baseForceLand = c.landedBefore;
@@ -312,7 +313,7 @@ TEST(Results, TheLevelEndLandsInTheBaseWhenItNeedsThePlayer) {
         const bool landed = c.lands && c.baseBuilt;
         ASSERT_EQ(landings.size(), landed ? 1u : 0u);
         if (landed) EXPECT_EQ(landings[0]["params"]["forceLand"], 1);
-        EXPECT_EQ(w.engine.scenes().activeIndex(), landed ? metamanager::kBaseScene : 1);
+        EXPECT_EQ(w.engine.scenes().activeIndex(), landed ? SceneIndex::kHomeBase.index : 1);
         EXPECT_EQ(metamanager::hangerForceLand, c.waits);
         EXPECT_EQ(w.pref("levelNoPref"), c.level + 1);
         // A landing by bricks is kept in the meta save until the next completed building.
@@ -636,7 +637,7 @@ TEST(Results, ThePlaneUpgradePanelShowsOnceOnTheThirdLevel) {
         EXPECT_EQ(w.pref("planeUpgradedPref"), 1);
         w.ui->DisablePlaneUpgrade();
         EXPECT_TRUE(shown(w.ui->menuPanel));
-        w.engine.scenes().load(scenes::kRunLevelIndex);
+        w.engine.scenes().load(SceneIndex::kLevel);
         w.engine.run(2);
         w.found();
         EXPECT_FALSE(shown(w.ui->PlaneUpgradePanel));

@@ -16,6 +16,7 @@
 #include "game/services/ads/AD.h"
 #include "game/services/bootstrap/GameCtrl.h"
 #include "scenes/RunLevelScene.h"
+#include "game/SceneIndex.h"
 
 namespace results_test {
 
@@ -34,7 +35,7 @@ struct ResultsWorld : testing_support::TestWorld {
         engine.module<eng::Recorder>().setEnabled(true);
         if (before) before(prefs);
         scenes::registerRunLevel(engine);
-        engine.scenes().load(scenes::kRunLevelIndex);
+        engine.scenes().load(SceneIndex::kLevel);
         engine.run(3);  // built, started, the ads ready
         found();
     }

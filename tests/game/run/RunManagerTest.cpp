@@ -11,6 +11,7 @@
 #include "game/run/newrocketContrlr.h"
 #include "game/run/ringmanager.h"
 #include "scenes/RunLevelScene.h"
+#include "game/SceneIndex.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ struct RunLevel : testing_support::TestWorld {
     explicit RunLevel(bool startFalling = false) {
         if (startFalling) testing_support::makeFirstLayoutStartFalling(content);
         scenes::registerRunLevel(engine);
-        engine.scenes().load(scenes::kRunLevelIndex);
+        engine.scenes().load(SceneIndex::kLevel);
         engine.step();
         gm = gamemanager::Instance.get();
         ui = IngameUI::Instance.get();
@@ -168,7 +169,7 @@ TEST(RunManager, AStoredCounterOutsideTheCycleIsWrappedSoTheBossStageStillComesF
     }
     RunLevel level;
     level.prefs.setInt("levelprogressNo", 14);
-    level.engine.scenes().load(scenes::kRunLevelIndex);
+    level.engine.scenes().load(SceneIndex::kLevel);
     level.engine.step();
     auto* strip = level.engine.findComponent<levelprogress>(true);
     EXPECT_EQ(strip->Currentlevel, 4);

@@ -14,6 +14,7 @@
 #include "game/run/rings.h"
 #include "game/run/ringsParent.h"
 #include "scenes/RunLevelScene.h"
+#include "game/SceneIndex.h"
 
 namespace track_test {
 
@@ -24,7 +25,7 @@ struct TrackWorld : testing_support::TestWorld {
         if (levelNoPref != 0) prefs.setInt("levelNoPref", levelNoPref);
         content.replace(file, eng::Json::parse(layout));
         scenes::registerRunLevel(engine);
-        engine.scenes().load(scenes::kRunLevelIndex);
+        engine.scenes().load(SceneIndex::kLevel);
         engine.step();
         gM = gamemanager::Instance.get();
         rM = gM->rM.get();
