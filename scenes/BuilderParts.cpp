@@ -48,4 +48,27 @@ eng::Slider* hudSlider(eng::Engine& e, const std::string& name, eng::SceneObject
     return s;
 }
 
+
+eng::SceneObject* dialogCard(eng::Engine& e, eng::SceneObject* panel, eng::Vec2 at, eng::Vec2 size, std::string title) {
+    if (!panel->getComponent<eng::Image>()) panel->addComponent<eng::Image>("shade");
+    eng::SceneObject* card = e.createObject("card", panel);
+    auto* rect = card->addComponent<eng::RectTransform>();
+    rect->anchoredPosition = at;
+    rect->sizeDelta = size;
+    card->addComponent<eng::Image>("panel");
+    eng::Text* heading = hudLabel(e, card, "title", {0, size.y * 0.5f - 90}, std::move(title));
+    heading->fontSize = 72;
+    heading->color = {1, 0.85f, 0.25f, 1};
+    heading->object().getComponent<eng::RectTransform>()->sizeDelta = {size.x - 60, 120};
+    return card;
+}
+
+eng::SceneObject* labelButton(eng::SceneObject* button, const char* sprite, std::string word, float fontSize) {
+    if (!button->getComponent<eng::Image>()) button->addComponent<eng::Image>(sprite);
+    eng::SceneObject* label = button->engine().createObject("label", button);
+    label->addComponent<eng::RectTransform>()->stretch();
+    label->addComponent<eng::Text>(std::move(word))->fontSize = fontSize;
+    return button;
+}
+
 }  // namespace scenes

@@ -1,6 +1,7 @@
 #pragma once
 // The plain pieces the level builders share: an object drawn with a model, a full-screen HUD panel,
-// a HUD text label and a HUD bar.
+// a HUD text label, a HUD bar, and the parts of a dialog a player can read: a shaded panel with a
+// card and its title, and buttons that carry their word.
 #include <string>
 
 #include "engine/core/Math.h"
@@ -19,5 +20,10 @@ eng::SceneObject* hudPanel(eng::Engine& e, eng::SceneObject* parent, const char*
 eng::Text* hudLabel(eng::Engine& e, eng::SceneObject* parent, const char* name, eng::Vec2 at, std::string text = {});
 // A bar on its backing, its fill stretched to the value.
 eng::Slider* hudSlider(eng::Engine& e, const std::string& name, eng::SceneObject* parent, eng::Vec2 at, eng::Vec2 size);
+// Shades a full-screen panel (what is behind it stays dimly in sight) and puts a card with a title
+// on it; returns the card, whose children are placed from its centre.
+eng::SceneObject* dialogCard(eng::Engine& e, eng::SceneObject* panel, eng::Vec2 at, eng::Vec2 size, std::string title);
+// Gives a button its picture and its word, the word over the whole of it.
+eng::SceneObject* labelButton(eng::SceneObject* button, const char* sprite, std::string word, float fontSize = 52);
 
 }  // namespace scenes

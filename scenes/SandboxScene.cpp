@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/store/Prefs.h"
 #include "game/SceneIndex.h"
+#include "scenes/BuilderParts.h"
 
 namespace scenes {
 
@@ -99,6 +100,7 @@ void registerSandbox(eng::Engine& engine) {
         auto* rect = button->addComponent<eng::RectTransform>();
         rect->sizeDelta = {300, 120};
         button->addComponent<eng::Button>()->onClick.addOperation(counter, "Add");
+        labelButton(button, "button", "加一");
         e.createObject("Touch")->addComponent<SandboxTouch>();
         eng::SceneObject* panel = e.createObject("Panel");
         panel->setActive(false);

@@ -11,6 +11,7 @@
 #include "engine/render/TextLabel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawnCheck.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -246,6 +247,7 @@ ScreenView Eyes::look(eng::Engine& engine) {
         if (!rect) continue;
         const eng::Canvas* canvas = rect->canvas();
         if (!canvas || !canvas->onScreen() || !canvas->isActiveAndEnabled()) continue;
+        if (!eng::drawsSomething(button->object())) continue;  // a player cannot find it
         view.buttons.push_back({button->object().name(), rect->screenRect()});
     }
     return view;

@@ -14,6 +14,7 @@
 #include "desktop_sdk/VideoScreen.h"
 #include "engine/present/Recorder.h"
 #include "engine/store/Files.h"
+#include "engine/ui/Ui.h"
 #include "scenes/Registry.h"
 
 namespace sim {
@@ -234,6 +235,10 @@ bool Session::step(const Step& s, std::string& failure) {
 }
 
 bool Session::run(const Scenario& scenario, std::string& failure) {
+    // A scenario is a test: a button it meets that draws nothing fails it, whatever the step did.
+    eng::Ui& ui = engine_->module<eng::Ui>();
+    ui.checkDrawn = true;
+    size_t undrawn = ui.undrawnButtons().size();
     for (const Step& s : scenario.steps) {
         std::string why;
         bool ok = false;
@@ -241,6 +246,10 @@ bool Session::run(const Scenario& scenario, std::string& failure) {
             ok = step(s, why);
         } catch (const eng::ContentError& e) {
             why = std::string("broken content: ") + e.what();
+        }
+        if (ok && ui.undrawnButtons().size() > undrawn) {
+            ok = false;
+            why = "the button \"" + ui.undrawnButtons()[undrawn] + "\" is shown but draws nothing";
         }
         if (!ok) {
             failure = s.describe() + ": " + why;

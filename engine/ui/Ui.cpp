@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include <spdlog/spdlog.h>
+
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawnCheck.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/PointerTarget.h"
 #include "engine/ui/ScrollView.h"
@@ -80,6 +84,26 @@ void Ui::applyLayouts() {
                      [](const Layout* a, const Layout* b) { return depthOf(a->object()) > depthOf(b->object()); });
     for (Layout* l : order)
         if (l->isActiveAndEnabled()) l->arrange();
+}
+
+void Ui::lateUpdate() {
+    applyLayouts();
+    if (checkDrawn || engine().developer()) checkButtonsDrawn();
+}
+
+void Ui::checkButtonsDrawn() {
+    std::erase_if(undrawn_, [](const Ref<SceneObject>& r) { return !r; });
+    forEachInDrawOrder([&](SceneObject& o, const Rect& clip) {
+        const Button* b = o.getComponent<Button>();
+        if (!b || !b->isActiveAndEnabled() || !b->interactable) return;
+        // Scrolled out of its view or shrunk to nothing, it cannot be pressed either.
+        const Rect shown = b->screenRect().intersect(clip);
+        if (shown.width <= 0 || shown.height <= 0 || drawsSomething(o)) return;
+        if (std::find(undrawn_.begin(), undrawn_.end(), Ref<SceneObject>(&o)) != undrawn_.end()) return;
+        undrawn_.emplace_back(&o);
+        undrawnNames_.push_back(o.name());
+        spdlog::error("ui: the button \"{}\" draws nothing (no picture, no words): a player cannot see it", o.name());
+    });
 }
 
 void Ui::readInput() {

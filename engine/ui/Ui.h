@@ -7,7 +7,11 @@
 // a press is hit-tested.
 // A scene that has an EventSystem only takes pointer presses while one is enabled, so hiding
 // that object stops every tap until it is shown again (or the next scene).
+// The drawn-button check, on with the developer setting or checkDrawn (the scenario runner's), runs
+// after the layouts: every active, interactable button on a screen canvas whose rectangle draws
+// nothing (DrawnCheck.h) is logged as an error, once per object, and remembered by name.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/EngineModule.h"
@@ -28,6 +32,10 @@ public:
     explicit Ui(Engine& engine);
 
     float dragThreshold = 10;  // pixels a press may move and still click
+    bool checkDrawn = false;   // the drawn-button check without the developer setting
+
+    // The buttons the check found drawing nothing, in the order it found them.
+    const std::vector<std::string>& undrawnButtons() const { return undrawnNames_; }
 
     bool pointerEnabled() const { return eventSystemsKnown_ == 0 || eventSystemsEnabled_ > 0; }
     // The root screen canvases in draw order.
@@ -41,7 +49,7 @@ public:
     void applyLayouts();
 
     void readInput() override;
-    void lateUpdate() override { applyLayouts(); }
+    void lateUpdate() override;
 
 private:
     friend class Canvas;
@@ -53,6 +61,7 @@ private:
     void press(Vec2 at);
     void drag(Vec2 at, Vec2 delta);
     void release(Vec2 at, bool canceled);
+    void checkButtonsDrawn();
 
     Input& input_;
     std::vector<Canvas*> canvases_;
@@ -64,6 +73,8 @@ private:
     Ref<PointerTarget> drag_;       // takes the moves
     Ref<ScrollView> scroll_;        // would take over a press that drags
     Vec2 pressedAt_{0, 0};
+    std::vector<Ref<SceneObject>> undrawn_;  // reported once each
+    std::vector<std::string> undrawnNames_;
 };
 
 }  // namespace eng

@@ -20,6 +20,7 @@
 #include "game/economy/EconomyManager.h"
 #include "game/economy/IapManager.h"
 #include "game/run/moneymeter.h"
+#include "scenes/BuilderParts.h"
 
 namespace scenes {
 
@@ -101,12 +102,15 @@ void buildMeter(eng::Engine& e, SceneObject* winPanel, const char* name, bool is
 void buildPurchaseButtons(eng::Engine& e, SceneObject* menuPanel, const EconomyContent& c) {
     SceneObject* root = hudObject(e, menuPanel, "IapManager", {0, -700});
     auto* iapM = root->addComponent<IapManager>();
-    iapM->noAdsButton = hudObject(e, root, "noAdsButton", {-300, 0})->addComponent<eng::Button>();
+    SceneObject* noAds = labelButton(hudObject(e, root, "noAdsButton", {-300, 0}), "button_plain", "去广告", 40);
+    noAds->getComponent<eng::RectTransform>()->sizeDelta = {200, 100};
+    iapM->noAdsButton = noAds->addComponent<eng::Button>();
     iapM->noAdsDisableButton = hudObject(e, root, "noAdsDisableButton", {-300, 0});
     float x = 0;
     for (const auto& item : c.purchaseButtons) {
         SceneObject* holder = hudObject(e, root, "IapsButton_" + item.itemId, {x, 0});
         SceneObject* button = hudObject(e, holder, "button", {0, 0});
+        button->addComponent<eng::Image>("button_plain");
         button->addComponent<eng::Button>();
         hudText(e, button, "label", {0, 0});
         auto* b = holder->addComponent<IapsButton>();

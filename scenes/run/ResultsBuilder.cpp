@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -59,7 +60,11 @@ void buildWinPanel(eng::Engine& e, IngameUI* UI, ArmoryUI* armorUI) {
     title->setText("胜利！");
     title->fontSize = 110;
     title->color = {1, 0.85f, 0.25f, 1};
-    eng::Text* next = resultText(e, win, "nextPrompt", {0, -560});
+    // The whole panel is the continue button: its prompt is its word.
+    SceneObject* nextLevel = win;
+    for (eng::Transform* child : win->transform().children())
+        if (child->object().name() == "NextLevel") nextLevel = &child->object();
+    eng::Text* next = resultText(e, nextLevel, "nextPrompt", {0, -560});
     next->setText("点击继续");
     next->fontSize = 60;
     // Each star has its place, empty until earned; the earned star itself flies to the crate.
@@ -103,23 +108,62 @@ void buildWinPanel(eng::Engine& e, IngameUI* UI, ArmoryUI* armorUI) {
     }
 }
 
-// A button the player can see: its picture and its word.
-SceneObject* labelled(SceneObject* button, const char* sprite, const char* word) {
-    button->addComponent<eng::Image>(sprite);
-    eng::SceneObject* label = button->engine().createObject("label", button);
-    label->addComponent<eng::RectTransform>()->stretch();
-    auto* text = label->addComponent<eng::Text>(word);
-    text->fontSize = 52;
-    return button;
-}
-
 void buildFailPanels(eng::Engine& e, IngameUI* UI) {
     for (SceneObject* panel : {UI->failPanel.get(), UI->PlanefailPanel.get()}) {
         if (!panel->getComponent<eng::Image>()) panel->addComponent<eng::Image>("shade");
-        labelled(resultButton(e, panel, "RvSkipButton", {0, -200}, UI, "RvSkipButton"), "button_plain", "跳过本关");
-        labelled(resultButton(e, panel, "ReplayLevel", {0, -400}, UI, "ReplayLevel"), "button_plain", "重玩");
+        labelButton(resultButton(e, panel, "RvSkipButton", {0, -200}, UI, "RvSkipButton"), "button_plain", "跳过本关");
+        labelButton(resultButton(e, panel, "ReplayLevel", {0, -400}, UI, "ReplayLevel"), "button_plain", "重玩");
     }
-    labelled(resultButton(e, UI->PlanefailPanel.get(), "ReviveRV", {0, 0}, UI, "ReviveRV"), "button", "复活");
+    labelButton(resultButton(e, UI->PlanefailPanel.get(), "ReviveRV", {0, 0}, UI, "ReviveRV"), "button", "复活");
+}
+
+SceneObject* sized(SceneObject* o, eng::Vec2 size) {
+    o->getComponent<eng::RectTransform>()->sizeDelta = size;
+    return o;
+}
+
+eng::Text* cardText(eng::Engine& e, SceneObject* card, const char* name, eng::Vec2 at, const char* words, float size) {
+    eng::Text* t = resultText(e, card, name, at);
+    t->setText(words);
+    t->fontSize = size;
+    sized(&t->object(), {820, 200});
+    return t;
+}
+
+// Once, on the third level: the plane can be upgraded. The plane stays in sight below the card.
+void buildPlaneUpgrade(eng::Engine& e, SceneObject* canvas, IngameUI* UI) {
+    SceneObject* panel = fullPanel(e, canvas, "PlaneUpgradePanel");
+    UI->PlaneUpgradePanel = panel;
+    SceneObject* card = dialogCard(e, panel, {0, 200}, {900, 720}, "飞机升级");
+    SceneObject* badge = sized(resultWidget(e, card, "upgradeBadge", {0, 400}), {140, 140});
+    badge->addComponent<eng::Image>("badge_upgrade");
+    badge->addComponent<eng::Text>("▲")->fontSize = 80;
+    cardText(e, card, "upgradeText", {0, 50}, "在军械库用卡片和金币升级飞机：\n生命更多，火力更强！", 46);
+    labelButton(sized(resultButton(e, card, "DisablePlaneUpgrade", {0, -240}, UI, "DisablePlaneUpgrade"), {460, 140}),
+                "button", "知道了", 56);
+}
+
+// The super-missile trial: what it gives, the two numbers it doubles, try it or leave it.
+void buildTrialOffer(eng::Engine& e, SceneObject* canvas, IngameUI* UI) {
+    SceneObject* trial = fullPanel(e, canvas, "ChaoJiDaoDan");
+    UI->ChaoJiDaoDan = trial;
+    SceneObject* card = dialogCard(e, trial, {0, 0}, {900, 1000}, "超级导弹");
+    cardText(e, card, "trialText", {0, 260}, "本关试用：导弹数量和伤害翻倍", 46);
+    cardText(e, card, "shanghaiLabel", {-200, 120}, "伤害", 44);
+    cardText(e, card, "daodanLabel", {200, 120}, "导弹", 44);
+    UI->ChaoJiDaoDan_shanghaiTxt = resultText(e, card, "ChaoJiDaoDan_shanghaiTxt", {-200, 20});
+    UI->ChaoJiDaoDan_daodanTxt = resultText(e, card, "ChaoJiDaoDan_daodanTxt", {200, 20});
+    for (eng::Text* number : {UI->ChaoJiDaoDan_shanghaiTxt.get(), UI->ChaoJiDaoDan_daodanTxt.get()}) {
+        number->fontSize = 84;
+        number->color = {1, 0.85f, 0.25f, 1};
+        sized(&number->object(), {360, 120});
+    }
+    SceneObject* sure = resultButton(e, card, "ChaoJiDaoDan_rvBtn", {0, -190}, UI, "OnSureChaoJiDaoDan");
+    UI->ChaoJiDaoDan_rvBtn = labelButton(sized(sure, {520, 150}), "button", "试用", 60);
+    UI->ChaoJiDaoDan_rvIcon = sized(resultWidget(e, sure, "ChaoJiDaoDan_rvIcon", {-180, 0}), {90, 90});
+    UI->ChaoJiDaoDan_rvIcon->addComponent<eng::Image>("icon_video");
+    SceneObject* close = resultButton(e, card, "ChaoJiDaoDan_closeBtn", {0, -370}, UI, "OnCancleChaoJiDaoDan");
+    UI->ChaoJiDaoDan_closeBtn = labelButton(sized(close, {360, 110}), "button_plain", "不用了", 44);
 }
 
 void buildHud(eng::Engine& e, SceneObject* canvas, IngameUI* UI) {
@@ -127,20 +171,27 @@ void buildHud(eng::Engine& e, SceneObject* canvas, IngameUI* UI) {
     UI->countdownText = resultText(e, UI->continuePanel.get(), "countdownText", {0, 0});
     if (!UI->bosspanel) UI->bosspanel = fullPanel(e, canvas, "bosspanel");
     UI->TutorialObj = resultWidget(e, canvas, "TutorialObj", {0, -300}, false);
+    sized(UI->TutorialObj.get(), {800, 120});
+    UI->TutorialObj->addComponent<eng::Text>("左右滑动，飞向好的门")->fontSize = 52;
 
-    UI->PlaneUpgradePanel = fullPanel(e, canvas, "PlaneUpgradePanel");
-    resultButton(e, UI->PlaneUpgradePanel.get(), "DisablePlaneUpgrade", {0, -500}, UI, "DisablePlaneUpgrade");
+    buildPlaneUpgrade(e, canvas, UI);
 
     UI->DoubleGunButton = resultWidget(e, UI->gameplayPanel ? UI->gameplayPanel.get() : canvas, "DoubleGunButton", {-380, 600}, false);
     UI->doubleGunTimerText = resultText(e, UI->DoubleGunButton.get(), "doubleGunTimerText", {0, 0});
 
-    SceneObject* trial = fullPanel(e, canvas, "ChaoJiDaoDan");
-    UI->ChaoJiDaoDan = trial;
-    UI->ChaoJiDaoDan_rvBtn = resultButton(e, trial, "ChaoJiDaoDan_rvBtn", {0, -200}, UI, "OnSureChaoJiDaoDan");
-    UI->ChaoJiDaoDan_rvIcon = resultWidget(e, UI->ChaoJiDaoDan_rvBtn.get(), "ChaoJiDaoDan_rvIcon", {-150, 0});
-    UI->ChaoJiDaoDan_closeBtn = resultButton(e, trial, "ChaoJiDaoDan_closeBtn", {0, -400}, UI, "OnCancleChaoJiDaoDan");
-    UI->ChaoJiDaoDan_shanghaiTxt = resultText(e, trial, "ChaoJiDaoDan_shanghaiTxt", {-150, 200});
-    UI->ChaoJiDaoDan_daodanTxt = resultText(e, trial, "ChaoJiDaoDan_daodanTxt", {150, 200});
+    buildTrialOffer(e, canvas, UI);
+}
+
+// The full crate's box. Its cards come with the loot screen; until then it shows the box and goes on.
+void buildLootPanel(eng::Engine& e, SceneObject* canvas, LootManager* loot) {
+    SceneObject* panel = fullPanel(e, canvas, "lootPanel");
+    panel->addComponent<eng::Image>("loot_back");  // the win panel behind is done with
+    loot->lootPanel = panel;
+    SceneObject* card = dialogCard(e, panel, {0, 0}, {900, 1100}, "宝箱已满");
+    sized(resultWidget(e, card, "crate", {0, 110}), {380, 320})->addComponent<eng::Image>("crate");
+    cardText(e, card, "lootText", {0, -160}, "星星装满了宝箱！", 46);
+    labelButton(sized(resultButton(e, card, "ContinueButton", {0, -380}, loot, "ContinueButton"), {460, 140}), "button",
+                "继续", 56);
 }
 
 }  // namespace
@@ -149,9 +200,16 @@ void buildResultPanels(eng::Engine& e, SceneObject* hudCanvas, IngameUI* UI, Arm
     buildWinPanel(e, UI, armorUI);
     buildFailPanels(e, UI);
     buildHud(e, hudCanvas, UI);
-    auto* loot = e.createObject("LootManager", hudCanvas)->addComponent<LootManager>();
-    loot->lootPanel = fullPanel(e, hudCanvas, "lootPanel");
-    resultButton(e, loot->lootPanel.get(), "ContinueButton", {0, -600}, loot, "ContinueButton");
+    buildLootPanel(e, hudCanvas, e.createObject("LootManager", hudCanvas)->addComponent<LootManager>());
+    // The scene's own bare panels get their words.
+    if (SceneObject* loading = UI->loadingPanel.get()) {
+        loading->addComponent<eng::Image>("loot_back");
+        cardText(e, loading, "loadingText", {0, 0}, "加载中…", 60);
+    }
+    if (SceneObject* warning = UI->RocketPanel.get()) {
+        eng::Text* t = cardText(e, warning, "RocketWarning", {0, 520}, "导弹来袭！", 64);
+        t->color = {1, 0.3f, 0.25f, 1};
+    }
     UI->armorUI = armorUI;
 }
 
