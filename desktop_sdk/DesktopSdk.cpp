@@ -47,6 +47,14 @@ bool readStringMap(const eng::Json& json, const char* name, std::map<std::string
     return true;
 }
 
+std::optional<GameConfigAnswer> gameConfigAnswer(const std::string& word) {
+    if (word == "answer") return GameConfigAnswer::Answer;
+    if (word == "late") return GameConfigAnswer::Late;
+    if (word == "failure") return GameConfigAnswer::Failure;
+    if (word == "never") return GameConfigAnswer::Never;
+    return std::nullopt;
+}
+
 }  // namespace
 
 DesktopSdk::DesktopSdk(DesktopSdkSettings settings) : settings_(std::move(settings)) {
@@ -74,10 +82,25 @@ void DesktopSdk::addHandlers() {
 
     // Configuration and device facts.
     on("initGameConfig", [this](const SdkArgs&) -> SdkValue {
-        later(kConfigFetchSeconds, protocol::kCoreManager, protocol::kGameConfig, "0");
+        switch (settings_.gameConfig) {
+            case GameConfigAnswer::Answer:
+                later(kConfigFetchSeconds, protocol::kCoreManager, protocol::kGameConfig, "0");
+                break;
+            case GameConfigAnswer::Late:
+                if (!remoteAt_) remoteAt_ = now_ + settings_.gameConfigSeconds;
+                later(*remoteAt_ - now_, protocol::kCoreManager, protocol::kGameConfig, "0");
+                break;
+            case GameConfigAnswer::Failure:
+                later(kConfigFetchSeconds, protocol::kCoreManager, protocol::kGameConfig, "1");
+                break;
+            case GameConfigAnswer::Never: break;
+        }
         return {};
     });
     auto remote = [this, text](const SdkArgs& a) -> SdkValue {
+        // Held back or failed: nothing fetched yet, so nothing to read.
+        const bool arrived = settings_.gameConfig == GameConfigAnswer::Answer || (remoteAt_ && now_ >= *remoteAt_ - 1e-9);
+        if (!arrived) return std::string();
         auto it = remote_.find(text(a, 0));
         return it == remote_.end() ? std::string() : it->second;
     };
@@ -162,6 +185,7 @@ void DesktopSdk::addHandlers() {
     });
     on("applicationExit", [this](const SdkArgs&) -> SdkValue {
         exitRequested_ = true;
+        if (onExit) onExit();
         return {};
     });
     on("d", [text](const SdkArgs& a) -> SdkValue {
@@ -472,6 +496,10 @@ bool DesktopSdk::configure(const eng::Json& s, std::string& error) {
         else if ((key == "loadSeconds" || key == "answerSeconds") && v.is_number() && v.get<double>() >= 0)
             (key == "loadSeconds" ? settings.loadSeconds : settings.answerSeconds) = v.get<double>();
         else if (key == "videoScreen" && v.is_boolean()) settings.videoScreen = v.get<bool>();
+        else if (key == "initGameConfig" && v.is_string() && gameConfigAnswer(v.get<std::string>()))
+            settings.gameConfig = *gameConfigAnswer(v.get<std::string>());
+        else if (key == "initGameConfigSeconds" && v.is_number() && v.get<double>() >= 0 && v.get<double>() <= 3600)
+            settings.gameConfigSeconds = v.get<double>();
         else if ((key == "channel" || key == "projectId" || key == "pay") && v.is_string())
             (key == "channel" ? channel : key == "projectId" ? projectId : pay) = v.get<std::string>();
         else {
@@ -511,6 +539,7 @@ bool DesktopSdk::configureFromFile(const std::filesystem::path& file, std::strin
 
 std::shared_ptr<DesktopSdk> installDesktopSdk(eng::Engine& engine, DesktopSdkSettings settings) {
     auto sdk = std::make_shared<DesktopSdk>(std::move(settings));
+    sdk->onExit = [&engine] { engine.requestQuit(); };
     engine.module<eng::SdkTransport>().install(sdk);
     return sdk;
 }

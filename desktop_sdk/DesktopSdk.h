@@ -26,11 +26,18 @@ class Engine;
 
 namespace desktop {
 
+// How "initGameConfig" answers: at once (after the fetch's moment), only after `gameConfigSeconds`,
+// with a failure, or never. Until a success arrives the remote values read as "" (except at once,
+// where they are there from the start).
+enum class GameConfigAnswer { Answer, Late, Failure, Never };
+
 struct DesktopSdkSettings {
     std::filesystem::path dataFolder;   // analytics log and the guest account live here
     std::filesystem::path assetsFolder; // files the SDK hands out by name ("getAssetsFileData")
     double loadSeconds = 0.5;           // until an ad is ready, from start and after each show
     double answerSeconds = 0;           // from "openAd" to its result, when no screen shows it
+    GameConfigAnswer gameConfig = GameConfigAnswer::Answer;
+    double gameConfigSeconds = 45;      // a late answer's wait: past the game's 30 s by default
     bool videoScreen = false;           // the window shows videos and interstitials (see pendingVideo)
 };
 
@@ -80,6 +87,8 @@ public:
     const std::map<std::string, std::string>& nativeAds() const { return nativeAds_; }
     const std::vector<std::string>& toasts() const { return toasts_; }
     bool exitRequested() const { return exitRequested_; }
+    // What "applicationExit" does besides noting it: the desktop's way to quit the application.
+    std::function<void()> onExit;
     const std::deque<eng::Json>& analyticsEvents() const { return analytics_; }
     const std::string& guestAccountId() const { return accountId_; }
 
@@ -128,6 +137,7 @@ private:
     std::map<std::string, double> readyAt_;  // after a show; before that, start + load
     std::vector<Due> due_;
     std::optional<PendingVideo> pendingVideo_;
+    std::optional<double> remoteAt_;  // when a held-back remote configuration arrives
     bool bannerShown_ = false;
     std::map<std::string, std::string> nativeAds_;
 

@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputBlocker.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/combat/AudioManager.h"
@@ -57,6 +59,8 @@ void buildTips(Engine& e) {
 }
 
 // The in-game exit dialog, over every scene.
+// The in-game quit question: a shade that takes every tap while it shows, a box with the question
+// and the two answers.
 void buildExitDialog(Engine& e) {
     if (e.findComponent<GameExitManager>(true)) return;
     SceneObject* root = e.createObject("GameExitManager");
@@ -65,22 +69,40 @@ void buildExitDialog(Engine& e) {
     root->addComponent<eng::RectTransform>();
     auto* exit = root->addComponent<GameExitManager>();
     SceneObject* dialog = e.createObject("ExitGo", root);
-    auto* rect = dialog->addComponent<eng::RectTransform>();
-    rect->anchorMin = {0, 0};
-    rect->anchorMax = {1, 1};
-    rect->sizeDelta = {0, 0};
+    dialog->addComponent<eng::RectTransform>()->stretch();
+    dialog->addComponent<eng::Image>("shade");
+    dialog->addComponent<eng::InputBlocker>();
     dialog->setActive(false);
+    SceneObject* box = e.createObject("ExitPanel", dialog);
+    auto* boxRect = box->addComponent<eng::RectTransform>();
+    boxRect->sizeDelta = {860, 620};
+    box->addComponent<eng::Image>("panel");
+    auto label = [&e](SceneObject* parent, const char* name, const char* text, eng::Vec2 at, eng::Vec2 size, float fontSize) {
+        SceneObject* o = e.createObject(name, parent);
+        auto* r = o->addComponent<eng::RectTransform>();
+        r->anchoredPosition = at;
+        r->sizeDelta = size;
+        o->addComponent<eng::Text>(text)->fontSize = fontSize;
+        return o;
+    };
+    label(box, "ExitTitle", "退出游戏？", {0, 170}, {760, 120}, 64);
+    label(box, "ExitText", "确定要退出游戏吗？", {0, 40}, {760, 90}, 40);
     const struct {
         const char* name;
         const char* operation;
+        const char* text;
+        const char* sprite;
         float x;
-    } buttons[] = {{"SureBtn", "OnSureBtnClick", -200}, {"CancleBtn", "OnCancleBtnClick", 200}};
+    } buttons[] = {{"SureBtn", "OnSureBtnClick", "退出", "button_plain", -200},
+                   {"CancleBtn", "OnCancleBtnClick", "取消", "button", 200}};
     for (const auto& b : buttons) {
-        SceneObject* o = e.createObject(b.name, dialog);
+        SceneObject* o = e.createObject(b.name, box);
         auto* r = o->addComponent<eng::RectTransform>();
-        r->anchoredPosition = {b.x, -200};
-        r->sizeDelta = {300, 120};
+        r->anchoredPosition = {b.x, -170};
+        r->sizeDelta = {320, 130};
+        o->addComponent<eng::Image>(b.sprite);
         o->addComponent<eng::Button>()->onClick.addOperation(exit, b.operation);
+        label(o, "Text", b.text, {0, 0}, {300, 110}, 52);
     }
     exit->ExitGo = dialog;
 }

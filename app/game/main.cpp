@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
         // With --frames alone it plays that many frames in real time and quits.
         const bool counted = app.count("--frames") > 0;
         window.frameSeconds();
-        for (int played = 0; window.pollEvents() && (!counted || played < frames); ++played) {
+        for (int played = 0; !engine.quitRequested() && window.pollEvents() && (!counted || played < frames); ++played) {
             engine.stepSeconds(window.frameSeconds());
             window.draw();
             window.swap();

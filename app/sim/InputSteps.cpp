@@ -9,7 +9,7 @@ namespace sim {
 namespace {
 // Runs frames until the scripted source has fed everything it was given.
 void drain(eng::Engine& engine, eng::Input& input) {
-    while (!input.script().idle()) engine.step();
+    while (!input.script().idle() && !engine.quitRequested()) engine.step();
 }
 }  // namespace
 

@@ -180,7 +180,7 @@ PlayResult playLevels(Session& session, const PlayOptions& options) {
             result.stuck = true;
             break;
         }
-        if (static_cast<int>(result.rows.size()) >= options.levels) break;
+        if (static_cast<int>(result.rows.size()) >= options.levels || engine.quitRequested()) break;
         engine.step();
         if (engine.scenes().loadCount() != loads) {
             loads = engine.scenes().loadCount();

@@ -144,7 +144,7 @@ bool Session::setUp(const Scenario& scenario, std::string& error) {
 void Session::runGameSeconds(double seconds) {
     // Scaled time; frames at time scale 0 count their real length, so a paused game cannot stall a run.
     double passed = 0;
-    while (passed < seconds - eng::Time::kEpsilon) {
+    while (passed < seconds - eng::Time::kEpsilon && !engine_->quitRequested()) {
         engine_->step();
         const eng::Time& t = engine_->time();
         passed += t.timeScale > 0 ? t.deltaTime : t.unscaledDeltaTime;
@@ -209,7 +209,7 @@ bool Session::step(const Step& s, std::string& failure) {
                     failure = ev.error;
                     return false;
                 }
-                if (ev.holds) return true;
+                if (ev.holds || engine_->quitRequested()) return true;
                 if (engine_->time().unscaledTime - start >= s.seconds - eng::Time::kEpsilon) {
                     failure = "timed out after " + std::to_string(s.seconds) + " s; " + s.condition.left + " is " +
                               ev.actual;
@@ -254,6 +254,11 @@ bool Session::run(const Scenario& scenario, std::string& failure) {
         if (!ok) {
             failure = s.describe() + ": " + why;
             return false;
+        }
+        if (engine_->quitRequested()) {
+            // The game quit (its exit dialog's confirm): the run ends here, after that frame.
+            spdlog::info("the game quit; the scenario ends at {}", s.describe());
+            return true;
         }
     }
     return true;

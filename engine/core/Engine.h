@@ -60,6 +60,9 @@ public:
     void stepSeconds(double realSeconds);  // one frame of a measured length (window), capped
     void run(int frames);
     void runFor(double gameSeconds);     // frames until scaled time has advanced this much
+    // The game asked to end (the application's quit): whatever drives the frames stops after this one.
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
 
     const Time& time() const { return time_; }
     // Clamped to 0 .. Time::kMaxTimeScale; NaN and infinity are refused (logged, the scale unchanged).
@@ -199,6 +202,7 @@ private:
     uint64_t componentSetVersion_ = 0;
     int buildDepth_ = 0;
     bool anyDoomed_ = false;
+    bool quitRequested_ = false;
 
     SceneManager scenes_;
     Templates templates_;

@@ -17,6 +17,7 @@
 #include "game/armory/ArmoryDataSaver.h"
 #include "game/combat/AIManager.h"
 #include "game/combat/AudioManager.h"
+#include "game/combat/GameExitManager.h"
 #include "game/combat/bullet.h"
 #include "game/combat/planeCntrlr.h"
 #include "game/economy/pluginScript.h"
@@ -88,7 +89,8 @@ float ShooterCntrl::ClampAngle(float angle, float min, float max) {
 // ---- Each frame --------------------------------------------------------------------------
 
 void ShooterCntrl::update() {
-    if (!StartMoving || !canshoot || isDead) return;
+    // The quit question takes every tap while it shows.
+    if (!StartMoving || !canshoot || isDead || GameExitManager::showExit) return;
     aim();
     fire();
 }

@@ -24,6 +24,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/combat/AudioManager.h"
+#include "game/combat/GameExitManager.h"
 #include "game/combat/planeCntrlr.h"
 #include "game/combat/PlaneHealthShow.h"
 #include "game/combat/planegunmanager.h"
@@ -211,7 +212,9 @@ void newrocketContrlr::rampSpeeds(float dt) {
 
 void newrocketContrlr::movementStep(float dt) {
     const eng::Input& input = engine().module<eng::Input>();
-    if (input.pointerHeld() && !stopCircleMovement) {
+    // The quit question takes every tap while it shows.
+    const bool steering = input.pointerHeld() && !GameExitManager::showExit;
+    if (steering && !stopCircleMovement) {
         float step = 0;
         if (input.touchCount() > 0 && input.touch(0).phase == eng::TouchPhase::Moved)
             step = input.touch(0).deltaPosition.x * swipeSpeed / 18.0f * kRadiansPerDegree;

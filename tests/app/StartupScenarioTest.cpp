@@ -26,3 +26,28 @@ TEST(StartupScenario, TheRemoteBossValueComesFromTheDesktopSdk) {
         {"expect": "GameCtrl.bossRvShow_AtNow == false"}]})", dir);
     ASSERT_EQ(r.status, 0) << r.out << r.err;
 }
+
+// A remote configuration held back past the game's 30 s wait, or failed, is played through: the boss
+// video stays at once and the game says the remote values have not come; one that comes in time
+// (late by 2 s) is taken.
+TEST(StartupScenario, ARemoteConfigurationThatComesLateOrFailsIsPlayedThrough) {
+    TempDir dir;
+    struct Case {
+        const char* sdk;
+        double waitSeconds;
+        bool got, videoAtOnce;
+    };
+    for (const Case c : {Case{R"("initGameConfig": "late")", 35, false, true},
+                         Case{R"("initGameConfig": "late", "initGameConfigSeconds": 2)", 3, true, false},
+                         Case{R"("initGameConfig": "failure")", 3, false, true},
+                         Case{R"("initGameConfig": "never")", 35, false, true}, Case{R"("channel": "desktop")", 1, true, false}}) {
+        SCOPED_TRACE(c.sdk);
+        const auto r = testing_support::runScenario(std::string(R"({"sdk": {"remote": {"boss": "2"}, )") + c.sdk +
+                                                        R"(}, "steps": [{"until": "scene == 1", "timeout": 3},
+            {"expect": "active:StartButton == true"}, {"wait": )" + std::to_string(c.waitSeconds) + R"(},
+            {"expect": "CoreManager.gameParamsGot == )" + (c.got ? "true" : "false") + R"("},
+            {"expect": "GameCtrl.bossRvShow_AtNow == )" + (c.videoAtOnce ? "true" : "false") + R"("}]})",
+                                                    dir);
+        ASSERT_EQ(r.status, 0) << r.out << r.err;
+    }
+}

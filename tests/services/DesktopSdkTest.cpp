@@ -153,6 +153,45 @@ TEST_F(DesktopFixture, ConfigureTakesAdsRemoteValuesAndSwitchesOrNothingOnAnErro
     EXPECT_EQ(std::get<std::string>(call("getChannel")), "oppo_test");
 }
 
+// The remote configuration can be held back or fail, so a game whose fetch never answers can be
+// played: until a success the remote values read as nothing.
+TEST_F(DesktopFixture, TheRemoteConfigurationCanComeLateFailOrNever) {
+    struct Case {
+        const char* settings;
+        double askedAt, answerAt;  // seconds; a negative answer time: none comes
+        const char* text;
+    };
+    for (const Case c : {Case{R"({"initGameConfig": "late", "initGameConfigSeconds": 5})", 1, 6, "0"},
+                         Case{R"({"initGameConfig": "failure"})", 1, 1.2, "1"},
+                         Case{R"({"initGameConfig": "never"})", 1, -1, ""}}) {
+        SCOPED_TRACE(c.settings);
+        DesktopSdkSettings settings;
+        settings.dataFolder = dir.path();
+        sdk = std::make_unique<DesktopSdk>(settings);
+        outbox.posts.clear();
+        sdk->connect(&outbox);
+        std::string error;
+        ASSERT_TRUE(sdk->configure(eng::Json::parse(std::string(R"({"remote": {"boss": "2"}, )") + (c.settings + 1)), error))
+            << error;
+        sdk->advance(c.askedAt);
+        call("initGameConfig", {int32_t{1}});
+        sdk->advance(c.askedAt + 0.5);
+        if (c.answerAt > c.askedAt + 0.5) EXPECT_TRUE(outbox.posts.empty());
+        EXPECT_EQ(std::get<std::string>(call("getConfigValue", {std::string("boss")})), "");
+        sdk->advance(100);
+        if (c.answerAt < 0) {
+            EXPECT_TRUE(outbox.posts.empty());
+        } else {
+            EXPECT_EQ(takeOne("GetGameConfigCallBack"), c.text);
+        }
+        EXPECT_EQ(std::get<std::string>(call("getConfigValue", {std::string("boss")})), std::string(c.text) == "0" ? "2" : "");
+    }
+    std::string error;
+    for (const char* bad : {R"({"initGameConfig": "maybe"})", R"({"initGameConfig": 1})", R"({"initGameConfigSeconds": -2})"}) {
+        EXPECT_FALSE(sdk->configure(eng::Json::parse(bad), error)) << bad;
+    }
+}
+
 TEST_F(DesktopFixture, RemoteValuesComeFromALocalJsonFile) {
     const auto file = dir / "sdk.json";
     eng::files::writeAtomic(file, R"({"remote": {"OpenBossRv": "1"}, "projectId": "42"})");

@@ -195,7 +195,11 @@ void CoreManager::SetOnNewConfigFectched(ConfigCallback callback) {
     getGameConfigCallFun.add("initGameConfig", std::move(callback), 0);
 }
 
-void CoreManager::GetGameConfigCallBack(std::string text) { getGameConfigCallFun.answer("initGameConfig", text == "0"); }
+void CoreManager::GetGameConfigCallBack(std::string text) {
+    // The remote values are there once a success came, even one too late for its request.
+    if (text == "0") gameParamsGot = true;
+    getGameConfigCallFun.answer("initGameConfig", text == "0");
+}
 
 // ---- redeem codes ----
 
@@ -716,6 +720,7 @@ void CoreManager::update() {
 
 bool CoreManager::writeState(nlohmann::ordered_json& out) const {
     out["timerTasks"] = tasks_.size();
+    out["gameParamsGot"] = gameParamsGot;
     out["order"] = order.ordertList.size();
     return true;
 }

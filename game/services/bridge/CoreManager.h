@@ -237,6 +237,8 @@ public:
     void RemoveTimerTask(const std::string& name);
     bool HasTimerTask(const std::string& name) const;
     float timer = 1;
+    // A remote configuration answered with success (Platform::IsGameParamsGot).
+    bool gameParamsGot = false;
 
     // --- receivers of the native side's texts ---
     void GetGameConfigCallBack(std::string text);

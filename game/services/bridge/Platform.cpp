@@ -2,7 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Haptics.h"
-#include "game/services/bootstrap/GameCtrl.h"
 #include "game/services/bridge/AndroidBridge.h"
 #include "game/services/bridge/CoreManager.h"
 #include "game/services/bridge/ToolManager.h"
@@ -43,4 +42,4 @@ std::string Platform::GetGameParamValue(const std::string& key, const std::strin
     return v.empty() ? defaultValue : v;
 }
 
-bool Platform::IsGameParamsGot() { return GameCtrl::isFirstLoaded; }
+bool Platform::IsGameParamsGot() { return platformCore().gameParamsGot; }
