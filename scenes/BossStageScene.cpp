@@ -51,7 +51,8 @@
 #include "scenes/BootstrapScenes.h"
 #include "scenes/BuilderParts.h"
 #include "scenes/run/EconomyBuilder.h"
-#include "scenes/run/MenuBuilder.h"
+#include "scenes/run/HudBuilder.h"
+#include "scenes/run/HudLayout.h"
 #include "scenes/run/PlaneBuilder.h"
 #include "scenes/run/SettingsBuilder.h"
 #include "game/SceneIndex.h"
@@ -327,28 +328,11 @@ struct Hud {
 Hud buildHud(Engine& e, SceneObject* canvas) {
     Hud h;
     IngameUI* UI = h.UI = canvas->addComponent<IngameUI>();
-    h.menu = hudPanel(e, canvas, "menuPanel", true);
-    buildStartButton(e, h.menu, UI);
-    SceneObject* strip = e.createObject("levelParent", h.menu);
-    for (int i = 0; i < 5; ++i) {
-        SceneObject* step = e.createObject("step" + std::to_string(i), strip);
-        e.createObject("current", step)->setActive(false);
-        e.createObject("done", step)->setActive(false);
-    }
-    auto* progress = h.menu->addComponent<levelprogress>();
-    progress->levelParent = strip;
-    UI->lP = progress;
-    UI->menuPanel = h.menu;
-    UI->gameplayPanel = hudPanel(e, canvas, "gameplayPanel", false);
-    UI->commonPanel = hudPanel(e, canvas, "commonPanel", true);
-    UI->LevelText = hudLabel(e, UI->commonPanel.get(), "LevelText", {0, 820});
-    UI->cashText = hudLabel(e, UI->commonPanel.get(), "cashText", {380, 880});
+    const HudLayout hud = HudLayout::load(*e.content());
+    UI->lP = buildTopHud(e, canvas, UI, hud, false);
+    h.menu = UI->menuPanel.get();
     UI->cashUIObj = UI->cashText->object().addComponent<eng::Animator>();
-    UI->winPanel = hudPanel(e, canvas, "winPanel", false);
-    hudPanel(e, UI->winPanel.get(), "NextLevel", true)->addComponent<eng::Button>()->onClick.addOperation(UI, "NextLevel");
-    UI->failPanel = hudPanel(e, canvas, "failPanel", false);
-    UI->PlanefailPanel = hudPanel(e, canvas, "PlanefailPanel", false);
-    UI->failpaneltext = hudLabel(e, UI->PlanefailPanel.get(), "failpaneltext", {0, 400});
+    buildResultShells(e, canvas, UI, hud);
     UI->loadingPanel = hudPanel(e, canvas, "loadingPanel", false);
     UI->bossFightRvPanel = hudPanel(e, canvas, "bossFightRvPanel", false);
     UI->bossNormalButton = hudPanel(e, UI->bossFightRvPanel.get(), "bossNormalButton", false);

@@ -41,7 +41,8 @@
 #include "scenes/BuilderParts.h"
 #include "scenes/run/EconomyBuilder.h"
 #include "scenes/run/EndZoneBuilder.h"
-#include "scenes/run/MenuBuilder.h"
+#include "scenes/run/HudBuilder.h"
+#include "scenes/run/HudLayout.h"
 #include "scenes/run/PlaneBuilder.h"
 #include "scenes/run/ResultsBuilder.h"
 #include "scenes/run/SettingsBuilder.h"
@@ -65,6 +66,7 @@ struct Background {
     eng::Vec3 pieceAt{0, 0, 0};  // its place from the end zone: beyond the row, clear of the cameras
     float fogHeight = 0;     // of the fog plane
     eng::Color fogMaterial;  // the fog plane's colour
+    eng::Color endSky;       // over the end zone's ground
 };
 
 struct CameraPose {
@@ -93,8 +95,9 @@ struct RunSceneContent {
         RunSceneContent s;
         for (const auto& b : n["backgrounds"].elements()) {
             s.backgrounds.push_back({b["name"].asString(), b["sky"].asColor(), b["fog"].asColor(), b["fogEnd"].asColor(),
-                                     b["piece"].asString(), {}, b["fogHeight"].asFloat(), b["fogMaterial"].asColor()});
+                                     b["piece"].asString(), {}, b["fogHeight"].asFloat(), b["fogMaterial"].asColor(), {}});
             if (b.has("pieceAt")) s.backgrounds.back().pieceAt = b["pieceAt"].asVec3();
+            s.backgrounds.back().endSky = b.has("endSky") ? b["endSky"].asColor() : s.backgrounds.back().sky;
         }
         if (s.backgrounds.empty()) n["backgrounds"].fail("needs at least one background");
         if (n.has("fog")) {
@@ -204,6 +207,9 @@ void buildRunLevel(Engine& e) {
         gM->skies.push_back(sky);
         gM->fogColor.push_back(b.fog);
         gM->fogEndColor.push_back(b.fogEnd);
+        auto endSky = eng::Material::create(e, "EndSky_" + b.name, "Skybox");
+        endSky->setColor(b.endSky);
+        gM->endSkies.push_back(endSky);
     }
     auto& render = e.module<eng::RenderSettings>();
     render.setFog({true, scene.backgrounds[0].fog, scene.fogStart, scene.fogEnd});
@@ -257,31 +263,17 @@ void buildRunLevel(Engine& e) {
     // HUD.
     auto* UI = canvas->addComponent<IngameUI>();
     UI->cS = canvas->getComponent<eng::Canvas>();
-    SceneObject* menu = hudPanel(e, canvas, "menuPanel", true);
-    buildStartButton(e, menu, UI);
-    SceneObject* strip = e.createObject("levelParent", menu);
-    for (int i = 0; i < 5; ++i) {
-        SceneObject* step = e.createObject("step" + std::to_string(i), strip);
-        e.createObject("current", step)->setActive(false);
-        e.createObject("done", step)->setActive(false);
-    }
-    auto* progress = menu->addComponent<levelprogress>();
-    progress->levelParent = strip;
-    UI->menuPanel = menu;
-    UI->gameplayPanel = hudPanel(e, canvas, "gameplayPanel", true);
-    UI->commonPanel = hudPanel(e, canvas, "commonPanel", true);
-    UI->LevelText = hudLabel(e, UI->commonPanel.get(), "LevelText", {0, 820});
-    UI->cashText = hudLabel(e, UI->commonPanel.get(), "cashText", {380, 880});
+    const HudLayout hud = HudLayout::load(content);
+    levelprogress* progress = buildTopHud(e, canvas, UI, hud, true);
+    SceneObject* menu = UI->menuPanel.get();
     UI->cashUIObj = UI->cashText->object().addComponent<eng::Animator>();
     UI->RocketPanel = hudPanel(e, canvas, "RocketPanel", false);
     UI->healthContainer = hudPanel(e, UI->gameplayPanel.get(), "healthContainer", true);
-    UI->RocketUpgradeText = hudLabel(e, canvas, "RocketUpgradeText", {0, 300});
+    UI->RocketUpgradeText = hudLabel(e, canvas, "RocketUpgradeText", {});
+    place(*UI->RocketUpgradeText, hud[HudPiece::RocketUpgradeText]);
+    UI->RocketUpgradeText->outline = true;
     UI->RocketUpgradeText->object().setActive(false);
-    UI->winPanel = hudPanel(e, canvas, "winPanel", false);
-    hudPanel(e, UI->winPanel.get(), "NextLevel", true)->addComponent<eng::Button>()->onClick.addOperation(UI, "NextLevel");
-    UI->failPanel = hudPanel(e, canvas, "failPanel", false);
-    UI->PlanefailPanel = hudPanel(e, canvas, "PlanefailPanel", false);
-    UI->failpaneltext = hudLabel(e, UI->PlanefailPanel.get(), "failpaneltext", {0, 400});
+    buildResultShells(e, canvas, UI, hud);
 
     // The plane is its own object, so it can die, revive and fly off apart from the missiles; until
     // the drop it rides with the swarm's tilting holder, so plane and missiles lean together.
@@ -368,6 +360,7 @@ void checkRunLevelContent(eng::Content& content) {
     ADManager::TimeLimits::load(content);
     MetaConfig::load(content);
     EndZoneContent::load(content);
+    HudLayout::load(content);
 }
 
 }  // namespace scenes

@@ -8,7 +8,10 @@ namespace eng {
 void TextLabel::setText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
-    record(engine(), "label.set", object().name(), {{"text", text_}});
+    Json args{{"text", text_}};
+    if (outline) args["outline"] = true;
+    if (minScreenHeight > 0) args["minScreenHeight"] = minScreenHeight;
+    record(engine(), "label.set", object().name(), std::move(args));
 }
 
 }  // namespace eng

@@ -1,6 +1,9 @@
 #pragma once
 // Text standing in the world (damage numbers, gate values, progress labels), drawn at its object's
-// pose; `size` is the height of a line in world units. Text changes are recorded as "label.set".
+// pose; `size` is the height of a line in world units, but a label with `minScreenHeight` (a fraction
+// of the screen's height) never draws shorter than that on the screen, so a far sign stays readable.
+// With `outline` each glyph is ringed in the outline colour. Text changes are recorded as
+// "label.set", with the outline flag and the least height when they are set.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -19,6 +22,9 @@ public:
     Color color;
     float size = 1;
     TextAlignment alignment = TextAlignment::Center;
+    bool outline = false;
+    Color outlineColor{0.05f, 0.06f, 0.12f, 0.9f};
+    float minScreenHeight = 0;
 
 private:
     std::string text_;

@@ -15,7 +15,12 @@ SpriteTable SpriteTable::load(Content& content) {
         if (shape == "rounded") look.shape = SpriteShape::Rounded;
         else if (shape == "circle") look.shape = SpriteShape::Circle;
         else if (shape == "star") look.shape = SpriteShape::Star;
-        else if (shape != "rect") n["shape"].fail("is \"" + shape + "\"; expected rect, rounded, circle or star");
+        else if (shape == "coin") look.shape = SpriteShape::Coin;
+        else if (shape == "brick") look.shape = SpriteShape::Brick;
+        else if (shape == "missile") look.shape = SpriteShape::Missile;
+        else if (shape == "video") look.shape = SpriteShape::Video;
+        else if (shape != "rect")
+            n["shape"].fail("is \"" + shape + "\"; expected rect, rounded, circle, star, coin, brick, missile or video");
         if (n.has("color")) look.color = n["color"].asColor();
         if (name.empty() || name == "*") n.fail("needs a sprite name or a prefix before \"*\"");
         if (name.back() == '*') t.patterns_[name.substr(0, name.size() - 1)] = look;

@@ -13,7 +13,9 @@ namespace eng {
 
 class Content;
 
-enum class SpriteShape { Rect, Rounded, Circle, Star };
+// The icons are drawn from simple shapes too: a coin (a rimmed disc), a brick (a block with mortar
+// lines), a missile (body, nose and fins, pointing up) and a video (a box with a play mark).
+enum class SpriteShape { Rect, Rounded, Circle, Star, Coin, Brick, Missile, Video };
 
 struct SpriteLook {
     SpriteShape shape = SpriteShape::Rect;

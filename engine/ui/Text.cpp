@@ -9,7 +9,9 @@ namespace eng {
 void Text::setText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
-    record(engine(), "ui.text", object().name(), {{"text", text_}});
+    Json args{{"text", text_}};
+    if (outline) args["outline"] = true;
+    record(engine(), "ui.text", object().name(), std::move(args));
 }
 
 size_t Text::length() const { return utf8::length(text_); }

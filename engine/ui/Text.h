@@ -1,6 +1,8 @@
 #pragma once
 // A text on a canvas: a UTF-8 string, its colour and size. With autoSize the window fits the
-// size between the minimum and the maximum to the rect. A new string is recorded as "ui.text".
+// size between the minimum and the maximum to the rect. With `outline` the window rings each glyph
+// in the outline colour, so the text reads over any picture (else a soft shadow). A new string is
+// recorded as "ui.text", with the outline flag when it is on.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -23,6 +25,8 @@ public:
     float minFontSize = 10;
     float maxFontSize = 72;
     Alignment alignment = Alignment::MiddleCenter;
+    bool outline = false;
+    Color outlineColor{0.05f, 0.06f, 0.12f, 0.9f};
 
 private:
     std::string text_;

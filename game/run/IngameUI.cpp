@@ -1,6 +1,7 @@
 #include "game/run/IngameUI.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
@@ -75,6 +76,7 @@ IngameUI::IngameUI() {
     ops.add("PlaneFailMethod", this, &IngameUI::PlaneFailMethod);
     ops.add("NORocketFailMethod", this, &IngameUI::NORocketFailMethod);
     ops.add("TurnOffHealthContainer", this, &IngameUI::TurnOffHealthContainer);
+    ops.add("ShowPowerTarget", this, &IngameUI::ShowPowerTarget);
     ops.add("AddCash", this, &IngameUI::AddCash);
     ops.add("ReduceCash", this, &IngameUI::ReduceCash);
     ops.add("AddCashParticle", this, &IngameUI::AddCashParticle);
@@ -372,6 +374,7 @@ void IngameUI::CalculatePercentage() {
 void IngameUI::show(eng::Ref<eng::SceneObject>& panel, const char* name) {
     shownPanel_ = name;
     closeTrialOffer();
+    if (powerTarget) powerTarget->setActive(false);
     if (panel) panel->setActive(true);
 }
 
@@ -413,6 +416,11 @@ void IngameUI::EnableWinPanel() {
     }
     if (commonPanel) commonPanel->setActive(false);
     if (popEffect) popEffect->setActive(true);
+    // Continue pays the run's coins everywhere but in the attack level, which pays its shield.
+    if (continueText) {
+        const bool paysCoins = eM && !(gM && gM->isAttackGame);
+        continueText->setText(paysCoins ? "点击继续  +" + std::to_string(eM->CurrentReward) : "点击继续");
+    }
     playOwedTrialVideo();
 }
 
@@ -513,10 +521,32 @@ void IngameUI::reportFailure(const char* reason, int miniLevel) {
 
 void IngameUI::FailMethod() {
     spdlog::info("FailMethod {}", gM && gM->isAttackGame);
+    if (failReasonText) failReasonText->setText(failReason());
     show(failPanel, "failPanel");
     if (bosspanel) bosspanel->setActive(false);
     reportFailure("levelEnd", 3);
     playOwedTrialVideo();
+}
+
+// Why a run ended without a star: the boss stage's boss was not beaten; a run's swarm reached the
+// end with less power than the first star needs (30 % of the target).
+std::string IngameUI::failReason() const {
+    if (gM && gM->isBaseLevel) return "没能击败首领";
+    if (!gM || !rC || !(gM->WinPowerNo > 0)) return "导弹威力不足";
+    const int needed = static_cast<int>(std::ceil(gM->WinPowerNo * 0.3f));
+    return "导弹威力不足\n威力 " + std::to_string(rC->currentPowerNo) + " / 一星需要 " + std::to_string(needed);
+}
+
+void IngameUI::ShowPowerTarget() {
+    if (!powerTarget || !rC || !gM) return;
+    const float target = gM->WinPowerNo;
+    const int power = rC->currentPowerNo;
+    powerTarget->setActive(true);
+    if (powerTargetText)
+        powerTargetText->setText("威力 " + std::to_string(power) + " / 目标 " + std::to_string(static_cast<int>(target)));
+    if (powerTargetSlider) powerTargetSlider->setValue(target > 0 ? std::clamp(static_cast<float>(power) / target, 0.0f, 1.0f) : 0);
+    for (size_t i = 0; i < powerTargetStars.size(); ++i)
+        if (eng::Image* mark = powerTargetStars[i].get()) mark->setSprite(static_cast<int>(i) < starVal ? "star" : "star_empty");
 }
 
 void IngameUI::PlaneFailMethod() {

@@ -35,6 +35,7 @@ class Text;
 class Animator;
 class Image;
 class ParticleSystem;
+class Slider;
 }
 
 class IngameUI : public eng::Component {
@@ -93,6 +94,14 @@ public:
     eng::Ref<eng::Text> doubleGunTimerText;
     eng::Ref<eng::SceneObject> ChaoJiDaoDan, ChaoJiDaoDan_rvBtn, ChaoJiDaoDan_closeBtn, ChaoJiDaoDan_rvIcon;
     eng::Ref<eng::Text> ChaoJiDaoDan_shanghaiTxt, ChaoJiDaoDan_daodanTxt;
+    // What the screens explain: the win panel's continue with the coins it pays, why a run with no
+    // star failed, and at the end zone the swarm's power against the level's target with the marks
+    // of the three stars.
+    eng::Ref<eng::Text> continueText, failReasonText;
+    eng::Ref<eng::SceneObject> powerTarget;
+    eng::Ref<eng::Text> powerTargetText;
+    eng::Ref<eng::Slider> powerTargetSlider;
+    std::vector<eng::Ref<eng::Image>> powerTargetStars;
 
     void StartGame();
     void Win(float Delay);
@@ -102,6 +111,9 @@ public:
     void Rocket(bool on);
     void RocketUpgraded(bool isReduce);
     void TurnOffHealthContainer();
+    // At the end zone: shows the power the stars are counted from against the level's target.
+    void ShowPowerTarget();
+    std::string failReason() const;
 
     void AddCash(float val);
     void ReduceCash(float val);

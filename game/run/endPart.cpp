@@ -109,7 +109,10 @@ void endPart::StartEndDestroy() {
     if (cB) cB->defaultBlendTime = 1.5f;
     swarm->RotateBombEnd();
     recomputePower();
-    if (IngameUI* UI = IngameUI::Instance.get(); UI && UI->gameplayPanel) UI->gameplayPanel->setActive(false);
+    if (IngameUI* UI = IngameUI::Instance.get()) {
+        if (UI->gameplayPanel) UI->gameplayPanel->setActive(false);
+        UI->ShowPowerTarget();
+    }
 
     int clears = 0;
     for (const auto& b : endBuildings) {

@@ -123,6 +123,7 @@ void gamemanager::SetEndSky() {
     render.setFogEndDistance(650);
     const int bgno = rM ? rM->l.bgNo : 0;
     if (!fogEndColor.empty()) render.setFogColor(fogEndColor[backgroundIndex(bgno, fogEndColor.size(), "fogEndColor")]);
+    if (!endSkies.empty()) render.setSkybox(endSkies[backgroundIndex(bgno, endSkies.size(), "endSkies")]);
 }
 
 void gamemanager::CheckWin(float delay, bool isSlowMOOff) {

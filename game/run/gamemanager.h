@@ -46,6 +46,8 @@ public:
     eng::Ref<IngameUI> UI;
     std::vector<std::shared_ptr<eng::Material>> skies;
     std::vector<eng::Color> fogColor, fogEndColor;
+    // The end zone's own sky per background, over its ground; none keeps the run's sky.
+    std::vector<std::shared_ptr<eng::Material>> endSkies;
     bool isRocketGame = true;
     bool isAttackGame = false;
     bool isBaseLevel = false;

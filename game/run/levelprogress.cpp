@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/Text.h"
 #include "game/economy/PrefKeys.h"
 
 levelprogress::levelprogress() {
@@ -26,6 +27,13 @@ int levelprogress::ReadCounter(const eng::Prefs* prefs) {
 void levelprogress::onCreate() {
     Currentlevel = ReadCounter(engine().prefs());
     SetLevel();
+    // Step i of the cycle is the level i - Currentlevel away from the player's own.
+    const eng::Prefs* prefs = engine().prefs();
+    const int level = prefs ? PrefKeys::levelNoPref.read(*prefs) + 1 : 1;
+    for (size_t i = 0; i < stepNumbers.size(); ++i) {
+        const int n = level - Currentlevel + static_cast<int>(i);
+        if (eng::Text* t = stepNumbers[i].get()) t->setText(n >= 1 ? std::to_string(n) : "");
+    }
 }
 
 void levelprogress::SetLevel() {

@@ -11,6 +11,7 @@
 namespace eng {
 class Animator;
 class Prefs;
+class Text;
 }  // namespace eng
 
 class levelprogress : public eng::Component {
@@ -20,6 +21,8 @@ public:
     eng::Ref<eng::SceneObject> levelParent;  // five steps; each: child 0 "current", child 1 "done"
     int Currentlevel = 0;
     std::vector<eng::Ref<eng::Animator>> anims;
+    // The level each step stands for (1-based), written on it so the strip reads as levels.
+    std::vector<eng::Ref<eng::Text>> stepNumbers;
 
     void SetLevel();
     void SaveLevel();

@@ -1,5 +1,6 @@
 #include "scenes/run/EconomyBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextLabel.h"
+#include "engine/ui/Alignment.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -21,6 +23,7 @@
 #include "game/economy/IapManager.h"
 #include "game/run/moneymeter.h"
 #include "scenes/BuilderParts.h"
+#include "scenes/run/HudLayout.h"
 
 namespace scenes {
 
@@ -60,18 +63,38 @@ eng::Text* hudText(eng::Engine& e, SceneObject* parent, const std::string& name,
     return hudObject(e, parent, name, at)->addComponent<eng::Text>();
 }
 
+// An amount the player is paid, after the picture of its currency: the text starts where the
+// picture ends.
+eng::Text* amountText(eng::Engine& e, SceneObject* parent, const std::string& name, eng::Vec2 at, bool isBrick,
+                      float fontSize = 0) {
+    eng::Text* t = hudText(e, parent, name, at);
+    t->alignment = eng::Alignment::MiddleLeft;
+    t->outline = true;
+    if (fontSize > 0) t->fontSize = fontSize;
+    auto* rect = t->object().getComponent<eng::RectTransform>();
+    rect->sizeDelta.x = std::max(rect->sizeDelta.x * 0.5f, t->fontSize * 5);
+    SceneObject* icon = e.createObject(isBrick ? "brickIcon" : "coinIcon", &t->object());
+    auto* iconRect = icon->addComponent<eng::RectTransform>();
+    const float side = t->fontSize * 1.2f;
+    iconRect->anchorMin = iconRect->anchorMax = {0, 0.5f};
+    iconRect->anchoredPosition = {-side * 0.65f, 0};
+    iconRect->sizeDelta = {side, isBrick ? side * 0.7f : side};
+    icon->addComponent<eng::Image>(isBrick ? "brick" : "coin");
+    return t;
+}
+
 std::string zoneLabel(float multiplier) { return fmt::format("x{:g}", multiplier); }
 
 // The meter as a player sees it: a strip of zones with their multipliers, the needle the swing
 // moves over them, the amount to win above and the claim button below.
 void buildMeter(eng::Engine& e, SceneObject* winPanel, const char* name, bool isBrick, const EconomyContent& c,
-                EconomyManager* eM, eng::Vec2 at) {
-    SceneObject* o = hudObject(e, winPanel, name, at);
+                EconomyManager* eM, const HudPlace& at) {
+    SceneObject* o = hudObject(e, winPanel, name, at.at);
     auto* meter = o->addComponent<moneymeter>();
     meter->eM = eM;
     meter->isBrick = isBrick;
     meter->multiplier = c.multiplier;
-    meter->multiplayRewardtext = hudText(e, o, "multiplayRewardtext", {0, 90});
+    meter->multiplayRewardtext = amountText(e, o, "multiplayRewardtext", {0, 90}, isBrick, 46);
     const float zoneWidth = 400.0f / static_cast<float>(c.multiplier.size());
     meter->zoneWidth = zoneWidth;
     for (size_t i = 0; i < c.multiplier.size(); ++i) {
@@ -100,7 +123,7 @@ void buildMeter(eng::Engine& e, SceneObject* winPanel, const char* name, bool is
 }
 
 void buildPurchaseButtons(eng::Engine& e, SceneObject* menuPanel, const EconomyContent& c) {
-    SceneObject* root = hudObject(e, menuPanel, "IapManager", {0, -700});
+    SceneObject* root = hudObject(e, menuPanel, "IapManager", HudLayout::load(*e.content())[HudPiece::IapManager].at);
     auto* iapM = root->addComponent<IapManager>();
     SceneObject* noAds = labelButton(hudObject(e, root, "noAdsButton", {-300, 0}), "button_plain", "去广告", 40);
     noAds->getComponent<eng::RectTransform>()->sizeDelta = {200, 100};
@@ -189,25 +212,28 @@ LevelEconomy buildEconomy(eng::Engine& e, SceneObject* parent, SceneObject* hudC
     }
 
     // HUD: the brick counter and the boost, shown once the home base is unlocked.
-    eM->brickUINoText = hudText(e, hudCanvas, "brickUINoText", {380, 800});
+    const HudLayout hud = HudLayout::load(*e.content());
+    const HudPlace& bricksAt = hud[HudPiece::brickUINoText];
+    eM->brickUINoText = amountText(e, hudCanvas, "brickUINoText", bricksAt.at, true, bricksAt.fontSize);
     metaM->brickUIObj = &eM->brickUINoText->object();
-    SceneObject* boost = hudObject(e, hudCanvas, "BaseBoostObj", {380, 720});
+    SceneObject* boost = hudObject(e, hudCanvas, "BaseBoostObj", hud[HudPiece::BaseBoostObj].at);
     eM->BoostNoText = hudText(e, boost, "BoostNoText", {0, 0});
     metaM->boostText = hudText(e, boost, "boostText", {-120, 0});
     metaM->DamagedBoostText = hudObject(e, boost, "DamagedBoostText", {0, 0});
     metaM->BaseBoostObj = boost;
-    metaM->baseIndicator = hudObject(e, hudCanvas, "baseIndicator", {380, 640});
+    metaM->baseIndicator = hudObject(e, hudCanvas, "baseIndicator", hud[HudPiece::baseIndicator].at);
     for (SceneObject* o : {metaM->brickUIObj.get(), boost, metaM->DamagedBoostText.get(), metaM->baseIndicator.get()})
         o->setActive(false);
 
-    // Win panel: the run's coins and bricks, and the two meters.
-    eM->rewardWinUIText = hudText(e, winPanel, "rewardWinUIText", {0, 200});
-    SceneObject* brickTextObj = hudObject(e, winPanel, "brickTextObj", {0, 100});
-    eM->brickNoText = hudText(e, brickTextObj, "brickNoText", {0, 0});
+    // Win panel: the run's coins and bricks, each after its currency, and the two meters.
+    const HudPlace& coinsAt = hud[HudPiece::rewardWinUIText];
+    eM->rewardWinUIText = amountText(e, winPanel, "rewardWinUIText", coinsAt.at, false, coinsAt.fontSize);
+    SceneObject* brickTextObj = hudObject(e, winPanel, "brickTextObj", hud[HudPiece::brickTextObj].at);
+    eM->brickNoText = amountText(e, brickTextObj, "brickNoText", {0, 0}, true, hud[HudPiece::brickTextObj].fontSize);
     metaM->brickTextObj = brickTextObj;
     brickTextObj->setActive(false);
-    buildMeter(e, winPanel, "moneymeter", false, c, eM, {-250, -200});
-    buildMeter(e, winPanel, "brickmeter", true, c, eM, {250, -200});
+    buildMeter(e, winPanel, "moneymeter", false, c, eM, hud[HudPiece::moneymeter]);
+    buildMeter(e, winPanel, "brickmeter", true, c, eM, hud[HudPiece::brickmeter]);
 
     buildPurchaseButtons(e, menuPanel, c);
     return out;

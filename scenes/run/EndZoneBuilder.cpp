@@ -151,11 +151,18 @@ partsDestroyer* endBuilding(Engine& e, SceneObject* row, size_t i, const EndZone
     SceneObject* text = e.createObject("healthText", bar);
     text->transform().setLocalPosition({0, 2, 0});
     d->healthText = text->addComponent<eng::TextLabel>();
+    d->healthText->size = 2;
+    d->healthText->outline = true;
+    d->healthText->minScreenHeight = 0.022f;
     bar->setActive(false);
     d->healthBarUI = bar;
     SceneObject* count = e.createObject("CountText", intact);
     count->transform().setLocalPosition({0, 1, -5});
     d->CountText = count->addComponent<eng::TextLabel>();
+    // The building's number, large and ringed so it reads over the row from the end zone's cameras.
+    d->CountText->size = 2.5f;
+    d->CountText->outline = true;
+    d->CountText->minScreenHeight = 0.024f;
     d->CountText->setText(boss ? "BOSS" : std::to_string(i + 1));
     return d;
 }
@@ -223,6 +230,10 @@ EndZoneContent EndZoneContent::load(eng::Content& content) {
         if (!(c.bossMultiplier[i] > 0) || c.bossMultiplier[i] > 1000) boss["multiplier"][i].fail("needs a multiplier above 0, at most 1000");
     c.bossSound = boss.getString("sound", "");
     if (n.has("highScoreBoard")) c.boardModel = n["highScoreBoard"]["model"].asString();
+    if (n.has("ground")) {
+        c.groundModel = n["ground"]["model"].asString();
+        if (n["ground"].has("position")) c.groundPosition = n["ground"]["position"].asVec3();
+    }
 
     const ContentNode fx = n["explosions"];
     c.explosionPool = fx.getInt("pool", c.explosionPool);
@@ -261,6 +272,12 @@ endPart* buildEndZone(Engine& e, SceneObject& zone, const EndZoneContent& c, con
     row->transform().setLocalEulerAngles({c.rowTilt, 0, 0});
     eP->PartsParent = row;
     for (size_t i = 0; i <= c.buildings.size(); ++i) eP->endBuildings.emplace_back(endBuilding(e, row, i, c, eP, links.swarm));
+    // The ground lies level under the row, at the boss's foot, so every building stands above it.
+    if (!c.groundModel.empty()) {
+        SceneObject* ground = endModel(e, "ground", row, c.groundModel);
+        ground->transform().setLocalPosition(eng::Vec3{0, 0, c.spacing * static_cast<float>(c.buildings.size())} + c.groundPosition);
+        ground->transform().setLocalEulerAngles({-c.rowTilt, 0, 0});
+    }
 
     SceneObject* board = endModel(e, "highScoreObj", &zone, c.boardModel);
     board->setActive(false);

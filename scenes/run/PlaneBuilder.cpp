@@ -19,6 +19,7 @@
 #include "game/combat/bullet.h"
 #include "game/combat/planeCntrlr.h"
 #include "game/combat/planegunmanager.h"
+#include "scenes/run/HudLayout.h"
 
 namespace scenes {
 
@@ -96,7 +97,9 @@ SceneObject* hudObject(Engine& e, const std::string& name, SceneObject* parent, 
 
 // The HUD's health bar, its "current/full" text and the damage pop-up.
 void buildHealthDisplay(Engine& e, SceneObject* hud, planeCntrlr& pC, const PlaneContent& c) {
-    SceneObject* bar = hudObject(e, "planehealthFiller", hud, {0, 760}, {420, 36});
+    const HudLayout layout = HudLayout::load(*e.content());
+    const HudPlace& barAt = layout[HudPiece::planehealthFiller];
+    SceneObject* bar = hudObject(e, "planehealthFiller", hud, barAt.at, barAt.size);
     bar->addComponent<eng::Image>("bar_back");
     auto* slider = bar->addComponent<eng::Slider>();
     SceneObject* fill = e.createObject("Fill", bar);
@@ -108,9 +111,11 @@ void buildHealthDisplay(Engine& e, SceneObject* hud, planeCntrlr& pC, const Plan
     pC.planehealthFiller = slider;
     pC.PLaneHealthBarImg = fillImage;
     pC.HealthText = hudObject(e, "HealthText", bar, {0, 0}, {300, 60})->addComponent<eng::Text>();
-    SceneObject* minus = hudObject(e, "minusHealthText", hud, {240, 760}, {160, 60});
+    const HudPlace& minusAt = layout[HudPiece::minusHealthText];
+    SceneObject* minus = hudObject(e, "minusHealthText", hud, minusAt.at, minusAt.size);
     pC.minusHealthText = minus->addComponent<eng::Text>();
     pC.minusHealthText->color = {1, 0.2f, 0.2f, 1};
+    pC.minusHealthText->outline = true;
     minus->setActive(false);
     pC.startHealthColor = c.startHealthColor;
     pC.HalfHealthColor = c.HalfHealthColor;

@@ -15,6 +15,8 @@
 #include "game/economy/RewardLoader.h"
 #include "game/run/IngameUI.h"
 #include "scenes/BuilderParts.h"
+#include "scenes/run/HudBuilder.h"
+#include "scenes/run/HudLayout.h"
 
 namespace scenes {
 
@@ -52,26 +54,32 @@ SceneObject* fullPanel(eng::Engine& e, SceneObject* parent, const char* name) {
     return o;
 }
 
-void buildWinPanel(eng::Engine& e, IngameUI* UI, ArmoryUI* armorUI) {
+// A widget at its place in the HUD layout.
+SceneObject* placedWidget(eng::Engine& e, SceneObject* parent, const std::string& name, const HudPlace& at, int i = 0,
+                          bool active = true) {
+    SceneObject* o = placedObject(e, parent, name, at, i);
+    o->setActive(active);
+    return o;
+}
+
+void buildWinPanel(eng::Engine& e, IngameUI* UI, ArmoryUI* armorUI, const HudLayout& hud) {
     SceneObject* win = UI->winPanel.get();
     // The win shows over a dimmed level: a title, and where to tap (the whole panel goes on).
     if (!win->getComponent<eng::Image>()) win->addComponent<eng::Image>("shade");
-    eng::Text* title = resultText(e, win, "winTitle", {0, 380});
+    eng::Text* title = placedText(e, win, "winTitle", hud[HudPiece::winTitle]);
     title->setText("胜利！");
-    title->fontSize = 110;
     title->color = {1, 0.85f, 0.25f, 1};
-    // The whole panel is the continue button: its prompt is its word.
+    // The whole panel is the continue button: its prompt is its word, and it says what it pays
+    // (the win panel writes the amount).
     SceneObject* nextLevel = win;
     for (eng::Transform* child : win->transform().children())
         if (child->object().name() == "NextLevel") nextLevel = &child->object();
-    eng::Text* next = resultText(e, nextLevel, "nextPrompt", {0, -560});
-    next->setText("点击继续");
-    next->fontSize = 60;
+    UI->continueText = placedText(e, nextLevel, "nextPrompt", hud[HudPiece::nextPrompt]);
+    UI->continueText->setText("点击继续");
     // Each star has its place, empty until earned; the earned star itself flies to the crate.
+    const HudPlace& starAt = hud[HudPiece::starPlace];
     for (int i = 0; i < 3; ++i) {
-        const eng::Vec2 at{-200.0f + 200.0f * i, 560};
-        SceneObject* place = resultWidget(e, win, "starPlace" + std::to_string(i), at);
-        place->getComponent<eng::RectTransform>()->sizeDelta = {170, 170};
+        SceneObject* place = placedWidget(e, win, "starPlace" + std::to_string(i), starAt, i);
         place->addComponent<eng::Image>("star_empty");
         SceneObject* filled = e.createObject("starFill", place);
         filled->addComponent<eng::RectTransform>()->stretch();
@@ -81,8 +89,7 @@ void buildWinPanel(eng::Engine& e, IngameUI* UI, ArmoryUI* armorUI) {
         fill->setFillAmount(0);
         UI->starImage.push_back(fill);
 
-        SceneObject* s = resultWidget(e, win, "star" + std::to_string(i), at);
-        s->getComponent<eng::RectTransform>()->sizeDelta = {170, 170};
+        SceneObject* s = placedWidget(e, win, "star" + std::to_string(i), starAt, i);
         s->addComponent<eng::Image>("star")->setEnabled(false);
         auto* ps = s->addComponent<eng::ParticleSystem>();
         ps->looping = false;
@@ -90,12 +97,13 @@ void buildWinPanel(eng::Engine& e, IngameUI* UI, ArmoryUI* armorUI) {
         ps->bursts.push_back({0, 8});
         UI->star.push_back(ps);
     }
-    auto* rL = resultWidget(e, win, "RewardLoader", {0, -650})->addComponent<RewardLoader>();
+    auto* rL = placedWidget(e, win, "RewardLoader", hud[HudPiece::RewardLoader])->addComponent<RewardLoader>();
     rL->UI = UI;
     UI->rL = rL;
-    UI->popEffect = resultWidget(e, win, "popEffect", {0, 560}, false);
+    UI->popEffect = placedWidget(e, win, "popEffect", starAt, 1, false);
     // The crate's progress: a bar the stars fill, the crate at its end.
-    eng::Slider* bar = hudSlider(e, "winLootSlider", win, {-40, 0}, {520, 44});
+    const HudPlace& crateAt = hud[HudPiece::winLootSlider];
+    eng::Slider* bar = hudSlider(e, "winLootSlider", win, crateAt.at, crateAt.size);
     SceneObject* crate = &bar->object();
     SceneObject* crateIcon = resultWidget(e, crate, "cratePos", {320, 0});
     crateIcon->getComponent<eng::RectTransform>()->sizeDelta = {110, 110};
@@ -105,16 +113,8 @@ void buildWinPanel(eng::Engine& e, IngameUI* UI, ArmoryUI* armorUI) {
         armorUI->winLootSlider = bar;
         armorUI->winLootText = resultText(e, crate, "winLootText", {0, 0});
         armorUI->winLootText->fontSize = 36;
+        armorUI->winLootText->outline = true;
     }
-}
-
-void buildFailPanels(eng::Engine& e, IngameUI* UI) {
-    for (SceneObject* panel : {UI->failPanel.get(), UI->PlanefailPanel.get()}) {
-        if (!panel->getComponent<eng::Image>()) panel->addComponent<eng::Image>("shade");
-        labelButton(resultButton(e, panel, "RvSkipButton", {0, -200}, UI, "RvSkipButton"), "button_plain", "跳过本关");
-        labelButton(resultButton(e, panel, "ReplayLevel", {0, -400}, UI, "ReplayLevel"), "button_plain", "重玩");
-    }
-    labelButton(resultButton(e, UI->PlanefailPanel.get(), "ReviveRV", {0, 0}, UI, "ReviveRV"), "button", "复活");
 }
 
 SceneObject* sized(SceneObject* o, eng::Vec2 size) {
@@ -166,17 +166,64 @@ void buildTrialOffer(eng::Engine& e, SceneObject* canvas, IngameUI* UI) {
     UI->ChaoJiDaoDan_closeBtn = labelButton(sized(close, {360, 110}), "button_plain", "不用了", 44);
 }
 
-void buildHud(eng::Engine& e, SceneObject* canvas, IngameUI* UI) {
+SceneObject* placedButton(eng::Engine& e, SceneObject* parent, const char* name, const HudPlace& at, IngameUI* UI) {
+    SceneObject* o = resultButton(e, parent, name, at.at, UI, name);
+    o->getComponent<eng::RectTransform>()->sizeDelta = at.size;
+    return o;
+}
+
+// Skip and revive play a rewarded video: their buttons carry the video mark.
+void buildFailPanels(eng::Engine& e, IngameUI* UI, const HudLayout& hud) {
+    for (SceneObject* panel : {UI->failPanel.get(), UI->PlanefailPanel.get()}) {
+        if (!panel->getComponent<eng::Image>()) panel->addComponent<eng::Image>("shade");
+        SceneObject* skip = labelButton(placedButton(e, panel, "RvSkipButton", hud[HudPiece::RvSkipButton], UI), "button_plain", "跳过本关");
+        buttonIcon(e, skip, hud, "icon_video");
+        labelButton(placedButton(e, panel, "ReplayLevel", hud[HudPiece::ReplayLevel], UI), "button_plain", "重玩");
+    }
+    SceneObject* revive = labelButton(placedButton(e, UI->PlanefailPanel.get(), "ReviveRV", hud[HudPiece::ReviveRV], UI), "button", "复活");
+    buttonIcon(e, revive, hud, "icon_video");
+}
+
+// At the end zone, under the top line: the power the stars count against the level's target, on a
+// bar with a star mark where each star begins (30, 70 and 95 % of the target).
+void buildPowerTarget(eng::Engine& e, SceneObject* canvas, IngameUI* UI, const HudLayout& hud) {
+    const HudPlace& at = hud[HudPiece::powerTarget];
+    SceneObject* panel = placedWidget(e, canvas, "powerTarget", at, 0, false);
+    panel->addComponent<eng::Image>("panel");
+    UI->powerTarget = panel;
+    SceneObject* line = e.createObject("powerTargetText", panel);
+    auto* lineRect = line->addComponent<eng::RectTransform>();
+    lineRect->anchorMin = {0, 0.5f};
+    lineRect->anchorMax = {1, 1};
+    lineRect->sizeDelta = {0, 0};
+    UI->powerTargetText = line->addComponent<eng::Text>();
+    if (at.fontSize > 0) UI->powerTargetText->fontSize = at.fontSize;
+    UI->powerTargetText->outline = true;
+    const eng::Vec2 barSize{at.size.x * 0.8f, at.size.y * 0.16f};
+    eng::Slider* bar = hudSlider(e, "powerTargetSlider", panel, {0, -at.size.y * 0.22f}, barSize);
+    UI->powerTargetSlider = bar;
+    for (float share : {0.30f, 0.70f, 0.95f}) {
+        SceneObject* mark = e.createObject("starMark", &bar->object());
+        auto* rect = mark->addComponent<eng::RectTransform>();
+        rect->anchorMin = rect->anchorMax = {share, 0.5f};
+        rect->sizeDelta = eng::Vec2(barSize.y * 3);
+        UI->powerTargetStars.emplace_back(mark->addComponent<eng::Image>("star_empty"));
+    }
+}
+
+void buildHud(eng::Engine& e, SceneObject* canvas, IngameUI* UI, const HudLayout& hud) {
     UI->continuePanel = fullPanel(e, canvas, "continuePanel");
-    UI->countdownText = resultText(e, UI->continuePanel.get(), "countdownText", {0, 0});
+    // The revive's countdown, large in the middle of the screen.
+    UI->countdownText = placedText(e, UI->continuePanel.get(), "countdownText", hud[HudPiece::countdownText]);
+    UI->countdownText->color = {1, 0.85f, 0.25f, 1};
     if (!UI->bosspanel) UI->bosspanel = fullPanel(e, canvas, "bosspanel");
-    UI->TutorialObj = resultWidget(e, canvas, "TutorialObj", {0, -300}, false);
-    sized(UI->TutorialObj.get(), {800, 120});
+    UI->TutorialObj = placedWidget(e, canvas, "TutorialObj", hud[HudPiece::TutorialObj], 0, false);
     UI->TutorialObj->addComponent<eng::Text>("左右滑动，飞向好的门")->fontSize = 52;
 
     buildPlaneUpgrade(e, canvas, UI);
 
-    UI->DoubleGunButton = resultWidget(e, UI->gameplayPanel ? UI->gameplayPanel.get() : canvas, "DoubleGunButton", {-380, 600}, false);
+    UI->DoubleGunButton = placedWidget(e, UI->gameplayPanel ? UI->gameplayPanel.get() : canvas, "DoubleGunButton",
+                                       hud[HudPiece::DoubleGunButton], 0, false);
     UI->doubleGunTimerText = resultText(e, UI->DoubleGunButton.get(), "doubleGunTimerText", {0, 0});
 
     buildTrialOffer(e, canvas, UI);
@@ -197,9 +244,11 @@ void buildLootPanel(eng::Engine& e, SceneObject* canvas, LootManager* loot) {
 }  // namespace
 
 void buildResultPanels(eng::Engine& e, SceneObject* hudCanvas, IngameUI* UI, ArmoryUI* armorUI) {
-    buildWinPanel(e, UI, armorUI);
-    buildFailPanels(e, UI);
-    buildHud(e, hudCanvas, UI);
+    const HudLayout hud = HudLayout::load(*e.content());
+    buildPowerTarget(e, hudCanvas, UI, hud);
+    buildWinPanel(e, UI, armorUI, hud);
+    buildFailPanels(e, UI, hud);
+    buildHud(e, hudCanvas, UI, hud);
     buildLootPanel(e, hudCanvas, e.createObject("LootManager", hudCanvas)->addComponent<LootManager>());
     // The scene's own bare panels get their words.
     if (SceneObject* loading = UI->loadingPanel.get()) {

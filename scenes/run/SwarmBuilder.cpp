@@ -19,6 +19,7 @@
 #include "game/run/newrocketContrlr.h"
 #include "game/run/rocketmanager.h"
 #include "scenes/BuilderParts.h"
+#include "scenes/run/HudLayout.h"
 
 namespace scenes {
 
@@ -266,11 +267,14 @@ newrocketContrlr* buildSwarm(Engine& e, SceneObject* parent, SceneObject* hud, c
     SceneObject* info = e.createObject("infoText", managerObj);
     info->transform().setLocalScale(eng::Vec3(0));
     rocketM->infoText = info->addComponent<eng::TextLabel>();
+    rocketM->infoText->outline = true;
     info->setActive(false);
     for (int i = 0; i < c.damageTexts; ++i) {
         SceneObject* d = e.createObject("DamageText" + std::to_string(i), managerObj);
         d->transform().setLocalScale(eng::Vec3(0));
-        rocketM->DamageText.emplace_back(d->addComponent<eng::TextLabel>());
+        auto* damage = d->addComponent<eng::TextLabel>();
+        damage->outline = true;
+        rocketM->DamageText.emplace_back(damage);
         d->setActive(false);
     }
     rC->rocketM = rocketM;
@@ -281,15 +285,18 @@ newrocketContrlr* buildSwarm(Engine& e, SceneObject* parent, SceneObject* hud, c
         hud->addComponent<eng::Canvas>();
         hud->addComponent<eng::RectTransform>();
     }
-    SceneObject* count = uiObject(e, "RocketCount", hud, {-330, 700}, {360, 110});
+    const HudLayout layout = HudLayout::load(*e.content());
+    auto at = [&](const char* name, SceneObject* parent, HudPiece piece) { return placedObject(e, parent, name, layout[piece]); };
+    SceneObject* count = at("RocketCount", hud, HudPiece::RocketCount);
     rC->RocketCountImg = count->addComponent<eng::Image>(c.NoMaxSprite);
-    rC->RocketNoText = text(e, "RocketNoText", count, {40, 0}, "0");
+    at("RocketCountIcon", count, HudPiece::RocketCountIcon)->addComponent<eng::Image>("icon_missile");
+    rC->RocketNoText = placedText(e, count, "RocketNoText", layout[HudPiece::RocketNoText], "0");
     rC->RocketIndiSlider = hudSlider(e, "RocketIndiSlider", count, {0, -70}, {320, 24});
     SceneObject* full = &text(e, "maxCapacityObj", count, {0, 70}, "MAX")->object();
     full->setActive(false);
     rC->maxCapacityObj = full;
 
-    SceneObject* barObj = uiObject(e, "EvolutionBar", hud, {0, 560}, {700, 120});
+    SceneObject* barObj = at("EvolutionBar", hud, HudPiece::EvolutionBar);
     auto* bar = barObj->addComponent<EvolutionBar>();
     bar->rC = rC;
     bar->EvolutionSlider = hudSlider(e, "EvolutionSlider", barObj, {0, 0}, {480, 30});
@@ -301,10 +308,11 @@ newrocketContrlr* buildSwarm(Engine& e, SceneObject* parent, SceneObject* hud, c
     bar->NextRocket = uiObject(e, "NextRocket", next, {0, 0}, {100, 100})->addComponent<eng::Image>();
     bar->currentEvolveText = text(e, "currentEvolveText", barObj, {-240, -50});
     bar->nextEvolveText = text(e, "nextEvolveText", barObj, {240, -50});
+    bar->currentEvolveText->outline = bar->nextEvolveText->outline = true;
     for (const SwarmMissileType& m : c.missiles) bar->RocketImages.push_back({m.name, m.icons});
     rocketM->evolveBar = bar;
 
-    SceneObject* popup = uiObject(e, "reduceLevelAnim", hud, {0, 200}, {400, 100});
+    SceneObject* popup = at("reduceLevelAnim", hud, HudPiece::reduceLevelAnim);
     rC->reduceLevelAnim = popup->addComponent<eng::Animator>();
     rC->reduceLevelText = text(e, "reduceLevelText", popup, {0, 0});
     return rC;

@@ -33,6 +33,7 @@ using eng::Engine;
 using eng::SceneObject;
 
 constexpr size_t kInnerDiscs = 6;
+constexpr float kGateWordsOnScreen = 0.024f;  // of the screen's height, at the least
 constexpr size_t kAddOnKinds = 2;  // wood, steel gate
 // The swarm reacts to these two obstacle tags (one missile, three missiles).
 constexpr const char* kObstacleTags[] = {"obs", "bigobs"};
@@ -81,9 +82,14 @@ rings* buildGate(Engine& e, SceneObject* gates, const TrackContent& t, size_t sl
     SceneObject* value = e.createObject("valueText", o);
     value->transform().setLocalPosition({0, 0.5f, -0.2f});
     gate->valueText = value->addComponent<eng::TextLabel>();
+    // A gate's words stay readable while it is still far down the track.
+    gate->valueText->outline = true;
+    gate->valueText->minScreenHeight = kGateWordsOnScreen;
     SceneObject* label = e.createObject("VarText", o);
     label->transform().setLocalPosition({0, -0.9f, -0.2f});
     gate->VarText = label->addComponent<eng::TextLabel>();
+    gate->VarText->outline = true;
+    gate->VarText->minScreenHeight = kGateWordsOnScreen;
     SceneObject* info = e.createObject("infoPos", o);
     info->transform().setLocalPosition({0, t.gateSize.y * 0.5f + 1, 0});
     gate->infoPos = info;

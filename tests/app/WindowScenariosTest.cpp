@@ -44,6 +44,8 @@ TEST(WindowScenarios, AWholeLevelARevivalByTheVideoAndTheBossStagePlayWithTheMou
     const auto fourth = replayWindowScenario("window-win-crate.json");  // the win with its crate bar
     EXPECT_EQ(fourth["IngameUI"]["panel"], "winPanel");
     EXPECT_EQ(fourth["IngameUI"]["levelNoPref"], 3);
+    const auto failed = replayWindowScenario("window-zero-stars.json");  // the fail panel with its reason
+    EXPECT_EQ(failed["IngameUI"]["panel"], "failPanel");
     const auto revived = replayWindowScenario("window-revive.json");
     EXPECT_EQ(revived["IngameUI"]["isEnd"], false);
     EXPECT_EQ(revived["AD"]["videoAdResult"], "Success");

@@ -98,7 +98,64 @@ void UiPainter::drawShape(SpriteShape shape, const Rect& r, const Color& c) {
             return;
         case SpriteShape::Circle: batch_.ellipse(r.x, r.y, r.width, r.height, c); return;
         case SpriteShape::Star: drawStar(r, c); return;
+        case SpriteShape::Coin: drawCoin(r, c); return;
+        case SpriteShape::Brick: drawBrick(r, c); return;
+        case SpriteShape::Missile: drawMissile(r, c); return;
+        case SpriteShape::Video: drawVideo(r, c); return;
     }
+}
+
+namespace {
+Rect inset(const Rect& r, float fraction) {
+    const float dx = r.width * fraction, dy = r.height * fraction;
+    return {r.x + dx, r.y + dy, r.width - 2 * dx, r.height - 2 * dy};
+}
+}  // namespace
+
+// A disc with a darker rim and a raised middle, so it reads as a coin beside a number.
+void UiPainter::drawCoin(const Rect& r, const Color& c) {
+    batch_.ellipse(r.x, r.y, r.width, r.height, dimmed(c, 0.7f));
+    const Rect face = inset(r, 0.08f);
+    batch_.ellipse(face.x, face.y, face.width, face.height, c);
+    const Rect ring = inset(r, 0.24f);
+    batch_.ellipse(ring.x, ring.y, ring.width, ring.height, dimmed(c, 0.82f));
+    const Rect middle = inset(r, 0.3f);
+    batch_.ellipse(middle.x, middle.y, middle.width, middle.height, c);
+}
+
+// A block in three courses, the mortar between them and between the bricks of each course.
+void UiPainter::drawBrick(const Rect& r, const Color& c) {
+    batch_.rect(r.x, r.y, r.width, r.height, c);
+    const Color mortar = dimmed(c, 0.55f);
+    const float line = std::max(1.0f, r.height * 0.07f);
+    for (int k = 1; k < 3; ++k) batch_.rect(r.x, r.y + r.height * k / 3.0f - line / 2, r.width, line, mortar);
+    for (int course = 0; course < 3; ++course) {
+        const float y = r.y + r.height * course / 3.0f;
+        const float x = r.x + r.width * (course % 2 == 0 ? 0.5f : 0.25f);
+        batch_.rect(x - line / 2, y, line, r.height / 3.0f, mortar);
+        if (course % 2 == 1) batch_.rect(r.x + r.width * 0.75f - line / 2, y, line, r.height / 3.0f, mortar);
+    }
+}
+
+// A missile standing up: its body, a pointed nose, two fins and a flame under it.
+void UiPainter::drawMissile(const Rect& r, const Color& c) {
+    using V = SpriteBatch::Vertex;
+    auto at = [&](float fx, float fy) { return Vec3{r.x + r.width * fx, r.y + r.height * fy, 0}; };
+    const Color fin = dimmed(c, 0.7f), flame{1, 0.75f, 0.2f, c.a};
+    batch_.triangle(V{at(0.42f, 0.12f), {0, 0}, flame}, V{at(0.58f, 0.12f), {0, 0}, flame}, V{at(0.5f, 0.0f), {0, 0}, flame});
+    batch_.triangle(V{at(0.36f, 0.14f), {0, 0}, fin}, V{at(0.36f, 0.4f), {0, 0}, fin}, V{at(0.18f, 0.14f), {0, 0}, fin});
+    batch_.triangle(V{at(0.64f, 0.14f), {0, 0}, fin}, V{at(0.64f, 0.4f), {0, 0}, fin}, V{at(0.82f, 0.14f), {0, 0}, fin});
+    batch_.rect(r.x + r.width * 0.36f, r.y + r.height * 0.12f, r.width * 0.28f, r.height * 0.58f, c);
+    batch_.triangle(V{at(0.36f, 0.7f), {0, 0}, c}, V{at(0.64f, 0.7f), {0, 0}, c}, V{at(0.5f, 1.0f), {0, 0}, c});
+}
+
+// A rounded box with a white play mark: a rewarded video.
+void UiPainter::drawVideo(const Rect& r, const Color& c) {
+    batch_.roundedRect(r.x, r.y, r.width, r.height, std::min(std::min(r.width, r.height) * kRounding, kMaxRadius), c);
+    using V = SpriteBatch::Vertex;
+    const Color mark{1, 1, 1, c.a};
+    auto at = [&](float fx, float fy) { return Vec3{r.x + r.width * fx, r.y + r.height * fy, 0}; };
+    batch_.triangle(V{at(0.38f, 0.26f), {0, 0}, mark}, V{at(0.74f, 0.5f), {0, 0}, mark}, V{at(0.38f, 0.74f), {0, 0}, mark});
 }
 
 // A five-pointed star in the rect, one point up: ten triangles around the centre.
@@ -247,8 +304,18 @@ void UiPainter::drawText(const Text& text, const Rect& r, float scale) {
     const float x = std::round(r.x + (r.width - w) * align.x);
     const float y = std::round(r.y + (r.height - hgt) * (1 - align.y));
     batch_.setTexture(tex->id);
-    const float drop = std::max(1.0f, std::round(static_cast<float>(size) / 18));
-    batch_.rect(x + drop, y - drop, w, hgt, {kShadow.r, kShadow.g, kShadow.b, kShadow.a * text.color.a}, {0, 1, 1, 0});
+    if (text.outline) {
+        // The glyphs drawn around themselves in the outline colour: a ring that reads on white and on black.
+        const float ring = std::max(1.5f, static_cast<float>(size) / 24);
+        const Color o{text.outlineColor.r, text.outlineColor.g, text.outlineColor.b, text.outlineColor.a * text.color.a};
+        for (int k = 0; k < 8; ++k) {
+            const float a = glm::radians(45.0f * static_cast<float>(k));
+            batch_.rect(x + std::round(std::cos(a) * ring), y + std::round(std::sin(a) * ring), w, hgt, o, {0, 1, 1, 0});
+        }
+    } else {
+        const float drop = std::max(1.0f, std::round(static_cast<float>(size) / 18));
+        batch_.rect(x + drop, y - drop, w, hgt, {kShadow.r, kShadow.g, kShadow.b, kShadow.a * text.color.a}, {0, 1, 1, 0});
+    }
     batch_.rect(x, y, w, hgt, text.color, {0, 1, 1, 0});
     batch_.setTexture(0);
 }

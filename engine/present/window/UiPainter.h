@@ -5,7 +5,7 @@
 // image's colour; a Filled one shows its fill, cut horizontally, vertically or around its centre.
 // A button's image darkens while it is pressed and fades while it cannot be pressed. Texts are drawn
 // with the CJK font at their size times the canvas scale (auto-sized ones fitted to their rect), over
-// a soft shadow so they read on any background. Scroll views clip what they hold.
+// a soft shadow, or ringed in their outline colour, so they read on any background. Scroll views clip what they hold.
 #include <filesystem>
 #include <map>
 #include <string>
@@ -40,6 +40,10 @@ private:
     void clipTo(const Rect& clip, int height);
     void drawShape(SpriteShape shape, const Rect& r, const Color& c);
     void drawStar(const Rect& r, const Color& c);
+    void drawCoin(const Rect& r, const Color& c);
+    void drawBrick(const Rect& r, const Color& c);
+    void drawMissile(const Rect& r, const Color& c);
+    void drawVideo(const Rect& r, const Color& c);
     GLuint picture(const std::string& sprite);
 
     SpriteBatch& batch_;

@@ -20,6 +20,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextLabel.h"
+#include "engine/present/WorldLabels.h"
 #include "engine/render/TrailRenderer.h"
 
 namespace eng {
@@ -188,7 +189,7 @@ void WorldPainter::draw(Engine& engine, int width, int height) {
     batch_.begin(viewProjection_);
     drawTrails(engine);
     drawParticles(engine);
-    drawLabels(engine);
+    drawLabels(engine, *camera);
     batch_.flush();
     glDepthMask(GL_TRUE);
 }
@@ -284,22 +285,35 @@ void WorldPainter::drawParticles(Engine& engine) {
     batch_.setRound(false);
 }
 
-void WorldPainter::drawLabels(Engine& engine) {
+void WorldPainter::drawLabels(Engine& engine, const Camera& camera) {
+    const HudCover hud(engine);
     for (TextLabel* label : engine.findComponents<TextLabel>()) {
         if (!label->isActiveAndEnabled() || label->text().empty() || label->color.a <= 0.003f) continue;
         const TextCache::Align align = label->alignment == TextAlignment::Left    ? TextCache::Align::Left
                                        : label->alignment == TextAlignment::Right ? TextCache::Align::Right
                                                                                   : TextCache::Align::Center;
         const TextCache::Texture* tex = texts_.get(label->text(), static_cast<int>(kLabelPixels), 0, align);
-        if (!tex) continue;
+        if (!tex || tex->height <= 0) continue;
+        const float aspect = static_cast<float>(tex->width) / static_cast<float>(tex->height);
+        const LabelPlacement place = placeLabel(camera, *label, aspect);
+        if (!place.inFront || hud.covers(place.screen)) continue;
         const Transform& t = label->transform();
-        const Vec3 scale = t.lossyScale();
+        const Vec3 scale = t.lossyScale() * place.scale;
         const float h = label->size * scale.y * static_cast<float>(tex->height) / kLabelPixels;
         const float w = label->size * scale.x * static_cast<float>(tex->width) / kLabelPixels;
         const float left = label->alignment == TextAlignment::Left ? 0 : label->alignment == TextAlignment::Right ? -w : -w / 2;
         const Vec3 o = t.position(), r = t.right(), u = t.up();
         const Vec3 a = o + r * left - u * (h / 2), b = a + r * w, c = b + u * h, d = a + u * h;
         batch_.setTexture(tex->id);
+        if (label->outline) {
+            const Color ring{label->outlineColor.r, label->outlineColor.g, label->outlineColor.b,
+                             label->outlineColor.a * label->color.a};
+            for (int k = 0; k < 8; ++k) {
+                const float angle = glm::radians(45.0f * static_cast<float>(k));
+                const Vec3 shift = (r * std::cos(angle) + u * std::sin(angle)) * (h * 0.06f);
+                batch_.quad(a + shift, b + shift, c + shift, d + shift, ring, {0, 1, 1, 0});
+            }
+        }
         batch_.quad(a, b, c, d, label->color, {0, 1, 1, 0});
     }
     batch_.setTexture(0);

@@ -1,0 +1,238 @@
+// The HUD explains itself and stays readable: what each number counts, what continue pays, why a
+// run failed, the power against the target, and world labels that never show through the HUD.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ResultsWorld.h"
+#include "engine/camera/Camera.h"
+#include "engine/present/WorldLabels.h"
+#include "engine/render/TextLabel.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/run/rings.h"
+#include "scenes/run/HudLayout.h"
+
+using results_test::ResultsWorld;
+
+namespace hud_test {
+
+bool shown(const eng::Ref<eng::SceneObject>& o) { return o && o->activeInHierarchy(); }
+
+// The last recorded text of an object, and whether it was recorded with the outline on.
+struct Written {
+    std::string text;
+    bool outline = false;
+    bool found = false;
+};
+
+Written lastWritten(ResultsWorld& w, const std::string& kind, const std::string& object) {
+    Written out;
+    for (const auto& e : w.engine.module<eng::Recorder>().ofKind(kind)) {
+        if (e.object != object) continue;
+        out = {e.args.value("text", ""), e.args.value("outline", false), true};
+    }
+    return out;
+}
+
+std::string spriteOf(eng::SceneObject* o) {
+    const eng::Image* image = o ? o->getComponent<eng::Image>() : nullptr;
+    return image ? image->sprite() : "";
+}
+
+}  // namespace hud_test
+
+using hud_test::lastWritten;
+using hud_test::shown;
+using hud_test::spriteOf;
+using hud_test::Written;
+
+// Level 8 of a player whose cycle stands at its third step: the strip reads 6 to 10, the cash has
+// its coin left of it, the count its missile, the start prompt and the strip's numbers are
+// outlined, and skip and revive carry the video mark.
+TEST(Hud, EveryNumberShowsWhatItCounts) {
+    ResultsWorld w([](eng::Prefs& p) {
+        p.setInt("levelNoPref", 7);
+        p.setInt("levelprogressNo", 2);
+    });
+    std::vector<std::string> numbers;
+    for (const auto& e : w.engine.module<eng::Recorder>().ofKind("ui.text"))
+        if (e.object == "number") {
+            numbers.push_back(e.args.value("text", ""));
+            EXPECT_TRUE(e.args.value("outline", false));
+        }
+    EXPECT_EQ(numbers, (std::vector<std::string>{"6", "7", "8", "9", "10"}));
+    const Written prompt = lastWritten(w, "ui.text", "StartPrompt");
+    EXPECT_EQ(prompt.text, "点击开始");
+    EXPECT_TRUE(prompt.outline);
+
+    eng::SceneObject* coin = w.engine.find("cashIcon");
+    EXPECT_EQ(spriteOf(coin), "coin");
+    ASSERT_NE(coin, nullptr);
+    const eng::Rect coinAt = coin->getComponent<eng::RectTransform>()->screenRect();
+    const eng::Rect cashAt = w.ui->cashText->object().getComponent<eng::RectTransform>()->screenRect();
+    EXPECT_LE(coinAt.x + coinAt.width, cashAt.x);
+    EXPECT_EQ(spriteOf(w.engine.find("RocketCountIcon")), "icon_missile");
+    for (const char* button : {"RvSkipButton", "ReviveRV"}) {
+        eng::SceneObject* o = w.engine.findIncludingInactive(button);
+        ASSERT_NE(o, nullptr) << button;
+        EXPECT_EQ(spriteOf(o->findChild("icon")), "icon_video") << button;
+    }
+}
+
+// Continue says what it pays, and pays that: 150 coins on 100.
+TEST(Hud, ContinueShowsTheCoinsItPays) {
+    ResultsWorld w([](eng::Prefs& p) { p.setInt("cashPref", 100); });
+    w.eM->CurrentReward = 150;
+    w.ui->starVal = 2;
+    w.ui->Win(0);
+    for (int i = 0; i < 10 && !shown(w.ui->winPanel); ++i) w.engine.step();
+    ASSERT_TRUE(shown(w.ui->winPanel));
+    const Written prompt = lastWritten(w, "ui.text", "nextPrompt");
+    EXPECT_EQ(prompt.text, "点击继续  +150");
+    EXPECT_TRUE(prompt.outline);
+    EXPECT_EQ(spriteOf(w.eM->rewardWinUIText->object().findChild("coinIcon")), "coin");
+    w.ui->NextLevel();
+    EXPECT_EQ(w.pref("cashPref"), 250);
+}
+
+// A run with no star says so, and why: 35 power where the first star needs 30 % of 300.
+TEST(Hud, AZeroStarFailHasATitleAndItsReason) {
+    ResultsWorld w;
+    w.ui->StartGame();
+    w.gM->WinPowerNo = 300;
+    w.rC->currentPowerNo = 35;
+    w.ui->starVal = 0;
+    w.ui->Fail(0, false);
+    w.engine.run(3);
+    ASSERT_EQ(w.ui->failPanel && w.ui->failPanel->activeSelf(), true);
+    const eng::SceneObject* title = w.ui->failPanel->findChild("failTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getComponent<eng::Text>()->text(), "闯关失败");
+    const Written reason = lastWritten(w, "ui.text", "failReason");
+    EXPECT_EQ(reason.text, "导弹威力不足\n威力 35 / 一星需要 90");
+    EXPECT_TRUE(reason.outline);
+}
+
+// At the end zone: 210 of a 300 target is 70 %, two stars, so two of the three marks fill.
+TEST(Hud, TheEndZoneShowsThePowerAgainstTheTarget) {
+    ResultsWorld w;
+    w.gM->WinPowerNo = 300;
+    w.rC->currentPowerNo = 210;
+    w.ui->CalculatePercentage();
+    ASSERT_EQ(w.ui->starVal, 2);
+    w.ui->ShowPowerTarget();
+    EXPECT_TRUE(shown(w.ui->powerTarget));
+    EXPECT_EQ(lastWritten(w, "ui.text", "powerTargetText").text, "威力 210 / 目标 300");
+    EXPECT_NEAR(w.ui->powerTargetSlider->value(), 0.7f, 1e-5f);
+    std::vector<std::string> marks;
+    for (const auto& mark : w.ui->powerTargetStars) marks.push_back(mark ? mark->sprite() : "");
+    EXPECT_EQ(marks, (std::vector<std::string>{"star", "star", "star_empty"}));
+    // A result takes its place.
+    w.ui->Fail(0, false);
+    w.engine.run(3);
+    EXPECT_FALSE(shown(w.ui->powerTarget));
+}
+
+// The revive's countdown is written large and outlined: 2, then 1.
+TEST(Hud, TheReviveCountdownIsOutlined) {
+    ResultsWorld w;
+    w.ui->StartGame();
+    w.ui->Fail(0, true);
+    w.engine.run(3);
+    w.ui->RevivePlane(true);
+    w.seconds(1.3);
+    const Written two = lastWritten(w, "ui.text", "countdownText");
+    EXPECT_EQ(two.text, "2");
+    EXPECT_TRUE(two.outline);
+    EXPECT_GE(w.ui->countdownText->fontSize, 200);
+    w.seconds(1.0);
+    EXPECT_EQ(lastWritten(w, "ui.text", "countdownText").text, "1");
+}
+
+// World labels are a layer under the HUD: the gates' words are outlined and held to a least
+// height on the screen, so a far gate reads; where a HUD piece draws (the count box, a panel's
+// shade) no label shows through it, while open sky keeps them.
+TEST(Hud, WorldLabelsStayReadableAndUnderTheHud) {
+    ResultsWorld w;
+    const eng::Camera* camera = eng::Camera::main(w.engine);
+    ASSERT_NE(camera, nullptr);
+    bool raised = false;
+    int gates = 0;
+    for (rings* gate : w.engine.findComponents<rings>()) {
+        const eng::TextLabel* label = gate->valueText.get();
+        if (!label || !label->isActiveAndEnabled() || label->text().empty()) continue;
+        ++gates;
+        EXPECT_TRUE(label->outline);
+        const eng::LabelPlacement at = eng::placeLabel(*camera, *label, eng::estimatedWidthPerHeight(label->text()));
+        if (!at.inFront) continue;
+        EXPECT_GE(at.screen.height, 0.024f * 1920 - 0.01f);
+        raised = raised || at.scale > 1;
+    }
+    ASSERT_GT(gates, 0);
+    EXPECT_TRUE(raised);  // the far gates of the menu's view are lifted to the least height
+    const auto sets = w.engine.module<eng::Recorder>().ofKind("label.set");
+    ASSERT_FALSE(sets.empty());
+    bool gateWords = false;
+    for (const auto& e : sets)
+        if (e.object == "valueText") {
+            gateWords = true;
+            EXPECT_TRUE(e.args.value("outline", false));
+            EXPECT_FLOAT_EQ(e.args.value("minScreenHeight", 0.0f), 0.024f);
+        }
+    EXPECT_TRUE(gateWords);
+
+    w.ui->StartGame();
+    w.engine.run(3);
+    const eng::Rect count = w.engine.find("RocketCount")->getComponent<eng::RectTransform>()->screenRect();
+    const eng::Rect sky{520, 700, 40, 20};  // the middle of the screen, below the top line
+    {
+        const eng::HudCover hud(w.engine);
+        EXPECT_TRUE(hud.covers({count.center().x, count.center().y, 4, 4}));
+        EXPECT_FALSE(hud.covers(sky));
+    }
+    w.ui->Win(0);
+    for (int i = 0; i < 10 && !shown(w.ui->winPanel); ++i) w.engine.step();
+    const eng::HudCover hud(w.engine);
+    EXPECT_TRUE(hud.covers(sky));
+}
+
+// The layout file is checked when it is loaded, and names what is wrong where.
+TEST(Hud, TheLayoutIsCheckedOnLoad) {
+    struct Case {
+        const char* what;
+        std::function<void(eng::Json&)> change;
+        const char* path;     // where the error points
+        const char* problem;  // a word of its message
+    };
+    const std::vector<Case> cases = {
+        {"a piece left out", [](eng::Json& j) { j["places"].erase("cashIcon"); }, "/places", "cashIcon"},
+        {"a misspelt piece", [](eng::Json& j) { j["places"]["cashIcn"] = j["places"]["cashIcon"]; }, "/places/cashIcn", "no piece"},
+        {"off the canvas", [](eng::Json& j) { j["places"]["LevelText"]["at"] = {0, 5000}; }, "/places/LevelText/at", "within"},
+        {"no size", [](eng::Json& j) { j["places"]["LevelText"]["size"] = {0, 90}; }, "/places/LevelText/size", "within"},
+        {"a font too small", [](eng::Json& j) { j["places"]["LevelText"]["fontSize"] = 2; }, "/places/LevelText/fontSize", "within"},
+        {"not a pair", [](eng::Json& j) { j["places"]["starPlace"]["step"] = {200}; }, "/places/starPlace/step", "[x, y]"},
+    };
+    eng::Content shipped(eng::Folders::findContentFolder("", ""));
+    const eng::Json original = shipped.load(scenes::kHudFile).json();
+    EXPECT_NO_THROW(scenes::HudLayout::load(shipped));
+    EXPECT_FLOAT_EQ(scenes::HudLayout::load(shipped)[scenes::HudPiece::cashText].at.x, 445);
+    for (const Case& c : cases) {
+        eng::Content content(eng::Folders::findContentFolder("", ""));
+        eng::Json changed = original;
+        c.change(changed);
+        content.replace(scenes::kHudFile, changed);
+        try {
+            scenes::HudLayout::load(content);
+            ADD_FAILURE() << c.what << ": loaded";
+        } catch (const eng::ContentError& e) {
+            EXPECT_EQ(e.file(), std::string("content/") + scenes::kHudFile) << c.what;
+            EXPECT_EQ(e.jsonPath(), c.path) << c.what;
+            EXPECT_NE(std::string(e.what()).find(c.problem), std::string::npos) << c.what << ": " << e.what();
+        }
+    }
+}
