@@ -95,6 +95,7 @@ public:
     // --- the native side ---
     eng::SdkValue call(eng::SdkTarget target, const std::string& method, const eng::SdkArgs& args) override;
     void advance(double unscaledTime) override;
+    bool coversGame() const override { return pendingVideo_.has_value(); }
 
 private:
     using Handler = std::function<eng::SdkValue(const eng::SdkArgs&)>;

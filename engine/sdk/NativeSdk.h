@@ -25,6 +25,8 @@ public:
     virtual SdkValue call(SdkTarget target, const std::string& method, const SdkArgs& args) = 0;
     // Once a frame, before the messages are delivered: answers that take time come due here.
     virtual void advance(double /*unscaledTime*/) {}
+    // A screen of the native side covers the game now (a full-screen ad on show).
+    virtual bool coversGame() const { return false; }
 
     void connect(SdkOutbox* outbox) { outbox_ = outbox; }
 

@@ -3,7 +3,11 @@
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
+#include <memory>
+
 #include "engine/core/Engine.h"
+#include "engine/sdk/NativeSdk.h"
+#include "engine/sdk/SdkTransport.h"
 #include "game/run/IngameUI.h"
 #include "game/services/ads/AD.h"
 #include "game/services/analytics/GlobalAnalytics.h"
@@ -38,13 +42,28 @@ void admanager::ShowLootBoxInterstitialAds(std::string location) {
     openLevelInterstitial(location, &IngameUI::OpenLootBox);
 }
 
-// The level flow's interstitials ask the facade for the win placement and go on when it is done,
-// whatever it answers: played, failed, not ready, or ended at its time limit.
+// The level flow's interstitials ask the facade for the win placement and go on once, when it is
+// done, whatever it answers: played, failed or not ready. An ad that is on show takes its time (the
+// facade's limit, 120 s); one that has not started after a few seconds never holds the flow.
 void admanager::openLevelInterstitial(const std::string& location, void (IngameUI::*then)()) {
     spdlog::info("interstitial {}", location);
     eng::Ref<IngameUI> ui = IngameUI::Instance;
-    AD::OpenPlaque(AdNames::level_win, {}, {}, {}, [ui, then] {
+    auto done = std::make_shared<bool>(false);
+    auto goOn = [ui, then, done] {
+        if (*done) return;
+        *done = true;
         if (IngameUI* u = ui.get()) (u->*then)();
+    };
+    AD::OpenPlaque(AdNames::level_win, {}, {}, {}, goOn);
+    if (*done) return;
+    eng::Engine& e = engine();
+    e.scheduler().addTimer(kNoStartSeconds, 1, true, [&e, goOn, done, location] {
+        if (*done) return;
+        const eng::NativeSdk* native = e.module<eng::SdkTransport>().native();
+        if (native && native->coversGame()) return;
+        spdlog::info("interstitial {}: no ad on show after {} s; the level goes on", location, kNoStartSeconds);
+        AD::ClosePlaque(AdNames::level_win);
+        goOn();
     });
 }
 

@@ -31,6 +31,9 @@ public:
 protected:
     void awake() override;
 
+    // How long the level flow waits for an interstitial to come on show before it goes on.
+    static constexpr double kNoStartSeconds = 3;
+
 private:
     void openLevelInterstitial(const std::string& location, void (IngameUI::*then)());
     int requests_ = 0;   // videos asked for

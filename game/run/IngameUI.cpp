@@ -156,7 +156,8 @@ void IngameUI::update() {
 }
 
 int IngameUI::planeHealth() const {
-    const planeCntrlr* pC = rC ? rC->pC.get() : nullptr;
+    // The boss stage has no swarm: its plane is the scene's own.
+    const planeCntrlr* pC = rC ? rC->pC.get() : engine().findComponent<planeCntrlr>();
     return pC ? static_cast<int>(pC->planeHealth) : 0;
 }
 

@@ -32,8 +32,8 @@ void moneymeter::start() {
     if (!UI) UI = IngameUI::Instance;
     if (!sM) sM = shopmanager::Instance;
     if (!eM) return;
-    reward = static_cast<float>(eM->CurrentReward);
-    if (isBrick) reward /= 5;
+    // The brick meter pays a whole fifth of the coins (AddBrickReward), so its label multiplies the same.
+    reward = static_cast<float>(isBrick ? eM->CurrentReward / 5 : eM->CurrentReward);
 }
 
 void moneymeter::onEnable() {

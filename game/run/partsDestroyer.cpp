@@ -115,7 +115,8 @@ void partsDestroyer::DestroyParts(eng::Vec3 pos, bool isLast, bool idestroy) {
             isBossDead = true;
             if (bossAnim) bossAnim->setEnabled(false);
             if (eP) eP->SaveBoss();
-            if (!eventsCalled && pM) pM->JackPotBossCompleted(levelNo(), 0, step, name);
+            // The boss the start named (SaveBoss has moved the stored step on to the same number).
+            if (!eventsCalled && pM) pM->JackPotBossCompleted(levelNo(), 0, step + 1, name);
             eventsCalled = true;
         } else if (eP && PartParent && PartParent->transform().childCount() > 0) {
             const int n = PartParent->transform().childCount();

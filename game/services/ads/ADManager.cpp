@@ -83,6 +83,8 @@ void ADManager::CloseAd(const std::string& placement) {
         ysWaiting_.erase(it);
     }
     AndroidBridge::inst().CallFun("closeAd", {placement});
+    // An interstitial closed before its answer is over: what waits for it ends now as a failure.
+    if (plaques_.count(placement)) plaques_.fail(placement);
 }
 
 bool ADManager::tryOpenYs(const AdRect& rect, const std::string& placement) {

@@ -242,6 +242,23 @@ TEST(BossFight, ABossFallingAfterThePlaneIsLostWinsNothing) {
     }
 }
 
+// The boss stage has no swarm: its mission events take the plane's health from the plane itself.
+TEST(BossFight, TheMissionEventsReportThePlanesHealth) {
+    BossStage s(9);
+    const int health = static_cast<int>(s.pC->planeHealth);
+    ASSERT_GT(health, 0);
+    s.UI->StartGame();
+    s.fight();
+    s.pC->sC->Hurt(100, s.pC);
+    s.engine.runFor(2.5);
+    std::vector<std::pair<std::string, int>> hp;
+    for (const auto& e : s.engine.module<eng::Recorder>().ofKind("analytics")) {
+        const std::string event = e.args.value("event", "");
+        if (event == "MissionStarted" || event == "MissionFailed") hp.emplace_back(event, e.args["params"]["HP"].get<int>());
+    }
+    EXPECT_EQ(hp, (std::vector<std::pair<std::string, int>>{{"MissionStarted", health}, {"MissionFailed", health}}));
+}
+
 // The fight's video answers after the player took the normal button: the fight was skipped, so the
 // answer starts nothing and reports nothing.
 TEST(BossOffer, AVideoAnswerAfterTheSkipStartsNothing) {

@@ -52,6 +52,22 @@ TEST(EndZoneProgress, TheBossKillAdvancesTheBossSequenceOnce) {
     EXPECT_EQ(w.prefs.getInt("jackpotbossHealthMultiPref", 0), 41);
 }
 
+// The jackpot's start and completion name the same boss: step 2 is reported as boss 3 by both, though
+// the kill has already stored step 3.
+TEST(EndZoneProgress, TheJackpotIsCompletedUnderTheIdItStartedWith) {
+    EndZoneWorld w([](EndZoneWorld& w) { w.prefs.setInt("jackpotbossHealthMultiPref", 2); });
+    w.recorder().setEnabled(true);
+    w.arrive({});
+    breakBuilding(*w.eP->endBuildings.back());
+    std::vector<std::pair<std::string, int>> reported;
+    for (const auto& e : w.recorder().ofKind("analytics")) {
+        const std::string event = e.args.value("event", "");
+        if (event.rfind("JackPotBoss", 0) == 0) reported.emplace_back(event, e.args["params"]["bossID"].get<int>());
+    }
+    EXPECT_EQ(reported, (std::vector<std::pair<std::string, int>>{{"JackPotBossStarted", 3}, {"JackPotBossCompleted", 3}}));
+    EXPECT_EQ(w.prefs.getInt("jackpotbossHealthMultiPref", 0), 3);
+}
+
 // A boss number past the models starts the models again from the first.
 TEST(EndZoneProgress, ABossNumberPastTheModelsShowsTheFirst) {
     EndZoneWorld w([](EndZoneWorld& w) { w.prefs.setInt("jackpotBossNopref", 7); });

@@ -190,6 +190,17 @@ TEST(Results, TheInterstitialIsBypassedBeforeTheFourthLevelAndAfterARewardedVide
     }
 }
 
+// Wins the level with the end zone's coin reward set, and returns the win panel's brick meter.
+moneymeter* wonWithBrickMeter(ResultsWorld& w, int reward) {
+    w.videos(AdOutcome::Success);
+    w.eM->CurrentReward = reward;
+    w.ui->Win(0);
+    w.seconds(0.2);
+    for (moneymeter* m : w.engine.findComponents<moneymeter>())
+        if (m->isBrick) return m;
+    return nullptr;
+}
+
 // A claimed brick meter credits its bricks at once; their burst flies into the brick counter and
 // only catches its display up, leaving the coins alone.
 TEST(Results, TheBrickClaimBurstsIntoTheBrickCounter) {
@@ -198,13 +209,7 @@ TEST(Results, TheBrickClaimBurstsIntoTheBrickCounter) {
         p.setInt("brickNoPref", 10);
         p.setInt("cashPref", 100);
     });
-    w.videos(AdOutcome::Success);
-    w.eM->CurrentReward = 150;
-    w.ui->Win(0);
-    w.seconds(0.2);
-    moneymeter* bricks = nullptr;
-    for (moneymeter* m : w.engine.findComponents<moneymeter>())
-        if (m->isBrick) bricks = m;
+    moneymeter* bricks = wonWithBrickMeter(w, 150);
     ASSERT_NE(bricks, nullptr);
     bricks->SetReward(1);  // 150 / 5 bricks in the zone of 3
     EXPECT_EQ(bricks->multiplayRewardtext->text(), "+90");
@@ -227,6 +232,22 @@ TEST(Results, TheBrickClaimBurstsIntoTheBrickCounter) {
     EXPECT_EQ(w.eM->brickUINoText->text(), " 100");
     EXPECT_EQ(w.ui->shownCash, 100);
     EXPECT_EQ(w.pref("cashPref"), 100);
+}
+
+// The brick meter's label is what its claim pays: a whole fifth of 208 coins is 41 bricks, so the
+// zone of 5 shows and pays 205 (not the 208 that 41.6 x 5 would show).
+TEST(Results, TheBrickLabelIsWhatTheClaimPays) {
+    ResultsWorld w([](eng::Prefs& p) {
+        p.setInt("levelNoPref", 7);
+        p.setInt("brickNoPref", 10);
+    });
+    moneymeter* bricks = wonWithBrickMeter(w, 208);
+    ASSERT_NE(bricks, nullptr);
+    bricks->SetReward(2);
+    EXPECT_EQ(bricks->multiplayRewardtext->text(), "+205");
+    bricks->RVExtraMoney();
+    w.seconds(0.3);
+    EXPECT_EQ(w.pref("brickNoPref"), 215);
 }
 
 // Whether a first-time win completes the unlock bar, from the stored keys: the step is the
@@ -552,6 +573,48 @@ TEST(Results, AFullCrateWithoutSkipAdsOpensTheLootBoxAfterTheInterstitial) {
     w.seconds(0.5);
     EXPECT_TRUE(loot->lootPanel->activeSelf());
     EXPECT_EQ(w.engine.scenes().activeIndex(), 1);
+}
+
+// The level flow's interstitials (before the next level, before a full crate's box) hold the flow
+// only while an ad is on show: "not ready" goes on at once, an SDK that stays silent after 3 s, and
+// an ad on show (the window's placeholder) when it closes.
+TEST(Results, TheLevelInterstitialsHoldTheFlowOnlyWhileAnAdShows) {
+    enum class Sdk { NotReady, Silent, OnShow };
+    for (const bool crate : {false, true}) {
+        for (const Sdk sdk : {Sdk::NotReady, Sdk::Silent, Sdk::OnShow}) {
+            SCOPED_TRACE(std::string(crate ? "loot box, " : "next level, ") + std::to_string(static_cast<int>(sdk)));
+            ResultsWorld w([](eng::Prefs& p) { p.setInt("levelNoPref", 3); });
+            w.videos(AdOutcome::Success);
+            std::string error;
+            if (sdk == Sdk::NotReady) w.sdk->setAdOutcome("level_win", {AdOutcome::NotReady, 0, false});
+            if (sdk == Sdk::Silent) ASSERT_TRUE(w.sdk->configure(eng::Json::parse(R"({"answerSeconds": 1000})"), error));
+            if (sdk == Sdk::OnShow) ASSERT_TRUE(w.sdk->configure(eng::Json::parse(R"({"videoScreen": true})"), error));
+            // One star short of a full crate, or an empty crate that one star does not fill.
+            w.ui->armorySave->loot.currentStars = crate ? w.ui->armorySave->loot.NextStarsCount - 1 : 0;
+            w.ui->starVal = 1;
+            w.ui->Win(0);
+            w.seconds(0.2);
+            const int loads = w.engine.scenes().loadCount();
+            w.ui->NextLevel();
+            auto wentOn = [&] {
+                if (!crate) return w.engine.scenes().loadPending() || w.engine.scenes().loadCount() != loads;
+                const LootManager* loot = w.engine.findComponent<LootManager>(true);
+                return loot && loot->lootPanel->activeSelf();
+            };
+            w.seconds(0.1);
+            EXPECT_EQ(wentOn(), sdk == Sdk::NotReady);
+            w.seconds(2.6);
+            EXPECT_EQ(wentOn(), sdk == Sdk::NotReady);
+            w.seconds(0.5);  // 3.2 s after the request
+            EXPECT_EQ(wentOn(), sdk != Sdk::OnShow);
+            if (sdk != Sdk::OnShow) continue;
+            w.seconds(5);
+            EXPECT_FALSE(wentOn());
+            w.sdk->endPendingVideo(true);
+            w.seconds(0.1);
+            EXPECT_TRUE(wentOn());
+        }
+    }
 }
 
 TEST(Results, TrialLevels) {
