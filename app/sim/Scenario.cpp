@@ -232,7 +232,7 @@ std::optional<Scenario> Scenario::parse(const Json& json, std::string& error) {
         error = "a scenario is a JSON object";
         return std::nullopt;
     }
-    static const char* known[] = {"seed", "prefs", "files", "content", "sdk", "scene", "clock", "developer", "steps"};
+    static const char* known[] = {"seed", "prefs", "files", "content", "contentFields", "sdk", "scene", "clock", "developer", "steps"};
     for (auto it = json.begin(); it != json.end(); ++it) {
         if (std::find(std::begin(known), std::end(known), it.key()) == std::end(known)) {
             error = "unknown member \"" + it.key() + "\"";
@@ -299,7 +299,28 @@ std::optional<Scenario> Scenario::parse(const Json& json, std::string& error) {
         }
         return true;
     };
-    if (!textMap("files", s.files, false) || !textMap("content", s.content, true)) return std::nullopt;
+    if (!textMap("files", s.files, false) || !textMap("content", s.content, true) ||
+        !textMap("contentFields", s.contentFields, true))
+        return std::nullopt;
+    for (const auto& [path, fields] : s.contentFields) {
+        const std::string where = "contentFields." + path;
+        if (!fields.is_object() || fields.empty()) {
+            error = where + ": must be an object of JSON pointer (\"/rockets/0/abilities/power\") to value";
+            return std::nullopt;
+        }
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            try {
+                (void)Json::json_pointer(it.key());
+            } catch (const Json::exception&) {
+                error = where + ": " + Json(it.key()).dump() + " is not a JSON pointer";
+                return std::nullopt;
+            }
+            if (it.key().empty()) {
+                error = where + ": \"\" would replace the whole file; use content";
+                return std::nullopt;
+            }
+        }
+    }
     if (json.contains("sdk")) {
         if (!json["sdk"].is_object()) {
             error = "sdk: must be an object";

@@ -39,6 +39,8 @@ struct Scenario {
     eng::Json prefs = eng::Json::object();
     std::map<std::string, std::string> files;
     std::map<std::string, eng::Json> content;
+    // Fields changed in a content file (after `content`): path to an object of JSON pointer to value.
+    std::map<std::string, eng::Json> contentFields;
     eng::Json sdk = eng::Json::object();
     eng::Json scene;                 // build index, name, or null for the first scene
     std::optional<std::string> clock;

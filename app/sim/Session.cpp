@@ -103,6 +103,25 @@ bool Session::setUp(const Scenario& scenario, std::string& error) {
         }
     }
     for (const auto& [path, json] : scenario.content) content_->replace(path, json);
+    for (const auto& [path, fields] : scenario.contentFields) {
+        eng::Json file;
+        try {
+            file = content_->load(path).json();
+        } catch (const eng::ContentError& e) {
+            error = "contentFields." + path + ": " + e.what();
+            return false;
+        }
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            const eng::Json::json_pointer at(it.key());
+            // Only a field the file has: a misspelt pointer must not add a field nobody reads.
+            if (!file.contains(at)) {
+                error = "contentFields." + path + ": " + it.key() + " is not in the file";
+                return false;
+            }
+            file[at] = *it;
+        }
+        content_->replace(path, std::move(file));
+    }
     if (scenario.clock) {
         int64_t t = 0;
         eng::ticks::parse(*scenario.clock, t);

@@ -18,27 +18,32 @@ nlohmann::ordered_json play(const char* name, TempDir& dir) {
 }
 }  // namespace
 
-TEST(EndZoneScenario, ThePowerIsSpentBuildingByBuildingAndTheRunIsWon) {
-    TempDir dir;
-    const auto out = play("end-zone-win.json", dir);
-    ASSERT_FALSE(out.empty());
-    EXPECT_EQ(out["state"]["IngameUI"]["panel"], "winPanel");
-    EXPECT_EQ(out["state"]["newrocketContrlr"]["powerLevel"], 0);
-    EXPECT_EQ(out["prefs"]["HighscoreBoardNoPref"], 1);
-}
-
-TEST(EndZoneScenario, ArrivingWithoutAStarFails) {
-    TempDir dir;
-    const auto out = play("end-zone-fail.json", dir);
-    ASSERT_FALSE(out.empty());
-    EXPECT_EQ(out["state"]["IngameUI"]["panel"], "failPanel");
-    EXPECT_FALSE(out["prefs"].contains("HighscoreBoardNoPref"));
-}
-
-TEST(EndZoneScenario, BreakingTheBossCreditsTheJackpotAtOnce) {
-    TempDir dir;
-    const auto out = play("end-zone-jackpot.json", dir);
-    ASSERT_FALSE(out.empty());
-    EXPECT_EQ(out["prefs"]["cashPref"], 2000);
-    EXPECT_EQ(out["prefs"]["jackpotBossNopref"], 1);
+// Each scenario's result panel and what it stored; a null value: the key is not stored at all.
+TEST(EndZoneScenario, WinFailAndJackpotEndAsTheirScenariosSay) {
+    struct Case {
+        const char* file;
+        const char* panel;  // null: not checked
+        int powerLeft;      // the swarm's power at the end; -1: not checked
+        nlohmann::ordered_json prefs;
+    };
+    const Case cases[] = {
+        // The power is spent building by building and the run is won.
+        {"end-zone-win.json", "winPanel", 0, {{"HighscoreBoardNoPref", 1}}},
+        // Arriving without a star fails, and no building counts.
+        {"end-zone-fail.json", "failPanel", -1, {{"HighscoreBoardNoPref", nullptr}}},
+        // Breaking the boss credits the jackpot at once.
+        {"end-zone-jackpot.json", nullptr, -1, {{"cashPref", 2000}, {"jackpotBossNopref", 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TempDir dir;
+        const auto out = play(c.file, dir);
+        ASSERT_FALSE(out.empty());
+        if (c.panel) EXPECT_EQ(out["state"]["IngameUI"]["panel"], c.panel);
+        if (c.powerLeft >= 0) EXPECT_EQ(out["state"]["newrocketContrlr"]["powerLevel"], c.powerLeft);
+        for (const auto& [key, value] : c.prefs.items()) {
+            if (value.is_null()) EXPECT_FALSE(out["prefs"].contains(key)) << key;
+            else EXPECT_EQ(out["prefs"][key], value) << key;
+        }
+    }
 }

@@ -136,6 +136,9 @@ TEST(ScenarioRunner, ABrokenScenarioFailsWithOneClearLine) {
         {R"({"scene": 42})", "scene: no scene 42"},
         {R"({"colour": 1})", "unknown member \"colour\""},
         {R"({"steps": [)", "not valid JSON"},
+        {R"({"contentFields": {"armory/ArmoryDataStorage.json": {"/rockets/0/abilties/power": 1}}})",
+         "contentFields.armory/ArmoryDataStorage.json: /rockets/0/abilties/power is not in the file"},
+        {R"({"contentFields": {"armory/ArmoryDataStorage.json": {"rockets": 1}}})", "\"rockets\" is not a JSON pointer"},
     };
     TempDir dir;
     for (const Case& c : cases) {

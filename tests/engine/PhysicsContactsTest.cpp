@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/BroadPhase.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -373,6 +375,67 @@ TEST(PhysicsBroadPhaseTest, TheGridFindsExactlyWhatAllPairsFind) {
         const Log grid = runRandomScene(BroadPhaseKind::Grid, stillTriggers);
         EXPECT_GT(grid.size(), 200u);
         EXPECT_EQ(grid, runRandomScene(BroadPhaseKind::AllPairs, stillTriggers));
+    }
+}
+
+// Partners of each proxy, sorted, so a missing, doubled or swapped pair names its proxy.
+std::vector<std::vector<uint32_t>> partnersOf(size_t proxies, const std::vector<ProxyPair>& pairs) {
+    std::vector<std::vector<uint32_t>> out(proxies);
+    for (const auto& [a, b] : pairs) {
+        out[a].push_back(b);
+        out[b].push_back(a);
+    }
+    for (auto& p : out) std::sort(p.begin(), p.end());
+    return out;
+}
+
+// Every pair all-pairs would find, with its test, but only among boxes whose x ranges meet (sorted
+// by their low x): the same pairs, at a cost a sanitized build runs in a moment for 20,000 boxes.
+std::vector<ProxyPair> allPairsByX(std::span<const BroadProxy> proxies) {
+    std::vector<uint32_t> byX(proxies.size());
+    for (uint32_t i = 0; i < byX.size(); ++i) byX[i] = i;
+    std::sort(byX.begin(), byX.end(), [&](uint32_t a, uint32_t b) { return proxies[a].bounds.min.x < proxies[b].bounds.min.x; });
+    std::vector<ProxyPair> out;
+    for (size_t k = 0; k < byX.size(); ++k) {
+        const BroadProxy& a = proxies[byX[k]];
+        for (size_t m = k + 1; m < byX.size() && proxies[byX[m]].bounds.min.x <= a.bounds.max.x; ++m) {
+            const BroadProxy& b = proxies[byX[m]];
+            if (mayPair(a, b) && a.bounds.overlaps(b.bounds)) out.push_back({std::min(byX[k], byX[m]), std::max(byX[k], byX[m])});
+        }
+    }
+    return out;
+}
+
+// Ten thousand triggers fill well over the 4,096 entries past which the grid sorts its look-ups by
+// cell; the scenes above stay below that.
+TEST(PhysicsBroadPhaseTest, AGridOfManyEntriesFindsWhatAllPairsFindForEveryProxy) {
+    Rng rng(11);
+    std::vector<BroadProxy> proxies(20000);
+    auto place = [&](BroadProxy& p) {
+        const Vec3 c{rng.range(-100.0f, 100.0f), rng.range(-10.0f, 10.0f), rng.range(-100.0f, 100.0f)};
+        const Vec3 half{rng.range(0.1f, 1.5f), rng.range(0.1f, 1.5f), rng.range(0.1f, 1.5f)};
+        p.bounds = {c - half, c + half};
+    };
+    for (size_t i = 0; i < proxies.size(); ++i) {
+        BroadProxy& p = proxies[i];
+        place(p);
+        if (i % 997 == 0) p.bounds.max += Vec3{40, 40, 40};  // a few too big for the grid
+        p.owner = i % 5000 == 0 ? 1 : i + 2;                  // a few share an object
+        p.trigger = i % 2 == 0;
+        p.isStatic = i % 7 == 0;
+    }
+    GridBroadPhase grid;
+    for (int turn = 0; turn < 2; ++turn) {
+        SCOPED_TRACE(turn == 0 ? "a fresh grid" : "the grid kept while only solids move");
+        std::vector<ProxyPair> fromGrid;
+        grid.findPairs(proxies, fromGrid);
+        const std::vector<ProxyPair> fromAll = allPairsByX(proxies);
+        ASSERT_GT(fromAll.size(), 10000u);
+        ASSERT_EQ(fromGrid.size(), fromAll.size());
+        const auto want = partnersOf(proxies.size(), fromAll);
+        const auto got = partnersOf(proxies.size(), fromGrid);
+        for (size_t i = 0; i < proxies.size(); ++i) ASSERT_EQ(got[i], want[i]) << "proxy " << i;
+        for (size_t i = 1; i < proxies.size(); i += 2) place(proxies[i]);  // the solids move
     }
 }
 

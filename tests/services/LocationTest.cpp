@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <spdlog/spdlog.h>
 
 #include "engine/net/Http.h"
 #include "game/services/util/Location.h"
@@ -50,6 +51,9 @@ TEST(Location, TheKeyGoesOnlyOverHttpsOrToThisMachine) {
 
 TEST(Location, TheKeyTravelsInTheQueryButNeverIntoTheLog) {
     testing_support::ServicesWorld world;
+    // At debug level too, where the HTTP client logs every request's address.
+    const spdlog::level::level_enum before = spdlog::default_logger()->level();
+    spdlog::default_logger()->set_level(spdlog::level::debug);
     std::string askedKey, askedCoor;
     testing_support::LoopbackServer server([&](httplib::Server& s, testing_support::LoopbackServer&) {
         s.Get("/location/ip", [&](const httplib::Request& q, httplib::Response& r) {
@@ -69,6 +73,8 @@ TEST(Location, TheKeyTravelsInTheQueryButNeverIntoTheLog) {
         EXPECT_EQ(line.find("SECRET"), std::string::npos) << line;
         EXPECT_EQ(line.find("深圳"), std::string::npos) << line;  // nor where the player is
     }
+    EXPECT_TRUE(world.log->contains("http: GET "));  // the debug lines were there to check
+    spdlog::default_logger()->set_level(before);
     Location::settings = {};
 }
 

@@ -29,6 +29,7 @@ TEST_F(RewardEntry, TheCallerIsCalledBackOnceAndOnlyWhenTheVideoPlayed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(desktop::outcomeName(c.outcome));
+        w.log->clear();  // each case's own line, not the first case's
         w.sdk->setAdOutcome("level_win_mfzs", {c.outcome, 100, false});
         w.engine.run(2);
         std::vector<bool> got;

@@ -15,6 +15,7 @@
 #include "game/combat/GameExitManager.h"
 #include "game/combat/Settingspanel.h"
 #include "game/combat/SoundManager.h"
+#include "game/run/gamemanager.h"
 #include "game/run/VibrationManager.h"
 
 namespace {
@@ -134,7 +135,20 @@ TEST_F(AudioWorld, WithoutAVibrationManagerTheMusicIsLeftAlone) {
 }
 
 TEST_F(AudioWorld, TheBombDropStopsOncePerLevel) {
+    eng::SceneObject* firstLevel = engine().createObject("gamemanager");
+    firstLevel->addComponent<gamemanager>();
     audio->Play("bombdrop");
+    audio->PauseBombSound();
+    EXPECT_FALSE(player("bombdrop").isPlaying());
+    EXPECT_TRUE(gamemanager::Instance->pauseBombSound);
+    // A second drop in the same level plays on.
+    audio->Play("bombdrop");
+    audio->PauseBombSound();
+    EXPECT_TRUE(player("bombdrop").isPlaying());
+
+    // The next level's manager stops it once again.
+    engine().destroyNow(*firstLevel);
+    engine().createObject("gamemanager")->addComponent<gamemanager>();
     audio->PauseBombSound();
     EXPECT_FALSE(player("bombdrop").isPlaying());
 }

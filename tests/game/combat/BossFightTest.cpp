@@ -2,6 +2,8 @@
 // fight itself, driven by calls and scripted contacts.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "common/TestWorld.h"
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
@@ -186,6 +188,30 @@ TEST(BossFight, FiftyTurretHitsKillABossOfFiftyAndItsDeathWinsOnce) {
     EXPECT_EQ(s.logged("WinMethod"), 1u);
     EXPECT_EQ(s.events("OptionalLevelCompleted"), 1u);
     EXPECT_EQ(s.engine.time().timeScale, 1);
+}
+
+// The pop-ups draw from the presentation stream, a colour past the first and then 5 × (1 to 5),
+// whatever the real damage, and go round the pool in turn.
+TEST(BossFight, ThePopUpsShowTheSeededSequenceOfFivesRoundThePool) {
+    BossStage s(9);
+    const size_t pool = s.ai->bosshealthText.size();
+    const int colours = static_cast<int>(s.ai->bonusColors.size());
+    ASSERT_GE(pool, 2u);
+    ASSERT_GE(colours, 2);
+    eng::Rng stream = s.engine.presentationRng();  // the draws the pop-ups are about to make
+    std::set<std::string> seen;
+    for (size_t i = 0; i < 3 * pool; ++i) {
+        SCOPED_TRACE(i);
+        s.ai->ShowBossKill({0, 0, 20}, 99);
+        const int colour = stream.range(1, colours);
+        const std::string expected = "-" + std::to_string(5 * stream.range(1, 6));
+        const eng::Text& shown = *s.ai->bosshealthText[i % pool];
+        EXPECT_EQ(shown.text(), expected);
+        EXPECT_EQ(shown.color, s.ai->bonusColors[static_cast<size_t>(colour)]);
+        seen.insert(shown.text());
+    }
+    EXPECT_EQ(s.ai->bossHealthNo, 0);  // three times round
+    EXPECT_GE(seen.size(), 3u);        // a sequence, not one number again and again
 }
 
 TEST(BossFight, ThreeObjectsReachingThePlaneFailOnceAndTwoDoNot) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
+#include "game/combat/planegunmanager.h"
 #include "game/run/TrackWorld.h"
 #include "game/run/bulletMultiplier.h"
 #include "game/run/obs.h"
@@ -126,15 +127,19 @@ TEST(GateBlockers, SteelTurnsItsHandleAndBulletsDealTheGunsDamage) {
     TrackWorld w(layoutWith(kBlocked));
     w.engine.step();
     ringaddon& steel = addonOn(w, 1);
-    ASSERT_GT(steel.damage, 0);
-    EXPECT_EQ(steel.doubleDamage, 2 * steel.damage);
+    // The equipped gun's damage, as the armory gave it to the gun, not the blocker's own copy.
+    ASSERT_TRUE(planegunmanager::Instance);
+    const int gunDamage = planegunmanager::Instance->bulletDamage;
+    ASSERT_GT(gunDamage, 0);
+    EXPECT_EQ(steel.damage, gunDamage);
+    EXPECT_EQ(steel.doubleDamage, 2 * gunDamage);
     eng::SceneObject* bullet = w.engine.createObject("bullet");
     bullet->setTag("bullet");
     steel.onTriggerEnter(*bullet);
-    EXPECT_EQ(steel.health, 100 - steel.damage);
+    EXPECT_EQ(steel.health, 100 - gunDamage);
     bullet->setTag("multibullet");
     steel.onTriggerEnter(*bullet);
-    EXPECT_EQ(steel.health, 100 - 3 * steel.damage);
+    EXPECT_EQ(steel.health, 100 - 3 * gunDamage);
     EXPECT_TRUE(steel.wholeObj->activeSelf());  // steel keeps its shape until it breaks
     EXPECT_EQ(w.recorder().count("tween.start", "gateHandleObj"), 2u);  // a turn per hit
 }
