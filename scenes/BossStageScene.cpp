@@ -297,17 +297,6 @@ SceneObject* thrownObject(Engine& e, SceneObject* parent, const std::string& nam
     return o;
 }
 
-// A HUD box of a fixed size about the canvas centre, drawn with a sprite when one is named.
-SceneObject* hudBox(Engine& e, SceneObject* parent, const char* name, eng::Vec2 at, eng::Vec2 size,
-                    const char* sprite = nullptr) {
-    SceneObject* o = e.createObject(name, parent);
-    auto* rect = o->addComponent<eng::RectTransform>();
-    rect->anchoredPosition = at;
-    rect->sizeDelta = size;
-    if (sprite) o->addComponent<eng::Image>(sprite);
-    return o;
-}
-
 eng::Image* healthFill(Engine& e, SceneObject* bar, const char* name, eng::Color color) {
     SceneObject* o = e.createObject(name, bar);
     o->addComponent<eng::RectTransform>()->stretch();
@@ -339,7 +328,8 @@ Hud buildHud(Engine& e, SceneObject* canvas) {
     UI->bossFightActivePanel = hudPanel(e, canvas, "bossFightActivePanel", false);
     // The boss's health: a bar under the top line, the lagging second fill showing what a hit took.
     h.bosspanel = hudPanel(e, canvas, "bosspanel", false);
-    SceneObject* bar = hudBox(e, h.bosspanel, "bossBar", {40, 700}, {760, 48}, "bar_back");
+    SceneObject* bar = placedObject(e, h.bosspanel, "bossBar", hud[HudPiece::bossBar]);
+    bar->addComponent<eng::Image>("bar_back");
     h.secoundSlider = healthFill(e, bar, "secoundSlider", {1, 1, 1, 0.85f});
     h.firstSlider = healthFill(e, bar, "firstSlider", {0.92f, 0.22f, 0.18f, 1});
     return h;
@@ -347,26 +337,27 @@ Hud buildHud(Engine& e, SceneObject* canvas) {
 
 // The fight offer: the boss's portrait and name on a card, the fight button and the skip button.
 void buildFightOffer(Engine& e, IngameUI& UI, planeCntrlr& pC) {
+    const HudLayout hud = HudLayout::load(*e.content());
     SceneObject* offer = UI.bossFightRvPanel.get();
     offer->addComponent<eng::Image>("shade");
-    hudBox(e, offer, "card", {0, 120}, {860, 1000}, "panel");
-    pC.BossImg = hudBox(e, offer, "BossImg", {0, 250}, {320, 320})->addComponent<eng::Image>();
-    pC.bossNameText = hudLabel(e, offer, "bossNameText", {0, 500});
-    pC.bossNameText->fontSize = 64;
+    placedObject(e, offer, "card", hud[HudPiece::card])->addComponent<eng::Image>("panel");
+    pC.BossImg = placedObject(e, offer, "BossImg", hud[HudPiece::BossImg])->addComponent<eng::Image>();
+    pC.bossNameText = placedText(e, offer, "bossNameText", hud[HudPiece::bossNameText]);
     for (const char* name : {"RVSkinButton", "FreeSkinButton"}) {
-        SceneObject* b = hudBox(e, offer, name, {0, -120}, {560, 150}, "button");
+        SceneObject* b = placedObject(e, offer, name, hud[HudPiece::RVSkinButton]);
+        b->addComponent<eng::Image>("button");
         b->addComponent<eng::Button>()->onClick.addOperation(&pC, "RvBossAttack");
         hudLabel(e, b, "label", {0, 0}, "挑战")->fontSize = 56;
         (std::string(name) == "RVSkinButton" ? pC.RVSkinButton : pC.FreeSkinButton) = b;
     }
     pC.FreeSkinButton->setActive(false);
-    UI.bossVideoIcon = hudBox(e, pC.RVSkinButton.get(), "bossVideoIcon", {-200, 0}, {80, 80}, "icon_video");
+    UI.bossVideoIcon = placedObject(e, pC.RVSkinButton.get(), "bossVideoIcon", hud[HudPiece::bossVideoIcon]);
+    UI.bossVideoIcon->addComponent<eng::Image>("icon_video");
     UI.bossVideoIcon->setActive(false);
     SceneObject* normal = UI.bossNormalButton.get();
     auto* rect = normal->getComponent<eng::RectTransform>();
     rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
-    rect->anchoredPosition = {0, -320};
-    rect->sizeDelta = {360, 110};
+    place(*rect, hud[HudPiece::bossNormalButton]);
     normal->addComponent<eng::Image>("button_plain");
     normal->addComponent<eng::Button>()->onClick.addOperation(&pC, "StopBossFight");
     hudLabel(e, normal, "label", {0, 0}, "跳过")->fontSize = 44;
@@ -374,8 +365,9 @@ void buildFightOffer(Engine& e, IngameUI& UI, planeCntrlr& pC) {
 
 void buildAIManagerHud(Engine& e, AIManager& ai, SceneObject* canvas, IngameUI& UI) {
     ai.bonusColors = {{1, 1, 1, 1}, {1, 0.9f, 0.2f, 1}, {1, 0.55f, 0.1f, 1}, {1, 0.15f, 0.15f, 1}};
-    ai.killcountText = hudLabel(e, UI.gameplayPanel.get(), "killcountText", {-380, 880});
-    ai.killcountCanvasText = hudLabel(e, UI.gameplayPanel.get(), "killcountCanvasText", {-380, 800});
+    const HudLayout hud = HudLayout::load(*e.content());
+    ai.killcountText = placedText(e, UI.gameplayPanel.get(), "killcountText", hud[HudPiece::killcountText]);
+    ai.killcountCanvasText = placedText(e, UI.gameplayPanel.get(), "killcountCanvasText", hud[HudPiece::killcountCanvasText]);
     ai.killcountAnim = ai.killcountText->object().addComponent<eng::Animator>();
     SceneObject* combo = hudPanel(e, canvas, "ComboTextParent", true);
     ai.ComboTextParent = combo->getComponent<eng::RectTransform>();
@@ -633,7 +625,7 @@ void buildBossStage(Engine& e) {
     bM->gM = gM;
     bM->gatesParent = gatesParent;
     bM->platColr = platform;
-    bM->bossImg = hudBox(e, hud.bosspanel, "bossImg", {-400, 700}, {130, 130})->addComponent<eng::Image>();
+    bM->bossImg = placedObject(e, hud.bosspanel, "bossImg", HudLayout::load(content)[HudPiece::bossImg])->addComponent<eng::Image>();
     gM->bM = bM;
 
     // The fight offer: the video (or, the first time, free) button, and the normal one.

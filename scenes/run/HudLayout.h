@@ -33,7 +33,9 @@ constexpr const char* kHudFile = "run/hud.json";
     X(minusHealthText) X(brickUINoText) X(BaseBoostObj) X(baseIndicator) X(powerTarget) X(winTitle)      \
     X(starPlace) X(rewardWinUIText) X(brickTextObj) X(winLootSlider) X(moneymeter) X(brickmeter)          \
     X(nextPrompt) X(RewardLoader) X(failTitle) X(failReason) X(failpaneltext) X(ReviveRV) X(RvSkipButton) \
-    X(ReplayLevel) X(buttonIcon) X(countdownText) X(TutorialObj) X(DoubleGunButton) X(IapManager)
+    X(ReplayLevel) X(buttonIcon) X(countdownText) X(TutorialObj) X(DoubleGunButton) X(IapManager)          \
+    X(bossBar) X(killcountText) X(killcountCanvasText) X(card) X(BossImg) X(bossNameText) X(RVSkinButton) \
+    X(bossVideoIcon) X(bossNormalButton) X(bossImg)
 
 enum class HudPiece {
 #define SKYSWARM_HUD_ENUM(name) name,

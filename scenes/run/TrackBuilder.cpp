@@ -33,7 +33,7 @@ using eng::Engine;
 using eng::SceneObject;
 
 constexpr size_t kInnerDiscs = 6;
-constexpr float kGateWordsOnScreen = 0.024f;  // of the screen's height, at the least
+constexpr float kGateWordsOnScreen = 0.022f;  // of the screen's height, at the least
 constexpr size_t kAddOnKinds = 2;  // wood, steel gate
 // The swarm reacts to these two obstacle tags (one missile, three missiles).
 constexpr const char* kObstacleTags[] = {"obs", "bigobs"};

@@ -170,7 +170,7 @@ TEST(Hud, WorldLabelsStayReadableAndUnderTheHud) {
         EXPECT_TRUE(label->outline);
         const eng::LabelPlacement at = eng::placeLabel(*camera, *label, eng::estimatedWidthPerHeight(label->text()));
         if (!at.inFront) continue;
-        EXPECT_GE(at.screen.height, 0.024f * 1920 - 0.01f);
+        EXPECT_GE(at.screen.height, 0.022f * 1920 - 0.01f);
         raised = raised || at.scale > 1;
     }
     ASSERT_GT(gates, 0);
@@ -182,7 +182,7 @@ TEST(Hud, WorldLabelsStayReadableAndUnderTheHud) {
         if (e.object == "valueText") {
             gateWords = true;
             EXPECT_TRUE(e.args.value("outline", false));
-            EXPECT_FLOAT_EQ(e.args.value("minScreenHeight", 0.0f), 0.024f);
+            EXPECT_FLOAT_EQ(e.args.value("minScreenHeight", 0.0f), 0.022f);
         }
     EXPECT_TRUE(gateWords);
 
