@@ -96,6 +96,8 @@ int main(int argc, char** argv) {
     eng::WindowOptions windowOptions;
     windowOptions.sound = !noSound && !shooting;
     windowOptions.vsync = !noVsync;
+    windowOptions.allowInvisible = shooting;  // a screenshot is read back, so it needs no display
+    windowOptions.pauseWhenAway = !shooting;
     if (!size.empty() && !parseSize(size, windowOptions.width, windowOptions.height))
         return fail(kBadInput, "--size: \"" + size + "\" is not WIDTHxHEIGHT (at least 90x160)");
     if (shooting && size.empty()) {
@@ -147,10 +149,15 @@ int main(int argc, char** argv) {
         // With --frames alone it plays that many frames in real time and quits.
         const bool counted = app.count("--frames") > 0;
         window.frameSeconds();
-        for (int played = 0; !engine.quitRequested() && window.pollEvents() && (!counted || played < frames); ++played) {
+        for (int played = 0; !engine.quitRequested() && window.pollEvents() && (!counted || played < frames);) {
+            if (engine.applicationPaused()) {  // minimised or away: the game waits for the player
+                window.idle();
+                continue;
+            }
             engine.stepSeconds(window.frameSeconds());
             window.draw();
             window.swap();
+            ++played;
         }
     } catch (const eng::ContentError& e) {
         return fail(kBadInput, std::string("broken content: ") + e.what());

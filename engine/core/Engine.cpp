@@ -5,6 +5,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/store/Prefs.h"
+
 namespace eng {
 
 namespace {
@@ -50,7 +52,15 @@ void Engine::setTimeScale(double scale) {
 void Engine::step() { frame(config_.frameSeconds); }
 
 void Engine::stepSeconds(double realSeconds) {
+    if (applicationPaused_) return;
     frame(std::isfinite(realSeconds) ? std::clamp(realSeconds, 0.0, config_.maxFrameSeconds) : 0.0);
+}
+
+void Engine::setApplicationPaused(bool paused) {
+    if (paused == applicationPaused_) return;
+    applicationPaused_ = paused;
+    spdlog::info(paused ? "application paused" : "application resumed");
+    if (paused && prefs_) prefs_->save();
 }
 
 void Engine::run(int frames) {

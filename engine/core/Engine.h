@@ -57,12 +57,17 @@ public:
     bool developer() const { return config_.developer; }
     void setDeveloper(bool on) { config_.developer = on; }
     void step();                         // one frame of config().frameSeconds (headless)
-    void stepSeconds(double realSeconds);  // one frame of a measured length (window), capped
+    void stepSeconds(double realSeconds);  // one frame of a measured length (window), capped; none while paused
     void run(int frames);
     void runFor(double gameSeconds);     // frames until scaled time has advanced this much
     // The game asked to end (the application's quit): whatever drives the frames stops after this one.
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+
+    // The application pause (the window minimised or out of focus): the window's frames stop, so
+    // nothing moves, counts down or plays on unattended; going into it saves the preferences store.
+    void setApplicationPaused(bool paused);
+    bool applicationPaused() const { return applicationPaused_; }
 
     const Time& time() const { return time_; }
     // Clamped to 0 .. Time::kMaxTimeScale; NaN and infinity are refused (logged, the scale unchanged).
@@ -189,6 +194,7 @@ private:
     Rng presentationRng_;
     std::unique_ptr<WallClock> clock_;
     double fixedAccumulator_ = 0;
+    bool applicationPaused_ = false;
     bool droppingFixedSteps_ = false;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;

@@ -1,5 +1,6 @@
-// The window's pure parts: where the game's space meets OpenGL's, the window's size and the mouse
-// as the engine sees them, and the screenshot check of the smoke test.
+// The window's pure parts: where the game's space meets OpenGL's, the window's size, its portrait
+// view and the mouse as the engine sees them, the application pause, the frame limiter's deadlines,
+// and the screenshot check of the smoke test.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/present/FramePacer.h"
 #include "engine/present/ScreenshotCheck.h"
 #include "engine/present/ViewSpace.h"
 #include "engine/present/WindowInput.h"
@@ -126,10 +128,162 @@ TEST(WindowMouse, TheLeftButtonIsTouchZeroInScreenPixelsFromTheBottom) {
     EXPECT_FALSE(finger.held());
 }
 
-TEST(WindowMouse, PointsOutsideTheWindowStayOnTheScreen) {
-    const WindowMetrics window{100, 200, 100, 200};
-    EXPECT_EQ(screenPointFromWindow(window, -5, 250), Vec2(0, 0));
-    EXPECT_EQ(screenPointFromWindow(window, 150, -1), Vec2(100, 200));
+// Whatever the window's shape, the game sees the largest portrait 9:16 area centred in it, and a
+// window point maps into that area's pixels (from its lower left), or falls in the filled margin.
+TEST(WindowView, EveryShapeOfWindowGetsACentredPortraitViewThatThePointerMapsInto) {
+    struct Case {
+        const char* shape;
+        WindowMetrics window;
+        PixelArea view;
+        Vec2 point;      // window points, from the top left
+        bool inside;
+        Vec2 screen;     // where it lands, kept inside the view
+    };
+    const Case cases[] = {
+        {"portrait", {540, 960, 540, 960}, {0, 0, 540, 960}, {270, 480}, true, {270, 480}},
+        {"portrait, top left", {540, 960, 540, 960}, {0, 0, 540, 960}, {0, 0}, true, {0, 960}},
+        // 720 high is 405 wide; (1280 - 405) / 2 = 437 on the left.
+        {"landscape", {1280, 720, 1280, 720}, {437, 0, 405, 720}, {640, 360}, true, {203, 360}},
+        {"landscape, left margin", {1280, 720, 1280, 720}, {437, 0, 405, 720}, {100, 360}, false, {0, 360}},
+        {"landscape, high density", {640, 360, 1280, 720}, {437, 0, 405, 720}, {320, 180}, true, {203, 360}},
+        {"square, view's top left", {800, 800, 800, 800}, {175, 0, 450, 800}, {175, 0}, true, {0, 800}},
+        {"square, right margin", {800, 800, 800, 800}, {175, 0, 450, 800}, {700, 400}, false, {450, 400}},
+        {"320x480, view's bottom right", {320, 480, 320, 480}, {25, 0, 270, 480}, {295, 480}, true, {270, 0}},
+        {"320x480, left margin", {320, 480, 320, 480}, {25, 0, 270, 480}, {10, 100}, false, {0, 380}},
+        // Taller than 9:16: 540 wide is 960 high, 120 above and below.
+        {"tall, middle", {540, 1200, 540, 1200}, {0, 120, 540, 960}, {270, 600}, true, {270, 480}},
+        {"tall, top margin", {540, 1200, 540, 1200}, {0, 120, 540, 960}, {270, 100}, false, {270, 960}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.window.view(), c.view) << c.shape;
+        EXPECT_EQ(inView(c.window, c.point.x, c.point.y), c.inside) << c.shape;
+        EXPECT_EQ(screenPointFromWindow(c.window, c.point.x, c.point.y), c.screen) << c.shape;
+    }
+}
+
+TEST(WindowView, TheScreenAndTheCanvasesAreTheViewsSoALandscapeWindowKeepsThePortraitLayout) {
+    Engine engine;
+    applyWindowSize(engine, {1280, 720, 1280, 720});
+    EXPECT_EQ(engine.module<Screen>().width(), 405);
+    EXPECT_EQ(engine.module<Screen>().height(), 720);
+    EXPECT_EQ(engine.module<CameraRig>().screenHeight(), 720);
+    SceneObject* canvas = engine.createObject("Canvas");
+    auto* c = canvas->addComponent<Canvas>();
+    canvas->addComponent<RectTransform>();
+    SceneObject* corner = engine.createObject("Coins", canvas);
+    // The top right corner of the reference layout, 200 by 100 units.
+    corner->addComponent<RectTransform>()->place({1, 1}, {-100, -50}, {200, 100});
+    EXPECT_FLOAT_EQ(c->scaleFactor(), 0.375f);  // 405 / 1080 = 720 / 1920
+    EXPECT_EQ(corner->getComponent<RectTransform>()->screenRect(), (Rect{330, 682.5f, 75, 37.5f}));
+}
+
+TEST(WindowMouse, APressInTheFilledMarginHitsNothingAndAHeldDragStaysInTheView) {
+    Engine engine;
+    Input& input = engine.module<Input>();
+    const WindowMetrics window{1280, 720, 1280, 720};  // the view is x 437..842
+    MouseFinger finger;
+    using K = MouseEvent::Kind;
+    using B = MouseEvent::Button;
+
+    finger.feed(input, window, {K::ButtonDown, B::Left, 100, 360});
+    engine.step();
+    EXPECT_EQ(input.touchCount(), 0);
+    EXPECT_FALSE(finger.held());
+    finger.feed(input, window, {K::ButtonUp, B::Left, 100, 360});
+    engine.step();
+    EXPECT_FALSE(input.pointerReleased());
+
+    finger.feed(input, window, {K::ButtonDown, B::Left, 500, 360});
+    engine.step();
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.touch(0).position, Vec2(63, 360));
+    finger.feed(input, window, {K::Motion, B::Left, 300, 360});  // dragged out over the left margin
+    engine.step();
+    EXPECT_EQ(input.touch(0).position, Vec2(0, 360));
+    EXPECT_EQ(input.touch(0).deltaPosition, Vec2(-63, 0));
+    finger.feed(input, window, {K::ButtonUp, B::Left, 300, 360});
+    engine.step();
+    EXPECT_EQ(input.touch(0).phase, TouchPhase::Ended);
+}
+
+// Minimised or out of focus, the game pauses; minimised, it draws nothing. Each step of a table is
+// an event and what holds after it.
+TEST(WindowPause, LosingTheFocusOrMinimisingPausesAndOnlyMinimisingStopsTheDrawing) {
+    using E = WindowPresence::Event;
+    struct Step {
+        E event;
+        bool changed, paused, drawing;
+    };
+    const Step steps[] = {
+        {E::FocusLost, true, true, true},     {E::FocusGained, true, false, true},
+        {E::Minimised, true, true, false},    {E::FocusLost, false, true, false},
+        {E::Restored, false, true, true},     // still without the focus
+        {E::FocusGained, true, false, true},  {E::Hidden, true, true, false},
+        {E::Shown, true, false, true},        {E::FocusGained, false, false, true},
+    };
+    WindowPresence presence;
+    EXPECT_FALSE(presence.paused());  // a window just opened plays
+    int i = 0;
+    for (const Step& s : steps) {
+        EXPECT_EQ(presence.feed(s.event), s.changed) << "step " << i;
+        EXPECT_EQ(presence.paused(), s.paused) << "step " << i;
+        EXPECT_EQ(presence.drawing(), s.drawing) << "step " << i;
+        ++i;
+    }
+}
+
+namespace {
+struct FrameCounter : Component {
+    ENG_COMPONENT(FrameCounter)
+    int updates = 0;
+    void update() override { ++updates; }
+};
+}  // namespace
+
+TEST(WindowPause, ThePausedApplicationGetsNoFramesSoNothingPlaysOnUnattended) {
+    Engine engine({.headless = false});
+    auto* counter = engine.createObject("Counter")->addComponent<FrameCounter>();
+    engine.stepSeconds(0.05);
+    ASSERT_EQ(counter->updates, 1);
+    const double before = engine.time().unscaledTime;
+
+    engine.setApplicationPaused(true);
+    for (int i = 0; i < 30; ++i) engine.stepSeconds(1.0 / 60);
+    EXPECT_TRUE(engine.applicationPaused());
+    EXPECT_EQ(counter->updates, 1);
+    EXPECT_EQ(engine.time().unscaledTime, before);
+
+    engine.setApplicationPaused(false);
+    engine.stepSeconds(0.05);
+    EXPECT_EQ(counter->updates, 2);
+    EXPECT_DOUBLE_EQ(engine.time().unscaledTime, before + 0.05);
+}
+
+// The limiter's deadlines from given clock readings: one frame after the last deadline, whatever
+// the sleep's rounding, so sixty frames take one second.
+TEST(WindowFramePacing, DeadlinesKeepTheBeatCatchUpOnALateFrameAndStartAgainAfterAStall) {
+    FramePacer pacer;
+    const double frame = 1.0 / 60;
+    EXPECT_DOUBLE_EQ(pacer.deadline(10.0, 60), 10.0);  // the first frame shows at once
+    double deadline = 10.0;
+    for (int i = 1; i <= 60; ++i) {
+        // Each frame is ready 5 ms after the last was shown, and the sleep overshoots by 0.4 ms.
+        deadline = pacer.deadline(deadline + 0.0004 + 0.005, 60);
+    }
+    EXPECT_NEAR(deadline, 11.0, 1e-9);
+
+    // Ready 10 ms late: shown at once (the deadline has passed), and the next keeps the beat.
+    EXPECT_NEAR(pacer.deadline(11.0 + frame + 0.010, 60), 11.0 + frame, 1e-9);
+    EXPECT_NEAR(pacer.deadline(11.0 + frame + 0.012, 60), 11.0 + 2 * frame, 1e-9);
+    // A half-second stall: the beat starts again from its end instead of rushing frames out.
+    EXPECT_DOUBLE_EQ(pacer.deadline(12.0, 60), 12.0);
+    EXPECT_NEAR(pacer.deadline(12.001, 60), 12.0 + frame, 1e-9);
+    // Another rate, and a rate out of range held to its bounds.
+    EXPECT_NEAR(pacer.deadline(12.0 + frame, 30), 12.0 + frame + 1.0 / 30, 1e-9);
+    pacer.restart();
+    EXPECT_DOUBLE_EQ(pacer.deadline(13.0, 1000), 13.0);
+    EXPECT_NEAR(pacer.deadline(13.0, 1000), 13.0 + 1.0 / FramePacer::kMaxRate, 1e-9);
+    EXPECT_NEAR(pacer.deadline(13.0 + 1.0 / 240, 0), 13.0 + 1.0 / 240 + 1.0 / 60, 1e-9);  // 0: sixty a second
 }
 
 namespace {

@@ -72,6 +72,20 @@ SoundOutput::~SoundOutput() {
     Mix_CloseAudio();
 }
 
+void SoundOutput::setPaused(bool paused) {
+    if (!open_) return;
+    if (!paused) {
+        for (const int c : heldByPause_) Mix_Resume(c);
+        heldByPause_.clear();
+        return;
+    }
+    for (int c = 0; c < kChannels; ++c)
+        if (Mix_Playing(c) && !Mix_Paused(c)) {
+            Mix_Pause(c);
+            heldByPause_.push_back(c);
+        }
+}
+
 Mix_Chunk* SoundOutput::chunkFor(const AudioClip& clip) {
     if (auto it = chunks_.find(clip.path); it != chunks_.end()) return it->second.get();
     Mix_Chunk* chunk = nullptr;

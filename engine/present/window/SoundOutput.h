@@ -30,6 +30,9 @@ public:
     bool open() const { return open_; }
     // Each frame, after the engine's step: volumes follow the sources, finished channels are freed.
     void update();
+    // The application pause: what plays holds still, and only that resumes (a source the game
+    // paused itself stays paused).
+    void setPaused(bool paused);
 
 private:
     void handle(const AudioEvent& e);
@@ -47,6 +50,7 @@ private:
     std::map<std::string, std::unique_ptr<Mix_Chunk, ChunkDeleter>> chunks_;
     std::map<std::string, std::vector<int16_t>> made_;  // the samples behind made-up chunks
     std::map<const AudioSource*, int> channels_;
+    std::vector<int> heldByPause_;  // mixer channels the application pause holds
 };
 
 }  // namespace eng

@@ -29,6 +29,7 @@ const Color kMarker{1, 0.25f, 0.2f, 0.95f};
 const Color kShadow{0, 0, 0, 0.45f};
 constexpr float kRounding = 0.3f;   // corner radius of a rounded sprite, of its shorter side
 constexpr float kMaxRadius = 28;   // pixels, so big panels keep their shape
+constexpr int kMinTextPixels = 12;  // a small window shrinks the canvases; its texts still read
 
 Color dimmed(Color c, float dim) { return {c.r * dim, c.g * dim, c.b * dim, c.a}; }
 Color tinted(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
@@ -172,7 +173,9 @@ void UiPainter::drawStar(const Rect& r, const Color& c) {
         batch_.triangle(V{{centre, 0}, {0, 0}, c}, V{{corner(k), 0}, {0, 0}, c}, V{{corner(k + 1), 0}, {0, 0}, c});
 }
 
-void UiPainter::draw(Engine& engine, int width, int height) {
+void UiPainter::draw(Engine& engine, const PixelArea& view) {
+    view_ = view;
+    const int width = view.width, height = view.height;
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -182,12 +185,12 @@ void UiPainter::draw(Engine& engine, int width, int height) {
 
     clip_ = {0, 0, static_cast<float>(width), static_cast<float>(height)};
     glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, width, height);
+    glScissor(view.x, view.y, width, height);
     engine.module<Ui>().forEachInDrawOrder([&](SceneObject& o, const Rect& clip) {
         const Image* image = o.getComponent<Image>();
         const Text* text = o.getComponent<Text>();
         if (!(image && image->isActiveAndEnabled()) && !(text && text->isActiveAndEnabled())) return;
-        if (!(clip == clip_)) clipTo(clip, height);
+        if (!(clip == clip_)) clipTo(clip);
         const Rect r = screenRectOf(o);
         if (image && image->isActiveAndEnabled()) {
             float dim = 1;
@@ -203,11 +206,10 @@ void UiPainter::draw(Engine& engine, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
 }
 
-void UiPainter::clipTo(const Rect& clip, int height) {
+void UiPainter::clipTo(const Rect& clip) {
     batch_.flush();
     clip_ = clip;
-    (void)height;
-    glScissor(static_cast<GLint>(std::floor(clip.x)), static_cast<GLint>(std::floor(clip.y)),
+    glScissor(view_.x + static_cast<GLint>(std::floor(clip.x)), view_.y + static_cast<GLint>(std::floor(clip.y)),
               static_cast<GLsizei>(std::ceil(clip.width)), static_cast<GLsizei>(std::ceil(clip.height)));
 }
 
@@ -297,6 +299,7 @@ void UiPainter::drawText(const Text& text, const Rect& r, float scale) {
         }
         size = lo;
     }
+    size = std::max(size, kMinTextPixels);
     const int wrap = text.autoSize ? 0 : std::max(1, static_cast<int>(r.width));
     const TextCache::Texture* tex = texts_.get(text.text(), size, wrap, h);
     if (!tex) return;

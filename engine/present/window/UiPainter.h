@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/input/Rect.h"
+#include "engine/present/WindowInput.h"
 #include "engine/present/window/Gl.h"
 #include "engine/ui/SpriteTable.h"
 
@@ -31,13 +32,14 @@ public:
     UiPainter(const UiPainter&) = delete;
     UiPainter& operator=(const UiPainter&) = delete;
 
-    void draw(Engine& engine, int width, int height);
+    // Into the portrait view of the window's drawable (the GL viewport already set to it).
+    void draw(Engine& engine, const PixelArea& view);
 
 private:
     void drawIndicators(Engine& engine);
     void drawImage(const Image& image, const Rect& r, float dim);
     void drawText(const Text& text, const Rect& r, float scale);
-    void clipTo(const Rect& clip, int height);
+    void clipTo(const Rect& clip);
     void drawShape(SpriteShape shape, const Rect& r, const Color& c);
     void drawStar(const Rect& r, const Color& c);
     void drawCoin(const Rect& r, const Color& c);
@@ -49,6 +51,7 @@ private:
     SpriteBatch& batch_;
     TextCache& texts_;
     Rect clip_{};
+    PixelArea view_{};  // scissor boxes are in the drawable's pixels, not the view's
     SpriteTable sprites_;
     std::filesystem::path pictureFolder_;
     std::map<std::string, GLuint> pictures_;  // 0: no picture for that sprite

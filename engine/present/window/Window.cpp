@@ -1,6 +1,8 @@
 #include "engine/present/window/Window.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 #include <stdexcept>
 #include <vector>
 
@@ -26,6 +28,21 @@ namespace {
 
 std::runtime_error sdlError(const std::string& what) { return std::runtime_error(what + ": " + SDL_GetError()); }
 
+// What fills the window around the portrait view.
+constexpr float kFill[3] = {0.07f, 0.08f, 0.11f};
+
+// Drivers that open no window anyone can see.
+bool invisibleDriver(const char* name) {
+    const std::string_view n = name ? name : "";
+    return n == "offscreen" || n == "dummy" || n == "evdev";
+}
+
+bool set(const char* variable) { return variable && *variable; }
+
+double seconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
 MouseEvent::Button buttonOf(Uint8 b) {
     switch (b) {
         case SDL_BUTTON_LEFT: return MouseEvent::Button::Left;
@@ -46,7 +63,20 @@ void portraitSize(int& w, int& h) {
 }  // namespace
 
 Window::Window(Engine& engine, const WindowOptions& options) : engine_(engine) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw sdlError("the window cannot open (no display?)");
+    if (!options.allowInvisible) {
+        // Without a display SDL would settle on a driver that shows nothing, after its probes for
+        // one had printed their own complaints; a driver chosen by name is SDL's to try.
+        const char* chosen = std::getenv("SDL_VIDEODRIVER");
+        if (!set(std::getenv("DISPLAY")) && !set(std::getenv("WAYLAND_DISPLAY")) && (!set(chosen) || invisibleDriver(chosen)))
+            throw std::runtime_error("no display (DISPLAY and WAYLAND_DISPLAY are not set; xvfb-run gives one)");
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw sdlError("no display (the window cannot open)");
+    if (!options.allowInvisible && invisibleDriver(SDL_GetCurrentVideoDriver())) {
+        const std::string driver = SDL_GetCurrentVideoDriver();
+        SDL_Quit();
+        throw std::runtime_error("no display (SDL's " + driver + " video driver shows nothing)");
+    }
+    pauseWhenAway_ = options.pauseWhenAway;
     if (TTF_Init() != 0) throw std::runtime_error(std::string("the text library cannot start: ") + TTF_GetError());
     std::string fontError;
     const std::string font = TextCache::findCjkFont(fontError);
@@ -63,7 +93,7 @@ Window::Window(Engine& engine, const WindowOptions& options) : engine_(engine) {
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) throw sdlError("the window cannot open");
-    SDL_SetWindowMinimumSize(window_, 180, 320);
+    SDL_SetWindowMinimumSize(window_, 270, 480);  // below it the texts no longer read
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) throw sdlError("no OpenGL 3.3 context");
     vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
@@ -79,7 +109,7 @@ Window::Window(Engine& engine, const WindowOptions& options) : engine_(engine) {
     // A desktop has no vibration motor: each pattern is a log line (seen with --log-level info).
     engine.module<Haptics>().setDevice([](HapticPattern p) { spdlog::info("haptic: {}", hapticName(p)); });
     updateMetrics();
-    lastTick_ = frameStart_ = SDL_GetPerformanceCounter();
+    lastTick_ = SDL_GetPerformanceCounter();
 }
 
 Window::~Window() {
@@ -108,9 +138,20 @@ bool Window::pollEvents() {
         switch (e.type) {
             case SDL_QUIT: open = false; break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateMetrics();
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                    finger_.feed(input, metrics_, {MouseEvent::Kind::FocusLost, MouseEvent::Button::Left, 0, 0});
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: updateMetrics(); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        finger_.feed(input, metrics_, {MouseEvent::Kind::FocusLost, MouseEvent::Button::Left, 0, 0});
+                        presenceChanged(WindowPresence::Event::FocusLost);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: presenceChanged(WindowPresence::Event::FocusGained); break;
+                    case SDL_WINDOWEVENT_MINIMIZED: presenceChanged(WindowPresence::Event::Minimised); break;
+                    case SDL_WINDOWEVENT_HIDDEN: presenceChanged(WindowPresence::Event::Hidden); break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED: presenceChanged(WindowPresence::Event::Restored); break;
+                    case SDL_WINDOWEVENT_SHOWN: presenceChanged(WindowPresence::Event::Shown); break;
+                    default: break;
+                }
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
@@ -138,34 +179,54 @@ bool Window::pollEvents() {
     return open;
 }
 
+void Window::presenceChanged(WindowPresence::Event event) {
+    if (!pauseWhenAway_ || !presence_.feed(event)) return;
+    const bool paused = presence_.paused();
+    engine_.setApplicationPaused(paused);
+    if (sound_) sound_->setPaused(paused);
+    if (!paused) {  // the time away is no frame of the game's
+        frameSeconds();
+        pacer_.restart();
+    }
+}
+
+void Window::idle(double seconds) {
+    if (presence_.drawing()) {
+        draw();
+        SDL_GL_SwapWindow(window_);
+    }
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::clamp(seconds, 0.0, 1.0) * 1000));
+}
+
 void Window::draw() {
     if (sound_) sound_->update();
-    const int w = metrics_.drawableWidth, h = metrics_.drawableHeight;
-    glViewport(0, 0, w, h);
+    const PixelArea v = metrics_.view();
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, metrics_.drawableWidth, metrics_.drawableHeight);
     glDisable(GL_CULL_FACE);  // the mirror into OpenGL's space turns every winding
-    glClearColor(0, 0, 0, 1);
+    glClearColor(kFill[0], kFill[1], kFill[2], 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    world_->draw(engine_, w, h);
-    ui_->draw(engine_, w, h);
+    glViewport(v.x, v.y, v.width, v.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(v.x, v.y, v.width, v.height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    world_->draw(engine_, v.width, v.height);
+    ui_->draw(engine_, v);
     texts_->endFrame();
 }
 
 void Window::swap(bool pace) {
     SDL_GL_SwapWindow(window_);
     if (!pace) {
-        frameStart_ = SDL_GetPerformanceCounter();
+        pacer_.restart();
         return;
     }
-    // Vsync paces the frames where the driver has it; otherwise wait out the target frame time.
-    const int target = engine_.targetFrameRate > 0 ? std::clamp(engine_.targetFrameRate, 15, 240) : 60;
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    const double budget = 1.0 / target;
-    for (;;) {
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) / frequency;
-        if (spent >= budget - 0.0005) break;
-        if (budget - spent > 0.002) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000) - 1);
-    }
-    frameStart_ = SDL_GetPerformanceCounter();
+    // Vsync paces the frames where the driver has it; the deadline keeps the target rate either way.
+    const double until = pacer_.deadline(seconds(), engine_.targetFrameRate);
+    for (double left = until - seconds(); left > 0; left = until - seconds())
+        SDL_Delay(left > 0.002 ? static_cast<Uint32>(left * 1000) - 1 : 0);
 }
 
 double Window::frameSeconds() {

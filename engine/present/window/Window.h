@@ -1,15 +1,18 @@
 #pragma once
 // The game's window: an SDL2 window with an OpenGL 3.3 core context, the painters that draw the
 // engine's state into it, and the speakers. Each frame the program
-//   1 polls the window's events: the mouse as the finger, keys, resizes, the close button;
-//   2 steps the engine;
+//   1 polls the window's events: the mouse as the finger, keys, resizes, focus and minimising (the
+//     application pause), the close button;
+//   2 steps the engine, unless the application is paused (then it idles until the next event);
 //   3 updates the sound (volumes follow the sources);
-//   4 draws: the world, then the screen canvases, then swaps (with vsync where the driver has it)
-//     and waits out the rest of the frame at the target frame rate.
+//   4 draws: the world, then the screen canvases, in the portrait view (the rest of the window is
+//     filled), then swaps (with vsync where the driver has it) and waits for the frame's deadline
+//     at the target frame rate.
 // It owns the window, the GL context, the painters, the text cache and the sound output.
 #include <memory>
 #include <string>
 
+#include "engine/present/FramePacer.h"
 #include "engine/present/WindowInput.h"
 
 struct SDL_Window;
@@ -29,6 +32,11 @@ struct WindowOptions {
     bool resizable = true;
     bool vsync = true;
     bool sound = true;
+    // SDL's offscreen and dummy drivers show nothing: only a screenshot, which is read back, may
+    // run on them; a player without a display is told so instead of getting an unseen game.
+    bool allowInvisible = false;
+    // Minimised or out of focus, the game pauses (off for screenshots, which play fixed frames).
+    bool pauseWhenAway = true;
 };
 
 class Window {
@@ -40,8 +48,12 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Feeds the events since the last call into the engine's input; false once the window is closed.
+    // Feeds the events since the last call into the engine's input and its application pause;
+    // false once the window is closed.
     bool pollEvents();
+    // While the application is paused: waits up to `seconds` for an event, redrawing the still
+    // frame unless the window is minimised.
+    void idle(double seconds = 0.1);
     // Draws the engine's state as it is now; swap() shows it and, when pacing, waits out the frame.
     void draw();
     void swap(bool pace = true);
@@ -56,14 +68,18 @@ public:
 
 private:
     void updateMetrics();
+    void presenceChanged(WindowPresence::Event event);
 
     Engine& engine_;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     WindowMetrics metrics_;
     MouseFinger finger_;
+    WindowPresence presence_;
+    bool pauseWhenAway_ = true;
     bool vsync_ = false;
-    unsigned long long lastTick_ = 0, frameStart_ = 0;
+    FramePacer pacer_;
+    unsigned long long lastTick_ = 0;
     std::unique_ptr<TextCache> texts_;
     std::unique_ptr<SpriteBatch> batch_;
     std::unique_ptr<WorldPainter> world_;
