@@ -235,7 +235,10 @@ void buildLootPanel(eng::Engine& e, SceneObject* canvas, LootManager* loot) {
     panel->addComponent<eng::Image>("loot_back");  // the win panel behind is done with
     loot->lootPanel = panel;
     SceneObject* card = dialogCard(e, panel, {0, 0}, {900, 1100}, "宝箱已满");
-    sized(resultWidget(e, card, "crate", {0, 110}), {380, 320})->addComponent<eng::Image>("crate");
+    SceneObject* crate = sized(resultWidget(e, card, "crate", {0, 110}), {380, 320});
+    crate->addComponent<eng::Image>("crate");
+    sized(resultWidget(e, crate, "lid", {0, 50}), {380, 30})->addComponent<eng::Image>("crate_band");
+    sized(resultWidget(e, crate, "latch", {0, 30}), {70, 80})->addComponent<eng::Image>("bar_fill");
     cardText(e, card, "lootText", {0, -160}, "星星装满了宝箱！", 46);
     labelButton(sized(resultButton(e, card, "ContinueButton", {0, -380}, loot, "ContinueButton"), {460, 140}), "button",
                 "继续", 56);
