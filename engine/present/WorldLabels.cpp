@@ -18,10 +18,10 @@ namespace eng {
 
 namespace {
 
-constexpr float kLineHeight = 1.25f;   // a text's line, of its font size
-constexpr float kCjkWidth = 1.0f;      // of the font size
+constexpr float kLineHeight = 1.25f;  // a text's line, of its font size
+constexpr float kCjkWidth = 1.0f;     // of the font size
 constexpr float kLatinWidth = 0.56f;
-constexpr float kSeenAlpha = 0.05f;    // an image fainter than this hides nothing
+constexpr float kSeenAlpha = 0.05f;  // an image fainter than this hides nothing
 
 float textWidthInSizes(std::string_view text) {
     float w = 0;

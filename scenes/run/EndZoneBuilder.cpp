@@ -149,7 +149,7 @@ partsDestroyer* endBuilding(Engine& e, SceneObject* row, size_t i, const EndZone
     filler->type = eng::ImageType::Filled;
     d->HealthFiller = filler;
     SceneObject* text = e.createObject("healthText", bar);
-    text->transform().setLocalPosition({0, 2, 0});
+    text->transform().setLocalPosition({0, 4.5f, -5});  // in front of the building, over its number
     d->healthText = text->addComponent<eng::TextLabel>();
     d->healthText->size = 2;
     d->healthText->outline = true;
@@ -159,10 +159,10 @@ partsDestroyer* endBuilding(Engine& e, SceneObject* row, size_t i, const EndZone
     SceneObject* count = e.createObject("CountText", intact);
     count->transform().setLocalPosition({0, 1, -5});
     d->CountText = count->addComponent<eng::TextLabel>();
-    // The building's number, large and ringed so it reads over the row from the end zone's cameras.
-    d->CountText->size = 2.5f;
+    // The building's number, large and ringed so it reads over the row; far ones shrink with the
+    // distance, so the row's numbers do not pile on each other.
+    d->CountText->size = 3.2f;
     d->CountText->outline = true;
-    d->CountText->minScreenHeight = 0.024f;
     d->CountText->setText(boss ? "BOSS" : std::to_string(i + 1));
     return d;
 }

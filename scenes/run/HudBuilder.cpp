@@ -29,7 +29,8 @@ void buildStartButton(eng::Engine& e, SceneObject* menu, IngameUI* UI, const Hud
     start->addComponent<eng::Button>()->onClick.addOperation(UI, "StartGame");
     eng::Text* prompt = placedText(e, start, "StartPrompt", hud[HudPiece::StartPrompt], "点击开始");
     // The prompt breathes while the menu waits; the tween dies with the prompt.
-    eng::tween::scale(prompt->transform(), 1.12f, 0.6, {.ease = eng::Ease::OutSine, .loops = -1, .loopMode = eng::LoopMode::Yoyo});
+    eng::tween::scale(prompt->transform(), 1.12f, 0.6,
+                      {.ease = eng::Ease::OutSine, .loops = -1, .loopMode = eng::LoopMode::Yoyo});
 }
 
 // Five dots, each with its level's number: "current" rings the level about to be played, "done"

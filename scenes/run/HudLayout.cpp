@@ -49,8 +49,7 @@ HudLayout HudLayout::load(eng::Content& content) {
         place.size = within(p["size"], 1, kLargest, "a size");
         if (p.has("fontSize")) {
             place.fontSize = p["fontSize"].asFloat();
-            if (!(place.fontSize >= kLeastFont && place.fontSize <= kLargestFont))
-                p["fontSize"].fail("must lie within 8 to 400");
+            if (!(place.fontSize >= kLeastFont && place.fontSize <= kLargestFont)) p["fontSize"].fail("must lie within 8 to 400");
         }
         if (p.has("step")) place.step = within(p["step"], -kReach, kReach, "a step");
     }

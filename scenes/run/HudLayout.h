@@ -27,15 +27,18 @@ namespace scenes {
 constexpr const char* kHudFile = "run/hud.json";
 
 // Each name is the scene object the place is for.
-#define SKYSWARM_HUD_PIECES(X)                                                                           \
-    X(LevelText) X(cashText) X(cashIcon) X(levelParent) X(StartPrompt) X(RocketCount) X(RocketCountIcon) \
-    X(RocketNoText) X(EvolutionBar) X(reduceLevelAnim) X(RocketUpgradeText) X(planehealthFiller)         \
-    X(minusHealthText) X(brickUINoText) X(BaseBoostObj) X(baseIndicator) X(powerTarget) X(winTitle)      \
-    X(starPlace) X(rewardWinUIText) X(brickTextObj) X(winLootSlider) X(moneymeter) X(brickmeter)          \
-    X(nextPrompt) X(RewardLoader) X(failTitle) X(failReason) X(failpaneltext) X(ReviveRV) X(RvSkipButton) \
-    X(ReplayLevel) X(buttonIcon) X(countdownText) X(TutorialObj) X(DoubleGunButton) X(IapManager)          \
-    X(bossBar) X(killcountText) X(killcountCanvasText) X(card) X(BossImg) X(bossNameText) X(RVSkinButton) \
+// clang-format off
+#define SKYSWARM_HUD_PIECES(X) \
+    X(LevelText) X(cashText) X(cashIcon) X(levelParent) X(StartPrompt) X(RocketCount) \
+    X(RocketCountIcon) X(RocketNoText) X(EvolutionBar) X(reduceLevelAnim) X(RocketUpgradeText) \
+    X(planehealthFiller) X(minusHealthText) X(brickUINoText) X(BaseBoostObj) X(baseIndicator) \
+    X(powerTarget) X(winTitle) X(starPlace) X(rewardWinUIText) X(brickTextObj) \
+    X(winLootSlider) X(moneymeter) X(brickmeter) X(nextPrompt) X(RewardLoader) X(failTitle) \
+    X(failReason) X(failpaneltext) X(ReviveRV) X(RvSkipButton) X(ReplayLevel) X(buttonIcon) \
+    X(countdownText) X(TutorialObj) X(DoubleGunButton) X(IapManager) X(bossBar) \
+    X(killcountText) X(killcountCanvasText) X(card) X(BossImg) X(bossNameText) X(RVSkinButton) \
     X(bossVideoIcon) X(bossNormalButton) X(bossImg)
+// clang-format on
 
 enum class HudPiece {
 #define SKYSWARM_HUD_ENUM(name) name,
@@ -76,6 +79,7 @@ void place(eng::RectTransform& rect, const HudPlace& at, int i = 0);
 void place(eng::Text& text, const HudPlace& at);
 // A new HUD object at its place (the i-th step of a repeated piece), and a new outlined text there.
 eng::SceneObject* placedObject(eng::Engine& e, eng::SceneObject* parent, const std::string& name, const HudPlace& at, int i = 0);
-eng::Text* placedText(eng::Engine& e, eng::SceneObject* parent, const std::string& name, const HudPlace& at, std::string text = {});
+eng::Text* placedText(eng::Engine& e, eng::SceneObject* parent, const std::string& name, const HudPlace& at,
+                      std::string text = {});
 
 }  // namespace scenes

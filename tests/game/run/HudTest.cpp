@@ -211,10 +211,20 @@ TEST(Hud, TheLayoutIsCheckedOnLoad) {
     };
     const std::vector<Case> cases = {
         {"a piece left out", [](eng::Json& j) { j["places"].erase("cashIcon"); }, "/places", "cashIcon"},
-        {"a misspelt piece", [](eng::Json& j) { j["places"]["cashIcn"] = j["places"]["cashIcon"]; }, "/places/cashIcn", "no piece"},
-        {"off the canvas", [](eng::Json& j) { j["places"]["LevelText"]["at"] = {0, 5000}; }, "/places/LevelText/at", "within"},
-        {"no size", [](eng::Json& j) { j["places"]["LevelText"]["size"] = {0, 90}; }, "/places/LevelText/size", "within"},
-        {"a font too small", [](eng::Json& j) { j["places"]["LevelText"]["fontSize"] = 2; }, "/places/LevelText/fontSize", "within"},
+        {"a misspelt piece", [](eng::Json& j) { j["places"]["cashIcn"] = j["places"]["cashIcon"]; }, "/places/cashIcn",
+         "no piece"},
+        {"off the canvas",
+         [](eng::Json& j) {
+             j["places"]["LevelText"]["at"] = {0, 5000};
+         },
+         "/places/LevelText/at", "within"},
+        {"no size",
+         [](eng::Json& j) {
+             j["places"]["LevelText"]["size"] = {0, 90};
+         },
+         "/places/LevelText/size", "within"},
+        {"a font too small", [](eng::Json& j) { j["places"]["LevelText"]["fontSize"] = 2; }, "/places/LevelText/fontSize",
+         "within"},
         {"not a pair", [](eng::Json& j) { j["places"]["starPlace"]["step"] = {200}; }, "/places/starPlace/step", "[x, y]"},
     };
     eng::Content shipped(eng::Folders::findContentFolder("", ""));
