@@ -217,7 +217,9 @@ void buildHud(eng::Engine& e, SceneObject* canvas, IngameUI* UI, const HudLayout
     UI->countdownText = placedText(e, UI->continuePanel.get(), "countdownText", hud[HudPiece::countdownText]);
     UI->countdownText->color = {1, 0.85f, 0.25f, 1};
     if (!UI->bosspanel) UI->bosspanel = fullPanel(e, canvas, "bosspanel");
+    // Under the plane, on a backing of its own, so the white plane and sky never swallow it.
     UI->TutorialObj = placedWidget(e, canvas, "TutorialObj", hud[HudPiece::TutorialObj], 0, false);
+    UI->TutorialObj->addComponent<eng::Image>("count");
     UI->TutorialObj->addComponent<eng::Text>("左右滑动，飞向好的门")->fontSize = 52;
 
     buildPlaneUpgrade(e, canvas, UI);
