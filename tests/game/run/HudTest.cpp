@@ -9,6 +9,8 @@
 #include "ResultsWorld.h"
 #include "engine/camera/Camera.h"
 #include "engine/present/WorldLabels.h"
+#include "engine/render/Model.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextLabel.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -245,4 +247,20 @@ TEST(Hud, TheLayoutIsCheckedOnLoad) {
             EXPECT_NE(std::string(e.what()).find(c.problem), std::string::npos) << c.what << ": " << e.what();
         }
     }
+}
+
+// At the end zone the sky changes to the end zone's own over its ground, not the run's fog.
+TEST(Hud, TheEndZoneHasItsOwnSkyOverItsGround) {
+    ResultsWorld w;
+    eng::SceneObject* ground = w.engine.findIncludingInactive("ground");
+    ASSERT_NE(ground, nullptr);
+    ASSERT_NE(ground->getComponent<eng::Renderer>(), nullptr);
+    EXPECT_EQ(ground->getComponent<eng::Renderer>()->model()->name, "EndGround");
+    const size_t before = w.engine.module<eng::Recorder>().mark();
+    w.gM->SetEndSky();
+    const auto skies = w.engine.module<eng::Recorder>().since(before);
+    std::string last;
+    for (const auto& e : skies)
+        if (e.kind == "sky.set") last = e.args.value("material", "");
+    EXPECT_EQ(last, "EndSky_day");
 }
