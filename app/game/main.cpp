@@ -16,6 +16,7 @@
 #include "app/sim/Scenario.h"
 #include "app/sim/Session.h"
 #include "desktop_sdk/VideoScreen.h"
+#include "engine/content/OutsideValue.h"
 #include "engine/core/WallClock.h"
 #include "engine/present/ScreenshotCheck.h"
 #include "engine/present/window/Window.h"
@@ -115,8 +116,8 @@ int main(int argc, char** argv) {
         scenario = std::move(*loaded);
     }
     if (!sceneArg.empty()) {
-        const bool number = sceneArg.find_first_not_of("0123456789") == std::string::npos && sceneArg.size() < 9;
-        scenario.scene = number ? eng::Json(std::stoi(sceneArg)) : eng::Json(sceneArg);
+        const std::optional<int> index = eng::parseInt(sceneArg, 0);
+        scenario.scene = index ? eng::Json(*index) : eng::Json(sceneArg);
     }
 
     try {

@@ -12,6 +12,7 @@
 #include "app/sim/SdkSettings.h"
 #include "desktop_sdk/DesktopSdk.h"
 #include "desktop_sdk/VideoScreen.h"
+#include "engine/content/OutsideValue.h"
 #include "engine/present/Recorder.h"
 #include "engine/store/Files.h"
 #include "engine/ui/Ui.h"
@@ -182,7 +183,7 @@ bool Session::step(const Step& s, std::string& failure) {
             eng::Component* target = nullptr;
             // "Class#N.Op" calls the N-th instance, counted as the state views count them.
             if (const size_t hash = cls.find('#'); hash != std::string::npos) {
-                const int n = std::atoi(cls.c_str() + hash + 1);
+                const int n = eng::parseInt(std::string_view(cls).substr(hash + 1), 1).value_or(0);
                 cls.resize(hash);
                 int seen = 0;
                 for (eng::Component* c : engine_->allComponents())

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <mutex>
 
+#include "engine/content/OutsideValue.h"
+
 namespace eng {
 
 namespace {
@@ -57,7 +59,7 @@ struct HttpClient::Transfer {
             // A new response (after a redirect or an interim answer) replaces what came before.
             r.headers.clear();
             const auto space = line.find(' ');
-            r.status = space == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(space + 1, 3)).c_str());
+            r.status = space == std::string_view::npos ? 0 : parseInt(line.substr(space + 1, 3), 100, 999).value_or(0);
             return n;
         }
         const std::string text = trim(line);

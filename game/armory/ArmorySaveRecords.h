@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/content/Content.h"
+#include "engine/content/OutsideValue.h"
 
 template <class R, class T>
 struct SaveField {
@@ -102,20 +103,6 @@ struct IndicatorsClass {
     }
 };
 
-namespace save_json {
-// Each reader is false when the value has another JSON type (or does not fit an int).
-bool read(const eng::Json& j, int& out);
-bool read(const eng::Json& j, bool& out);
-bool read(const eng::Json& j, std::vector<int>& out);
-bool read(const eng::Json& j, std::string& out);
-bool read(const eng::Json& j, std::vector<std::string>& out);
-std::string typeName(const int&);
-std::string typeName(const bool&);
-std::string typeName(const std::vector<int>&);
-std::string typeName(const std::string&);
-std::string typeName(const std::vector<std::string>&);
-}  // namespace save_json
-
 template <class R>
 eng::Json recordJson(const R& record) {
     eng::Json j = eng::Json::object();
@@ -144,8 +131,8 @@ std::optional<std::string> readRecord(const eng::Json& j, R& record, bool requir
             if (requireAll) problem = std::string("missing member \"") + f.name + "\"";
             return;
         }
-        if (!save_json::read(*it, read.*(f.member)))
-            problem = std::string("\"") + f.name + "\" is not " + save_json::typeName(read.*(f.member));
+        std::string error;
+        if (!eng::readMember(j, f.name, read.*(f.member), error)) problem = error;
     };
     std::apply([&](auto... f) { (one(f), ...); }, R::fields());
     if (problem) return problem;

@@ -2,8 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
-#include <charconv>
 #include <cstdint>
+
+#include "engine/content/OutsideValue.h"
 
 const char* toString(ADResult result) {
     switch (result) {
@@ -25,33 +26,14 @@ RewardStatus ADParam::GetRewardStatus() const {
 }
 
 namespace {
-void readParam(const eng::Json& j, const char* key, std::string& out) {
-    if (j.contains(key) && j[key].is_string()) out = j[key].get<std::string>();
-}
-// A whole number that fits 32 bits, as a number or a text of digits; false, `out` kept, for
-// anything else (logged when it was a number out of range).
-bool readParam(const eng::Json& j, const char* key, int& out) {
-    if (!j.contains(key)) return false;
-    const eng::Json& v = j[key];
-    int64_t n = 0;
-    if (v.is_number_integer()) {
-        if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) n = INT64_MAX;
-        else n = v.get<int64_t>();
-    } else if (v.is_string()) {
-        const std::string& s = v.get_ref<const std::string&>();
-        const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
-        if (s.empty() || end != s.data() + s.size()) return false;
-        if (ec == std::errc::result_out_of_range) n = INT64_MAX;
-        else if (ec != std::errc()) return false;
-    } else {
-        return false;
-    }
-    if (n < INT32_MIN || n > INT32_MAX) {
-        spdlog::warn("ADParam: {} is past 32 bits; ignored", key);
-        return false;
-    }
-    out = static_cast<int>(n);
-    return true;
+// A member as the one outside reader reads it; false, `out` kept, when it is missing or does not
+// fit (logged when it is there).
+template <class T>
+bool readParam(const eng::Json& j, const char* key, T& out, const char* at = "") {
+    std::string error;
+    if (eng::readMember(j, key, out, error, at)) return true;
+    if (!error.empty()) spdlog::warn("ADParam at {}; ignored", error);
+    return false;
 }
 }  // namespace
 
@@ -79,9 +61,9 @@ ADParam ADParam::FromJson(const eng::Json& j) {
     readParam(j, "status", p.status);
     if (j.contains("error") && j["error"].is_object()) {
         const eng::Json& e = j["error"];
-        readParam(e, "errMsg", p.error.errMsg);
-        readParam(e, "errCode", p.error.errCode);
-        readParam(e, "err_code", p.error.err_code);
+        readParam(e, "errMsg", p.error.errMsg, "/error");
+        readParam(e, "errCode", p.error.errCode, "/error");
+        readParam(e, "err_code", p.error.err_code, "/error");
     }
     return p;
 }

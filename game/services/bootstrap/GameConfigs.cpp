@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/content/OutsideValue.h"
 #include "game/services/bootstrap/GameCtrl.h"
 #include "game/services/bridge/AndroidBridge.h"
 
@@ -9,16 +10,9 @@ namespace {
 
 template <class T>
 void readMember(const eng::Json& json, const char* key, T& field) {
-    auto it = json.find(key);
-    if (it == json.end()) return;
-    bool fits = false;
-    if constexpr (std::is_same_v<T, bool>) fits = it->is_boolean();
-    else if constexpr (std::is_same_v<T, int>)
-        fits = it->is_number_integer() && it->template get<int64_t>() >= INT32_MIN &&
-               it->template get<int64_t>() <= INT32_MAX;
-    else fits = it->is_string();
-    if (fits) field = it->template get<T>();
-    else spdlog::warn("mygameconfig.json: {} has the wrong type; its default stays", key);
+    std::string error;
+    if (!eng::readMember(json, key, field, error) && !error.empty())
+        spdlog::warn("mygameconfig.json at {}; its default stays", error);
 }
 
 }  // namespace

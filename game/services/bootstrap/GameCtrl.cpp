@@ -8,6 +8,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "engine/content/OutsideValue.h"
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Routine.h"
@@ -43,14 +44,7 @@ int64_t ctrlDeviceNow() {
     return e ? e->clock().localTicks() : eng::ticks::kUnixEpoch;
 }
 
-// A whole decimal integer, or nothing.
-std::optional<int> ctrlParseInt(const std::string& text) {
-    int v = 0;
-    const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, v);
-    if (ec != std::errc() || p != end || text.empty()) return std::nullopt;
-    return v;
-}
+std::optional<int> ctrlParseInt(const std::string& text) { return eng::parseInt(text); }
 
 std::string ctrlLower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

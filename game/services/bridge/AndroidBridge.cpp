@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "engine/content/OutsideValue.h"
 #include "engine/core/Engine.h"
 #include "engine/sdk/SdkTransport.h"
 
@@ -56,7 +57,7 @@ int AndroidBridge::CallFun<int>(const std::string& method, const eng::SdkArgs& a
     const eng::SdkValue v = invoke(eng::SdkTarget::Bridge, method, args);
     if (auto* i = std::get_if<int32_t>(&v)) return *i;
     if (auto* b = std::get_if<bool>(&v)) return *b ? 1 : 0;
-    if (auto* s = std::get_if<std::string>(&v)) return std::atoi(s->c_str());
+    if (auto* s = std::get_if<std::string>(&v)) return eng::parseInt(*s).value_or(0);
     return 0;
 }
 

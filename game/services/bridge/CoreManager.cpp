@@ -7,6 +7,7 @@
 #include <charconv>
 #include <optional>
 
+#include "engine/content/OutsideValue.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -39,14 +40,7 @@ enum IntegralType {
     kNewIntegralActivityV3 = 17,
 };
 
-// A whole decimal integer, or nothing.
-std::optional<int> strictInt(const std::string& text) {
-    int v = 0;
-    const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, v);
-    if (text.empty() || ec != std::errc() || p != end) return std::nullopt;
-    return v;
-}
+std::optional<int> strictInt(const std::string& text) { return eng::parseInt(text); }
 
 // The one strict parse of every receiver: exactly `count` '#'-fields (the last takes the rest, so
 // JSON may hold '#'); fewer is logged and the text dropped.

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "engine/content/Content.h"
+#include "engine/content/OutsideValue.h"
 #include "engine/core/Engine.h"
 #include "engine/net/HttpClient.h"
 
@@ -37,11 +38,10 @@ std::string locationText(const eng::Json& j, const char* key) {
 }
 
 int locationInt(const eng::Json& j, const char* key) {
-    if (!j.is_object() || !j.contains(key)) return 0;
-    const eng::Json& v = j[key];
-    if (v.is_number_integer()) return v.get<int>();
-    if (v.is_string()) return std::atoi(v.get<std::string>().c_str());
-    return 0;
+    int v = 0;
+    std::string error;
+    if (!eng::readMember(j, key, v, error) && !error.empty()) spdlog::warn("GetLocationInfo: the answer at {}; 0 used", error);
+    return v;
 }
 
 const eng::Json& locationMember(const eng::Json& j, const char* key) {

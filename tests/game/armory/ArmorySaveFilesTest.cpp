@@ -192,7 +192,8 @@ TEST(ArmorySaveFiles, AnUnusableFileIsMovedAsideAndTheGameStartsFromTheInitialRe
         {"garbage", "\x01\x02not json at all"},
         {"empty", ""},
         {"not an object", "[1,2,3]"},
-        {"text for a number", R"({"currentGunNo":"1","totalUnlocked":1,"nextBaseLevel":2,"upgrades":[0,0,0]})"},
+        // A text of digits reads as its number, as everywhere else outside text is read; other texts do not.
+        {"word for a number", R"({"currentGunNo":"one","totalUnlocked":1,"nextBaseLevel":2,"upgrades":[0,0,0]})"},
         {"fraction in a list", R"({"currentGunNo":1,"totalUnlocked":1,"nextBaseLevel":2,"upgrades":[0,1.5,0]})"},
         {"number too large", R"({"currentGunNo":1,"totalUnlocked":1,"nextBaseLevel":2,"upgrades":[0,4294967296,0]})"},
         {"boolean for a number", R"({"currentGunNo":true})"},
