@@ -50,6 +50,8 @@
 #include "game/run/scrollBg.h"
 #include "scenes/BootstrapScenes.h"
 #include "scenes/BuilderParts.h"
+#include "scenes/LevelBase.h"
+#include "scenes/Wiring.h"
 #include "scenes/run/EconomyBuilder.h"
 #include "scenes/run/HudBuilder.h"
 #include "scenes/run/HudLayout.h"
@@ -422,26 +424,13 @@ void buildBossStage(Engine& e) {
     const BossStageContent stage = BossStageContent::load(content);
     const ArmoryAssets armory = loadArmoryAssets(content);
 
-    buildPersistentManagers(e);
-
-    SceneObject* managers = e.createObject("Managers");
-    auto* gM = e.createObject("gamemanager", managers)->addComponent<gamemanager>();
+    std::vector<LevelSky> skies;
+    for (const StageSky& s : stage.skies) skies.push_back({s.name, s.sky, s.fog, s.fog, std::nullopt});
+    const LevelBase base = buildLevelBase(e, skies);
+    SceneObject* managers = base.managers;
+    gamemanager* gM = base.gM;
     gM->isBaseLevel = true;
     gM->isRocketGame = false;
-    e.createObject("VibrationManager", managers)->addComponent<VibrationManager>();
-    for (const StageSky& s : stage.skies) {
-        auto sky = eng::Material::create(e, "Sky_" + s.name, "Skybox");
-        sky->setColor(s.sky);
-        gM->skies.push_back(sky);
-        gM->fogColor.push_back(s.fog);
-        gM->fogEndColor.push_back(s.fog);
-    }
-    gM->cI = e.createObject("cI")->addComponent<eng::ImpulseSource>();
-    gM->bulletcI = e.createObject("bulletcI")->addComponent<eng::ImpulseSource>();
-    SceneObject* light = e.createObject("DirectionLight");
-    light->addComponent<eng::Light>();
-    light->transform().setEulerAngles({50, -30, 0});
-    gM->DirectionLight = light;
 
     auto* eM = e.createObject("enemyManager", managers)->addComponent<enemyManager>();
     auto* ai = e.createObject("AIManager", managers)->addComponent<AIManager>();
@@ -662,6 +651,14 @@ void buildBossStage(Engine& e) {
     pC->bM = bM;
     pC->isFightLevel = true;
     for (auto& boss : bM->bossList) boss->sM = shop;
+
+    Wiring wiring;
+    requireLevelBase(wiring);
+    SKYSWARM_REQUIRE(wiring, gamemanager, sC);
+    SKYSWARM_REQUIRE(wiring, gamemanager, bM);
+    SKYSWARM_REQUIRE(wiring, planeCntrlr, sC);
+    SKYSWARM_REQUIRE(wiring, planeCntrlr, bM);
+    wiring.check(e);
 }
 
 }  // namespace

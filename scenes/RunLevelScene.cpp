@@ -39,6 +39,8 @@
 #include "game/services/ads/ADManager.h"
 #include "scenes/BootstrapScenes.h"
 #include "scenes/BuilderParts.h"
+#include "scenes/LevelBase.h"
+#include "scenes/Wiring.h"
 #include "scenes/run/EconomyBuilder.h"
 #include "scenes/run/EndZoneBuilder.h"
 #include "scenes/run/HudBuilder.h"
@@ -192,25 +194,16 @@ void buildRunLevel(Engine& e) {
     const LevelLayouts layouts = LevelLayouts::load(content, layoutLimits(scene, track));
     const ArmoryAssets armory = loadArmoryAssets(content);
 
-    buildPersistentManagers(e);
+    std::vector<LevelSky> skies;
+    for (const Background& b : scene.backgrounds) skies.push_back({b.name, b.sky, b.fog, b.fogEnd, b.endSky});
+    const LevelBase base = buildLevelBase(e, skies);
+    SceneObject* managers = base.managers;
+    gamemanager* gM = base.gM;
 
     // Run manager and layout.
-    SceneObject* managers = e.createObject("Managers");
-    auto* gM = e.createObject("gamemanager", managers)->addComponent<gamemanager>();
     auto* rM = e.createObject("ringmanager", managers)->addComponent<ringmanager>();
     rM->levels = layouts.levels;
     rM->attacklevels = layouts.attacklevels;
-    e.createObject("VibrationManager", managers)->addComponent<VibrationManager>();
-    for (const Background& b : scene.backgrounds) {
-        auto sky = eng::Material::create(e, "Sky_" + b.name, "Skybox");
-        sky->setColor(b.sky);
-        gM->skies.push_back(sky);
-        gM->fogColor.push_back(b.fog);
-        gM->fogEndColor.push_back(b.fogEnd);
-        auto endSky = eng::Material::create(e, "EndSky_" + b.name, "Skybox");
-        endSky->setColor(b.endSky);
-        gM->endSkies.push_back(endSky);
-    }
     auto& render = e.module<eng::RenderSettings>();
     render.setFog({true, scene.backgrounds[0].fog, scene.fogStart, scene.fogEnd});
 
@@ -254,11 +247,6 @@ void buildRunLevel(Engine& e) {
         cam->setActive(i == 0);
         gM->cameras.push_back(cam);
     }
-    gM->cI = e.createObject("cI")->addComponent<eng::ImpulseSource>();
-    gM->bulletcI = e.createObject("bulletcI")->addComponent<eng::ImpulseSource>();
-    SceneObject* light = e.createObject("DirectionLight");
-    light->addComponent<eng::Light>();
-    light->transform().setEulerAngles({50, -30, 0});
 
     // HUD.
     auto* UI = canvas->addComponent<IngameUI>();
@@ -313,7 +301,6 @@ void buildRunLevel(Engine& e) {
     gM->cB = brain;
     gM->gameplayPanel = UI->gameplayPanel;
     gM->gunObj = gunObj;
-    gM->DirectionLight = light;
     gM->armoryData = saver;
     rM->rC = rC;
     rM->gM = gM;
@@ -342,6 +329,22 @@ void buildRunLevel(Engine& e) {
     pC->UI = UI;
     pC->sM = shop;
     gun->rC = rC;
+
+    Wiring wiring;
+    requireLevelBase(wiring);
+    SKYSWARM_REQUIRE(wiring, gamemanager, rC);
+    SKYSWARM_REQUIRE(wiring, gamemanager, rM);
+    SKYSWARM_REQUIRE(wiring, gamemanager, mainCam);
+    SKYSWARM_REQUIRE(wiring, gamemanager, cameras);
+    SKYSWARM_REQUIRE(wiring, ringmanager, rC);
+    SKYSWARM_REQUIRE(wiring, ringmanager, gM);
+    SKYSWARM_REQUIRE(wiring, IngameUI, rC);
+    SKYSWARM_REQUIRE(wiring, IngameUI, rM);
+    SKYSWARM_REQUIRE(wiring, newrocketContrlr, gM);
+    SKYSWARM_REQUIRE(wiring, newrocketContrlr, rM);
+    SKYSWARM_REQUIRE(wiring, newrocketContrlr, pC);
+    SKYSWARM_REQUIRE(wiring, planeCntrlr, rC);
+    wiring.check(e);
 }
 
 }  // namespace
