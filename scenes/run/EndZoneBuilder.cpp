@@ -137,19 +137,25 @@ partsDestroyer* endBuilding(Engine& e, SceneObject* row, size_t i, const EndZone
     d->HighScoreBoardPos = place("HighScoreBoardPos", {6, 0, 0});
     for (size_t k = 0; k < c.miss.size(); ++k) d->missPosList.emplace_back(place(("miss" + std::to_string(k)).c_str(), c.miss[k]));
 
-    // Health bar and count over the building.
-    SceneObject* bar = e.createObject("healthBarUI", o);
-    bar->transform().setLocalEulerAngles({-tilt, 0, 0});
-    bar->transform().setLocalPosition({0, 0, 0});
+    // Health bar and count in front of the building, upright with it: the bar is a canvas of
+    // 400 by 60 units at a fiftieth of a world unit each, its "left/start" text over it.
+    constexpr float kBarScale = 0.02f;
+    SceneObject* bar = e.createObject("healthBarUI", intact);
+    bar->transform().setLocalPosition({0, 3.2f, -5});
+    bar->transform().setLocalScale(eng::Vec3(kBarScale));
     bar->addComponent<eng::Canvas>()->mode = eng::CanvasMode::World;
     bar->addComponent<eng::RectTransform>()->sizeDelta = {400, 60};
+    SceneObject* back = e.createObject("back", bar);
+    back->addComponent<eng::RectTransform>()->stretch();
+    back->addComponent<eng::Image>("bar_back");
     SceneObject* fill = e.createObject("HealthFiller", bar);
     fill->addComponent<eng::RectTransform>()->stretch();
     auto* filler = fill->addComponent<eng::Image>("bar_fill");
     filler->type = eng::ImageType::Filled;
     d->HealthFiller = filler;
     SceneObject* text = e.createObject("healthText", bar);
-    text->transform().setLocalPosition({0, 4.5f, -5});  // in front of the building, over its number
+    text->transform().setLocalPosition({0, 70, 0});
+    text->transform().setLocalScale(eng::Vec3(1 / kBarScale));
     d->healthText = text->addComponent<eng::TextLabel>();
     d->healthText->size = 2;
     d->healthText->outline = true;

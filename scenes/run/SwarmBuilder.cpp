@@ -62,6 +62,8 @@ SwarmMissileType missileType(const ContentNode& n, size_t index) {
     return m;
 }
 
+constexpr float kLevelDisplayScale = 0.01f;  // world units a canvas unit of the level display
+
 SceneObject* uiObject(Engine& e, const std::string& name, SceneObject* parent, eng::Vec2 at, eng::Vec2 size) {
     SceneObject* o = e.createObject(name, parent);
     auto* rect = o->addComponent<eng::RectTransform>();
@@ -158,6 +160,11 @@ SwarmContent SwarmContent::load(eng::Content& content) {
     if (n.has("rocketObjPosition")) s.rocketObjPosition = n["rocketObjPosition"].asVec3();
     if (n.has("levelDisplayPosition")) s.levelDisplayPosition = n["levelDisplayPosition"].asVec3();
     if (n.has("midDisplayPosition")) s.midDisplayPosition = n["midDisplayPosition"].asVec3();
+    if (n.has("midDisplayRotation")) s.midDisplayRotation = n["midDisplayRotation"].asVec3();
+    if (n.has("powerDisplayPosition")) s.powerDisplayPosition = n["powerDisplayPosition"].asVec3();
+    if (n.has("bigCamDisplayPosition")) s.bigCamDisplayPosition = n["bigCamDisplayPosition"].asVec3();
+    s.bigCamDisplayScale = n.getFloat("bigCamDisplayScale", s.bigCamDisplayScale);
+    if (!(s.bigCamDisplayScale > 0 && s.bigCamDisplayScale <= 1)) n["bigCamDisplayScale"].fail("must lie above 0, at most 1");
     s.damageTexts = n.getInt("damageTexts", s.damageTexts);
     if (s.damageTexts < 1) n["damageTexts"].fail("needs at least one damage text");
 
@@ -228,20 +235,29 @@ newrocketContrlr* buildSwarm(Engine& e, SceneObject* parent, SceneObject* hud, c
     rC->playerEndCollider = endSphere;
     SceneObject* mid = e.createObject("midDisplayPos", moveParent);
     mid->transform().setLocalPosition(c.midDisplayPosition);
+    mid->transform().setLocalScale(eng::Vec3(kLevelDisplayScale));  // the display takes this pose at the drop
+    mid->transform().setLocalEulerAngles(c.midDisplayRotation);
     rC->midDisplayPos = mid;
     rC->PowerDisplayPos = e.createObject("PowerDisplayPos", moveParent);
+    rC->PowerDisplayPos->transform().setLocalPosition(c.powerDisplayPosition);
     rC->BigCamDisplayPos = e.createObject("BigCamDisplayPos", moveParent);
+    rC->BigCamDisplayPos->transform().setLocalPosition(c.bigCamDisplayPosition);
+    rC->BigCamDisplayPos->transform().setLocalScale(eng::Vec3(c.bigCamDisplayScale));
 
     // The level display over the swarm, shown once the run starts.
     SceneObject* display = e.createObject("LevelDisplayObj", root);
     display->addComponent<eng::Canvas>()->mode = eng::CanvasMode::World;
     display->addComponent<eng::RectTransform>()->sizeDelta = {400, 200};
     display->transform().setLocalPosition(c.levelDisplayPosition);
-    display->transform().setLocalScale(eng::Vec3(0.01f));
+    display->transform().setLocalScale(eng::Vec3(kLevelDisplayScale));
     rC->LevelDisplayObj = display;
     rC->LevelNoText = text(e, "LevelNoText", display, {0, 30}, "0");
+    rC->LevelNoText->fontSize = 72;
+    rC->LevelNoText->outline = true;
     rC->levelIndiSlider = hudSlider(e, "levelIndiSlider", display, {0, -40}, {300, 24});
     eng::Text* power = text(e, "powerNoText", display, {0, 30});
+    power->fontSize = 72;
+    power->outline = true;
     power->object().setActive(false);
     rC->powerNoText = power;
     rC->nextRocketText = text(e, "nextRocketText", display, {0, 90});

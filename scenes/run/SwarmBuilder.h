@@ -55,6 +55,10 @@ struct SwarmContent {
     float colliderRadius = 1.2f;
     eng::Vec3 rocketObjPosition{0, -0.4f, 0};
     eng::Vec3 levelDisplayPosition{0, 3, 0}, midDisplayPosition{0, 2, 3};
+    // Where the display shows the power at the end zone, and where (and how large) under the wide camera.
+    eng::Vec3 midDisplayRotation{70, 0, 0};  // turned up to the falling swarm's camera overhead
+    eng::Vec3 powerDisplayPosition{0, 4, 2}, bigCamDisplayPosition{0, 8, 4};
+    float bigCamDisplayScale = 0.03f;
     int damageTexts = 6;
     std::vector<eng::Color> collectColors;  // 0 gain, 1 loss, 2 evolve, 3 missiles
     std::vector<eng::Color> breakColors;    // by obstacle kind

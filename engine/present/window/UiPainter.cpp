@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include <SDL_image.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/present/ViewSpace.h"
 #include "engine/present/window/SpriteBatch.h"
 #include "engine/present/window/TextCache.h"
 #include "engine/render/OffScreenIndicator.h"
@@ -179,8 +182,9 @@ void UiPainter::draw(Engine& engine, const PixelArea& view) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    batch_.begin(glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height)));
     batch_.setRound(false);
+    drawWorldCanvases(engine, width, height);
+    batch_.begin(glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height)));
     drawIndicators(engine);
 
     clip_ = {0, 0, static_cast<float>(width), static_cast<float>(height)};
@@ -204,6 +208,58 @@ void UiPainter::draw(Engine& engine, const PixelArea& view) {
     });
     batch_.flush();
     glDisable(GL_SCISSOR_TEST);
+}
+
+namespace {
+
+// A widget's rect in its world canvas's own units, the scales of the widgets between them applied;
+// the canvas object's own scale is in its world matrix.
+Rect canvasRectOf(const SceneObject& o, const SceneObject& canvas) {
+    const auto* own = o.getComponent<RectTransform>();
+    if (!own) return {};
+    const Rect r = own->rect();
+    Vec2 lo = r.min(), hi = r.max();
+    for (const SceneObject* p = &o; p && p != &canvas; p = p->parentObject()) {
+        const RectTransform* rt = p->getComponent<RectTransform>();
+        if (!rt) continue;
+        const Vec3 s3 = p->transform().localScale();
+        if (s3.x == 1 && s3.y == 1) continue;
+        const Rect at = rt->rect();
+        const Vec2 pivot = at.min() + rt->pivot * at.size();
+        lo = pivot + (lo - pivot) * Vec2(s3.x, s3.y);
+        hi = pivot + (hi - pivot) * Vec2(s3.x, s3.y);
+    }
+    return Rect::fromMinMax(glm::min(lo, hi), glm::max(lo, hi));
+}
+
+void visitActive(SceneObject& o, const std::function<void(SceneObject&)>& fn) {
+    if (!o.activeInHierarchy() || o.markedForDestruction()) return;
+    fn(o);
+    for (Transform* child : o.transform().children()) visitActive(child->object(), fn);
+}
+
+}  // namespace
+
+// Canvases in the world (the level over the swarm, a building's health bar, a gate's icon) are
+// drawn in their objects' planes through the main camera, over the world and under the screen's
+// canvases; their units are the canvas's, which its object's scale turns into world units.
+void UiPainter::drawWorldCanvases(Engine& engine, int width, int height) {
+    const Camera* camera = Camera::main(engine);
+    if (!camera) return;
+    const glm::mat4 viewProjection = view::viewProjection(*camera, static_cast<float>(width) / static_cast<float>(std::max(height, 1)));
+    for (Canvas* canvas : engine.findComponents<Canvas>()) {
+        if (canvas->mode != CanvasMode::World || !canvas->isRoot() || !canvas->isActiveAndEnabled()) continue;
+        SceneObject& root = canvas->object();
+        batch_.begin(viewProjection * view::worldMatrix(root.transform()));
+        visitActive(root, [&](SceneObject& o) {
+            const Image* image = o.getComponent<Image>();
+            const Text* text = o.getComponent<Text>();
+            const Rect r = canvasRectOf(o, root);
+            if (image && image->isActiveAndEnabled()) drawImage(*image, r, 1);
+            if (text && text->isActiveAndEnabled()) drawText(*text, r, 1);
+        });
+        batch_.flush();
+    }
 }
 
 void UiPainter::clipTo(const Rect& clip) {

@@ -1,6 +1,7 @@
 #pragma once
-// Draws what lies over the world, in screen pixels: the off-screen markers, then every screen
-// canvas in draw order. An image shows its sprite's picture when the content ships one
+// Draws what lies over the world: the canvases that stand in the world (in their planes, through
+// the main camera), then in screen pixels the off-screen markers and every screen canvas in draw
+// order. An image shows its sprite's picture when the content ships one
 // (sprites/NAME.png), else the sprite table's shape and colour (content/sprites.json), tinted by the
 // image's colour; a Filled one shows its fill, cut horizontally, vertically or around its centre.
 // A button's image darkens while it is pressed and fades while it cannot be pressed. Texts are drawn
@@ -37,6 +38,7 @@ public:
 
 private:
     void drawIndicators(Engine& engine);
+    void drawWorldCanvases(Engine& engine, int width, int height);
     void drawImage(const Image& image, const Rect& r, float dim);
     void drawText(const Text& text, const Rect& r, float scale);
     void clipTo(const Rect& clip);
