@@ -371,12 +371,17 @@ void buildAIManagerHud(Engine& e, AIManager& ai, SceneObject* canvas, IngameUI& 
     ai.killcountText = placedText(e, UI.gameplayPanel.get(), "killcountText", hud[HudPiece::killcountText]);
     ai.killcountCanvasText = placedText(e, UI.gameplayPanel.get(), "killcountCanvasText", hud[HudPiece::killcountCanvasText]);
     ai.killcountAnim = ai.killcountText->object().addComponent<eng::Animator>();
-    SceneObject* combo = hudPanel(e, canvas, "ComboTextParent", true);
+    // The pop-ups draw under the result panels, so a late hit's number never lands on the win panel.
+    auto underResults = [&](SceneObject* o) {
+        if (UI.winPanel) o->transform().setSiblingIndex(UI.winPanel->transform().siblingIndex());
+        return o;
+    };
+    SceneObject* combo = underResults(hudPanel(e, canvas, "ComboTextParent", true));
     ai.ComboTextParent = combo->getComponent<eng::RectTransform>();
     ai.CombocountText = hudLabel(e, combo, "CombocountText", {0, 0});
     ai.CombocountAnim = ai.CombocountText->object().addComponent<eng::Animator>();
     for (int i = 0; i < 5; ++i) {
-        SceneObject* pop = hudPanel(e, canvas, ("bosshealthTextParent" + std::to_string(i)).c_str(), true);
+        SceneObject* pop = underResults(hudPanel(e, canvas, ("bosshealthTextParent" + std::to_string(i)).c_str(), true));
         ai.bosshealthTextParent.emplace_back(pop->getComponent<eng::RectTransform>());
         eng::Text* t = hudLabel(e, pop, ("bosshealthText" + std::to_string(i)).c_str(), {0, 0});
         ai.bosshealthText.emplace_back(t);

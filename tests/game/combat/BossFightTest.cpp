@@ -391,3 +391,16 @@ TEST(BossOffer, TheFirstFightHidesTheNormalButtonAndLaterOnesDecliningWins) {
 }
 
 }  // namespace
+
+// The boss's damage numbers are drawn under the win and fail panels: a late hit never writes over them.
+TEST(BossFight, ItsPopUpsDrawUnderTheResultPanels) {
+    BossStage w(4);
+    ASSERT_NE(w.UI, nullptr);
+    const int win = w.UI->winPanel->transform().siblingIndex();
+    for (const char* name : {"ComboTextParent", "bosshealthTextParent0", "bosshealthTextParent4"}) {
+        eng::SceneObject* pop = w.engine.findIncludingInactive(name);
+        ASSERT_NE(pop, nullptr) << name;
+        EXPECT_EQ(pop->parentObject(), w.UI->winPanel->parentObject()) << name;
+        EXPECT_LT(pop->transform().siblingIndex(), win) << name;
+    }
+}
