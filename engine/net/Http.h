@@ -1,5 +1,6 @@
 #pragma once
 // Plain data of one HTTP exchange.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -21,7 +22,13 @@ struct HttpRequest {
     bool streamBody = false;       // keep the body for HttpCall::takeReceived() instead of collecting it
     double connectTimeout = 10;    // seconds
     double stallTimeout = 30;      // seconds with no progress before the transfer is given up; 0 = never
+    // An answer is outside input: past these the request fails, once, and keeps nothing of the body.
+    int64_t maxBytes = 8 << 20;  // the body's bytes (a server may send without end)
+    double deadline = 60;        // seconds for the whole request, from connecting to its last byte
 };
+
+// The most header bytes an answer may have, over its redirects.
+inline constexpr int64_t kMostHeaderBytes = 64 << 10;
 
 struct HttpResponse {
     int status = 0;                   // 0 until a status line arrived

@@ -48,6 +48,8 @@ struct HttpClient::Transfer {
     std::filesystem::path tempFile;
     std::ofstream file;
     bool fileFailed = false;
+    int64_t headerBytes = 0;
+    bool tooLarge = false;
     char errorText[CURL_ERROR_SIZE] = {};
 
     static size_t onHeader(char* data, size_t size, size_t count, void* self) {
@@ -55,6 +57,11 @@ struct HttpClient::Transfer {
         const size_t n = size * count;
         const std::string_view line(data, n);
         HttpResponse& r = t.call->response_;
+        t.headerBytes += static_cast<int64_t>(n);
+        if (t.headerBytes > kMostHeaderBytes) {
+            t.tooLarge = true;
+            return 0;  // makes curl end the transfer
+        }
         if (line.starts_with("HTTP/")) {
             // A new response (after a redirect or an interim answer) replaces what came before.
             r.headers.clear();
@@ -77,6 +84,10 @@ struct HttpClient::Transfer {
         auto& t = *static_cast<Transfer*>(self);
         const size_t n = size * count;
         if (t.call->cancelled_) return 0;  // makes curl end the transfer
+        if (t.call->bytesReceived_ + static_cast<int64_t>(n) > t.request.maxBytes) {
+            t.tooLarge = true;
+            return 0;
+        }
         t.call->headersDone_ = true;
         t.call->bytesReceived_ += static_cast<int64_t>(n);
         if (!t.tempFile.empty()) {
@@ -169,6 +180,10 @@ std::shared_ptr<HttpCall> HttpClient::send(HttpRequest request, Callback onDone)
         curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(r.stallTimeout + 0.5));
     }
+    if (r.deadline > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(r.deadline * 1000));
+    // A length announced past the limit is refused before any of the body comes (a HEAD gets none).
+    if (r.method != HttpRequest::Method::Head && r.maxBytes > 0)
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBytes));
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
@@ -211,12 +226,20 @@ void HttpClient::release(Transfer& t) {
     }
 }
 
-void HttpClient::finish(Transfer& t, std::string error) {
+void HttpClient::finish(Transfer& t, int code, std::string error) {
     HttpResponse& r = t.call->response_;
     long status = 0;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     if (status != 0) r.status = static_cast<int>(status);
     if (t.fileFailed) error = "cannot write " + t.tempFile.string();
+    if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        error = t.headerBytes > kMostHeaderBytes
+                    ? "the answer's headers are past " + std::to_string(kMostHeaderBytes) + " bytes"
+                    : "the answer is larger than " + std::to_string(t.request.maxBytes) + " bytes";
+        t.call->received_.clear();
+    }
+    // Half an answer is no answer (a stream keeps what it took: a download resumes from it).
+    if (!error.empty()) r.body.clear();
     r.error = std::move(error);
     if (!t.tempFile.empty()) {
         t.file.close();
@@ -269,7 +292,8 @@ void HttpClient::poll() {
             t.call->done_ = true;
             t.onDone = nullptr;
         } else {
-            finish(t, code == CURLE_OK ? std::string() : std::string(t.errorText[0] ? t.errorText : curl_easy_strerror(code)));
+            finish(t, code,
+                   code == CURLE_OK ? std::string() : std::string(t.errorText[0] ? t.errorText : curl_easy_strerror(code)));
         }
         takeOut(&t);
     }

@@ -60,7 +60,7 @@ public:
 
 private:
     struct Transfer;
-    void finish(Transfer& t, std::string error);
+    void finish(Transfer& t, int curlCode, std::string error);
     void release(Transfer& t);
 
     void* multi_ = nullptr;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 #include "engine/input/Screen.h"
 #include "game/services/GameTest.h"
 #include "game/services/ads/AD.h"
@@ -228,6 +232,39 @@ TEST_F(Bootstrap, TheServerClockTakesTheDateOnlyFromTheTimeEndpoint) {
     int64_t today = 0;
     ASSERT_TRUE(GameCtrl::TryGetTimeToday(today));
     EXPECT_EQ(today, eng::ticks::fromCivil(2026, 3, 1));
+}
+
+TEST_F(Bootstrap, TheTimeEndpointIsAskedForItsHeadersOnlyAndNeverTwiceAtOnce) {
+    std::mutex m;
+    std::condition_variable cv;
+    bool release = false;
+    testing_support::LoopbackServer server([&](httplib::Server& s, testing_support::LoopbackServer& self) {
+        // Its body would be endless; the answer waits until the test lets it go.
+        s.Get("/time", [&](const httplib::Request& q, httplib::Response& r) {
+            self.note(q);
+            std::unique_lock<std::mutex> lock(m);
+            cv.wait_for(lock, std::chrono::seconds(10), [&] { return release; });
+            r.set_header("Date", "Sun, 01 Mar 2026 09:00:00 GMT");
+            r.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
+                static const std::string chunk(64 << 10, 'x');
+                return sink.write(chunk.data(), chunk.size());
+            });
+        });
+    });
+    GameCtrl::settings.dateUrls = server.url("/time");
+    GameCtrl::inst()->GetDateTimeFromNet();
+    // Twenty seconds of play: three tries' worth, while the first is still waiting.
+    ASSERT_TRUE(world.runUntil([&] { return server.seen().size() == 1; }, 600));
+    for (int i = 0; i < 1200; ++i) world.engine.step();
+    EXPECT_EQ(server.seen().size(), 1u);
+    {
+        std::lock_guard<std::mutex> lock(m);
+        release = true;
+    }
+    cv.notify_all();
+    ASSERT_TRUE(world.runUntil([] { return GameCtrl::hasDetectDateTime; }));
+    EXPECT_EQ(server.count("HEAD"), 1u);
+    EXPECT_EQ(server.count("GET"), 0u);
 }
 
 TEST_F(Bootstrap, AFailedWebLoadCallsBackEmpty) {

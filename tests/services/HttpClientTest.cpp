@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "common/TestWorld.h"
 #include "engine/net/HttpClient.h"
 #include "engine/store/Files.h"
@@ -167,6 +171,61 @@ TEST_F(HttpFixture, ARefusedConnectionIsATransportError) {
     EXPECT_FALSE(call->response().answered());
     EXPECT_EQ(call->response().status, 0);
     EXPECT_FALSE(call->response().error.empty());
+}
+
+// Servers that lie or never stop: each request ends once, at its limit or its deadline.
+TEST_F(HttpFixture, AnAnswerPastItsSizeOrItsDeadlineFailsOnceAndKeepsNothing) {
+    std::atomic<int64_t> sent{0};
+    LoopbackServer liar([&](httplib::Server& s, LoopbackServer&) {
+        // A gigabyte, chunk by chunk, with no length said.
+        s.Get("/endless", [&](const httplib::Request&, httplib::Response& r) {
+            r.set_chunked_content_provider("application/octet-stream", [&](size_t, httplib::DataSink& sink) {
+                static const std::string chunk(64 << 10, 'x');
+                if (sent >= (int64_t{1} << 30) || !sink.write(chunk.data(), chunk.size())) return false;
+                sent += static_cast<int64_t>(chunk.size());
+                return true;
+            });
+        });
+        s.Get("/big", [](const httplib::Request&, httplib::Response& r) { r.set_content(std::string(3 << 20, 'y'), "text/plain"); });
+        // A byte every 50 ms: never a stall, never an end (for ten seconds).
+        s.Get("/trickle", [](const httplib::Request&, httplib::Response& r) {
+            r.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                return offset < 200 && sink.write("z", 1);
+            });
+        });
+        s.Get("/headers", [](const httplib::Request&, httplib::Response& r) {
+            for (int i = 0; i < 200; ++i) r.set_header("X-Filler-" + std::to_string(i), std::string(500, 'h'));
+            r.set_content("ok", "text/plain");
+        });
+    });
+    const struct {
+        const char* path;
+        int64_t maxBytes;
+        double deadline;
+        const char* error;
+    } cases[] = {
+        {"/endless", 1 << 20, 60, "the answer is larger than 1048576 bytes"},
+        {"/big", 1 << 20, 60, "the answer is larger than 1048576 bytes"},
+        {"/trickle", 1 << 20, 0.5, "imed out"},
+        {"/headers", 1 << 20, 60, "the answer's headers are past 65536 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        HttpRequest req;
+        req.url = liar.url(c.path);
+        req.maxBytes = c.maxBytes;
+        req.deadline = c.deadline;
+        int calls = 0;
+        auto call = http().send(req, [&](const HttpResponse&) { ++calls; });
+        ASSERT_TRUE(pump(call));
+        world.engine.step();
+        EXPECT_EQ(calls, 1);
+        EXPECT_NE(call->response().error.find(c.error), std::string::npos) << call->response().error;
+        EXPECT_LE(call->bytesReceived(), c.maxBytes);
+        EXPECT_EQ(call->response().body, "");
+    }
+    EXPECT_LT(sent.load(), int64_t{1} << 30);  // the endless one was cut off, not read to its end
 }
 
 #else

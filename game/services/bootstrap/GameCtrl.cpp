@@ -123,9 +123,9 @@ void GameCtrl::onGameConfigLoaded() {
 }
 
 void GameCtrl::InitShowStore() {
-    spdlog::error("=====request.result=>");
+    spdlog::debug("=====request.result=>");
     CoreManager::inst()->InitGameConfig(1, [](bool ok) {
-        spdlog::info("=====request.result=>{}", ok);
+        spdlog::debug("=====request.result=>{}", ok);
         if (!ok) return;
         const std::string boss = CoreManager::inst()->GetConfigValue("boss");
         const int value = ctrlParseInt(boss).value_or(0);
@@ -233,12 +233,18 @@ eng::Routine GameCtrl::DetectDateTime() {
 }
 
 void GameCtrl::RequestDate(const std::string& url) {
+    // A request still waiting for its answer is not doubled: the next try comes after it ends.
+    if (dateCall_ && !dateCall_->done()) return;
     spdlog::info("getting datetime from url : {}", eng::urlForLog(url));
     eng::HttpRequest request;
+    // Only the Date header is wanted: a HEAD, so that no body of any size comes.
+    request.method = eng::HttpRequest::Method::Head;
     request.url = url;
     request.connectTimeout = DATE_DETECT_TIMEOUT;
     request.stallTimeout = DATE_DETECT_TIMEOUT;
-    engine().module<eng::HttpClient>().send(request, [this, url](const eng::HttpResponse& r) {
+    request.deadline = DATE_DETECT_TIMEOUT;
+    request.maxBytes = 0;
+    dateCall_ = engine().module<eng::HttpClient>().send(request, [this, url](const eng::HttpResponse& r) {
         if (!r.answered() || r.status < 200 || r.status >= 300) {
             spdlog::warn("get datetime failed from url : {} {}", eng::urlForLog(url),
                          r.error.empty() ? "HTTP " + std::to_string(r.status) : r.error);

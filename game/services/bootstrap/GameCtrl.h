@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/net/Http.h"
+#include "engine/net/HttpClient.h"
 #include "game/economy/PrefKeys.h"
 #include "game/services/bootstrap/GameConfigs.h"
 #include "game/services/util/EventHandler.h"
@@ -114,5 +116,6 @@ private:
     eng::Routine DetectDateTime();
     eng::Routine LoadAtEndOfFrame(std::string path, BytesCallback callback, bool cache);
     std::map<std::string, std::string> resources_;
+    std::shared_ptr<eng::HttpCall> dateCall_;  // the time endpoint's request, while it runs
     void WebGet(const std::string& url, std::function<void(bool ok, const eng::HttpResponse&)> done);
 };

@@ -12,6 +12,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A file whose length the server did not say may be this long at most.
+constexpr int64_t kMostUnknownLength = int64_t{1} << 30;
+
 bool blankText(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
 
 int64_t parseLength(const std::string& s) {
@@ -172,6 +175,10 @@ void WebDownload::startGet(Downloader& d, int64_t from) {
     eng::HttpRequest req;
     req.url = d.url;
     req.streamBody = true;
+    // The file's own length is the limit (a server that ignores the range sends it whole); a
+    // download may take its time, its stalls are caught apart.
+    req.maxBytes = d.totalLength > 0 ? d.totalLength : kMostUnknownLength;
+    req.deadline = 3600;
     if (from > 0) {
         req.headers.push_back({"Range", "bytes=" + std::to_string(from) + "-" + std::to_string(d.totalLength - 1)});
         req.headers.push_back({"If-Range", d.validator});
