@@ -155,6 +155,8 @@ TEST_F(AdVideo, OnlyAWellFormedResultForTheWaitingPlacementPaysAndStrayOnesDoNot
         {"hex code", "double_mfzs#0x1", {"failed", "completed"}},
         {"codes disagree", R"(double_mfzs#0#{"adResult":1,"ecpm":500})", {"failed", "completed"}},
         {"one field", "double_mfzs", {"failed", "completed"}},
+        {"parameters not JSON", R"(double_mfzs#0#{"adResult":0,"ecpm":120)", {"failed", "completed"}},
+        {"parameters not an object", "double_mfzs#0#[0,120]", {"failed", "completed"}},
         {"negative eCPM", R"(double_mfzs#0#{"ecpm":-5})", {"played", "completed"}, 0},
         {"eCPM past 32 bits", R"(double_mfzs#0#{"ecpm":5000000000})", {"played", "completed"}, 0},
         {"eCPM as text", R"(double_mfzs#0#{"ecpm":"77"})", {"played", "completed"}, 77},

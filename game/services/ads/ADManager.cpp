@@ -148,7 +148,9 @@ void ADManager::AdResultCallBack(std::string text) {
                 result.reset();
             }
         } else {
-            spdlog::error("{}: the parameters of {} are not JSON; passed on without them", kReceiver, placement);
+            // A success whose parameters cannot be read is no well-formed success: it pays nothing.
+            spdlog::error("{}: the parameters of {} are not a JSON object; a failure", kReceiver, placement);
+            result.reset();
         }
     }
     if (!result) {
