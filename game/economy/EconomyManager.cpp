@@ -27,6 +27,7 @@ namespace {
 constexpr long long kMaxCount = std::numeric_limits<int>::max() / 2;
 
 int clampCount(long long v) { return static_cast<int>(std::clamp(v, 0LL, kMaxCount)); }
+int clampReward(long long v) { return static_cast<int>(std::clamp(v, 0LL, static_cast<long long>(EconomyManager::kMostReward))); }
 
 // Restarts the pool entry at the cursor at `position` (re-enabling replays its effect) and
 // advances the cursor, wrapping after the last entry.
@@ -115,7 +116,7 @@ void EconomyManager::SetEconomy() {
     const long long n = std::max(0, UI ? UI->levelNoPref : 0);
     // Past the table's second-to-last entry: the last entry plus 150 a level, halved.
     const long long R = n < L - 1 ? ListCountPrice[static_cast<size_t>(n)] : (ListCountPrice.back() + 150 * (n - (L - 1))) / 2;
-    maxReward = clampCount(R);
+    maxReward = clampReward(R);
     minReward = maxReward / 2;
 }
 
@@ -145,7 +146,7 @@ void EconomyManager::SetReward(float currentpower, bool isbase) {
     // A damaged base, or one in danger without shields, earns no boost.
     const bool baseSound = metaM && metaM->attackedBaseNoPref == 0 && (metaM->isBaseDangerpref == 0 || metaM->shieldNoPref != 0);
     if (boostNoPref != 0 && baseSound)
-        CurrentReward = clampCount(CurrentReward + static_cast<long long>(boostNoPref) * CurrentReward / 100);
+        CurrentReward = clampReward(CurrentReward + static_cast<long long>(boostNoPref) * CurrentReward / 100);
 
     if (!(gM && gM->isAttackGame) && rewardWinUIText) rewardWinUIText->setText(" " + std::to_string(CurrentReward));
     if (isBaseEnabled) SetBricks(false);

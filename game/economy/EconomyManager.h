@@ -30,6 +30,9 @@ class EconomyManager : public eng::Component {
 public:
     EconomyManager();
 
+    // The most a level's coin reward is, with its boost: a stored level past any table cannot pay more.
+    static constexpr int kMostReward = 100'000'000;
+
     std::vector<int> ListCountPrice;
     int minReward = 0, maxReward = 0;
     int CurrentReward = 0;

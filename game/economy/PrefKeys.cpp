@@ -69,7 +69,11 @@ float Key::readFloat(const eng::Prefs& prefs) const {
 
 std::string Key::readString(const eng::Prefs& prefs) const { return prefs.getString(name, ""); }
 
-void Key::write(eng::Prefs& prefs, int value) const { prefs.setInt(name, value); }
+void Key::write(eng::Prefs& prefs, int value) const {
+    const int clamped = std::clamp(value, min, max);
+    if (clamped != value) reportOnce(name, std::to_string(value) + " to write", std::to_string(clamped));
+    prefs.setInt(name, clamped);
+}
 void Key::writeFloat(eng::Prefs& prefs, float value) const { prefs.setFloat(name, value); }
 void Key::writeString(eng::Prefs& prefs, const std::string& value) const { prefs.setString(name, value); }
 

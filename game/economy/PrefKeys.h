@@ -9,7 +9,6 @@
 //
 // A stored number outside its range (a hand-edited or damaged store) is clamped into it and
 // logged once per key. Ticks keys hold the local time in 100-ns ticks since year 1, as text.
-#include <climits>
 #include <span>
 #include <string>
 
@@ -21,6 +20,11 @@ namespace PrefKeys {
 
 enum class Type { Int, Float, Ticks, String };
 
+// Bounds far inside an int, so that no `+ 1` or reward on a stored number can overflow: levels and
+// other counts of plays at most a million, coins, bricks and every other number at most a billion.
+inline constexpr int kMostLevels = 1'000'000;
+inline constexpr int kMostCount = 1'000'000'000;
+
 struct Key {
     const char* name = "";
     Type type = Type::Int;
@@ -30,7 +34,7 @@ struct Key {
     bool authored = false;
     // The name is appended to a scene object's or option's name to make the key.
     bool suffix = false;
-    int min = INT_MIN, max = INT_MAX;
+    int min = -kMostCount, max = kMostCount;
     float minFloat = -1e30f, maxFloat = 1e30f;
 
     int read(const eng::Prefs& prefs) const { return read(prefs, defaultInt); }
@@ -47,22 +51,24 @@ struct Key {
 constexpr Key flag(const char* name, int defaultValue = 0) { return {.name = name, .defaultInt = defaultValue, .min = 0, .max = 1}; }
 constexpr Key count(const char* name, int defaultValue = 0) { return {.name = name, .defaultInt = defaultValue, .min = 0}; }
 constexpr Key authoredCount(const char* name) { return {.name = name, .authored = true, .min = 0}; }
+constexpr Key levels(const char* name) { return {.name = name, .min = 0, .max = kMostLevels}; }
+constexpr Key authoredLevels(const char* name) { return {.name = name, .authored = true, .min = 0, .max = kMostLevels}; }
 constexpr Key ticks(const char* name) { return {.name = name, .type = Type::Ticks}; }
 constexpr Key text(const char* name) { return {.name = name, .type = Type::String}; }
 
 // Run and level progress.
-inline constexpr Key levelNoPref = count("levelNoPref");
+inline constexpr Key levelNoPref = levels("levelNoPref");
 // 0..4; levelprogress wraps a stored value outside the cycle into it rather than clamping.
 inline constexpr Key levelprogressNo{.name = "levelprogressNo"};
 inline constexpr Key levelwinEventPref = flag("levelwinEventPref");
 inline constexpr Key levelfailEventPref = flag("levelfailEventPref");
-inline constexpr Key rocketLevelNoPref = authoredCount("rocketLevelNoPref");
+inline constexpr Key rocketLevelNoPref = authoredLevels("rocketLevelNoPref");
 inline constexpr Key randomNoPref = count("randomNoPref", 16);
-inline constexpr Key attackLevelPref = authoredCount("attackLevelPref");
+inline constexpr Key attackLevelPref = authoredLevels("attackLevelPref");
 inline constexpr Key attackrandomNoPref = count("attackrandomNoPref");
 inline constexpr Key planeUpgradedPref = flag("planeUpgradedPref");
-inline constexpr Key ltAttackTimes = count("ltAttackTimes");
-inline constexpr Key jackpotBossNopref = count("jackpotBossNopref");
+inline constexpr Key ltAttackTimes = levels("ltAttackTimes");
+inline constexpr Key jackpotBossNopref = levels("jackpotBossNopref");
 inline constexpr Key jackpotbossHealthMultiPref = count("jackpotbossHealthMultiPref");
 inline constexpr Key HighscoreBoardNoPref{.name = "HighscoreBoardNoPref", .defaultInt = -1, .min = -1};
 inline constexpr Key bossRandomLevelNoPref{.name = "bossRandomLevelNoPref", .defaultInt = -1, .min = -1};
@@ -74,7 +80,7 @@ inline constexpr Key cashPref = count("cashPref");
 inline constexpr Key brickNoPref = count("brickNoPref");
 inline constexpr Key boostNoPref = count("boostNoPref");
 inline constexpr Key baseUnlockedcheckPref = flag("baseUnlockedcheckPref");
-inline constexpr Key baseLevelNopref = authoredCount("baseLevelNopref");
+inline constexpr Key baseLevelNopref = authoredLevels("baseLevelNopref");
 inline constexpr Key playerBaseNoPref = authoredCount("playerBaseNoPref");
 inline constexpr Key PlayerBasePartNoPref = count("PlayerBasePartNoPref");
 inline constexpr Key PlayerBaseHealthPref = count("PlayerBaseHealthPref");
@@ -91,11 +97,11 @@ inline constexpr Key isAttackLevelPref{.name = "isAttackLevelPref", .authored = 
 inline constexpr Key BaseAttackLastTimeClicked = ticks("BaseAttackLastTimeClicked");
 inline constexpr Key AttackLevelLastTimeClicked = ticks("AttackLevelLastTimeClicked");
 inline constexpr Key attackBaseNoPref = authoredCount("attackBaseNoPref");
-inline constexpr Key attackLevelPlayedPref = authoredCount("attackLevelPlayedPref");
+inline constexpr Key attackLevelPlayedPref = authoredLevels("attackLevelPlayedPref");
 inline constexpr Key planeNoPref = count("planeNoPref");
 
 // Shop, daily rewards and unlock progress.
-inline constexpr Key dayNoPref = count("dayNoPref");
+inline constexpr Key dayNoPref = levels("dayNoPref");
 inline constexpr Key isDailyLockTimerPref = flag("isDailyLockTimerPref");
 inline constexpr Key LastTimeClicked = ticks("LastTimeClicked");
 inline constexpr Key savedDailyShopPref{.name = "savedDailyShopPref", .defaultInt = -1, .suffix = true, .min = -1};

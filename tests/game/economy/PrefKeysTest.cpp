@@ -59,4 +59,21 @@ TEST(PrefKeys, ADamagedStoreIsReadInsideTheRangesAndReportedOncePerKey) {
     EXPECT_EQ(cashReports, 1u);
 }
 
+TEST(PrefKeys, EveryNumberHasABoundFarInsideAnIntAndALevelReadsAsAMillionAtMost) {
+    for (const PrefKeys::Key* k : PrefKeys::all()) {
+        SCOPED_TRACE(k->name);
+        EXPECT_LE(k->max, 1'000'000'000);
+        EXPECT_GE(k->min, -1'000'000'000);
+    }
+    testing_support::TempDir dir;
+    eng::Prefs prefs(dir / "prefs.db");
+    prefs.setInt("levelNoPref", 2147483647);
+    prefs.setInt("cashPref", 2147483647);
+    EXPECT_EQ(PrefKeys::levelNoPref.read(prefs), 1'000'000);
+    EXPECT_EQ(PrefKeys::cashPref.read(prefs), 1'000'000'000);
+    // The next level is written inside the bound too.
+    PrefKeys::levelNoPref.write(prefs, PrefKeys::levelNoPref.read(prefs) + 1);
+    EXPECT_EQ(prefs.getInt("levelNoPref"), 1'000'000);
+}
+
 }  // namespace

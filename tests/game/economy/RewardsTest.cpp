@@ -39,6 +39,18 @@ TEST(Rewards, TheTableByLevelHalvesItsLastEntryAndAddsSeventyFiveALevelPastIt) {
     }
 }
 
+TEST(Rewards, NoStoredLevelOrBoostPaysPastTheCeiling) {
+    RewardLevel level;
+    // A million levels: (250 + 150 * 999997) / 2, inside the ceiling.
+    level.atLevel(1'000'000);
+    EXPECT_EQ(level.eM->maxReward, 74'999'900);
+    level.atLevel(2'147'483'647);
+    EXPECT_EQ(level.eM->maxReward, 100'000'000);
+    level.eM->boostNoPref = 1'000'000'000;
+    level.eM->SetReward(5000, false);
+    EXPECT_EQ(level.eM->CurrentReward, 100'000'000);
+}
+
 TEST(Rewards, PowerAtEitherThresholdAndBetween) {
     RewardLevel level;
     level.atLevel(2);  // 200, 100
