@@ -202,14 +202,14 @@ void IngameUI::StartGame() {
     if (attackRun) {
         if (MetaDataSaver* save = metaM ? metaM->revengeData.get() : nullptr; save && save->metaData.isRevenge)
             save->RemoveRevengeList();
-        spdlog::error("开启基地战");
+        spdlog::info("开启基地战");
         if (eng::Prefs* prefs = engine().prefs()) {
             const int times = PrefKeys::ltAttackTimes.read(*prefs) + 1;
             PrefKeys::ltAttackTimes.write(*prefs, times);
             MyGameTj::self_Base(std::to_string(times));
         }
     } else {
-        spdlog::error("开启普通战");
+        spdlog::info("开启普通战");
         MyGameTj::self_Start(level, {"start", "1"});
         GameTJ::Level_Enter(levelNoPref + 1);
         GameCtrl::inGameTime = 0;

@@ -130,10 +130,10 @@ void gamemanager::CheckWin(float delay, bool isSlowMOOff) {
     if (checkedWin) return;
     if (!UI || UI->starVal <= 0) {
         if (UI) UI->Fail(2, false);
-        spdlog::error("Fail");
+        spdlog::info("Fail");
     } else {
         RocketWin(delay, isSlowMOOff);
-        spdlog::error("Win!");
+        spdlog::info("Win!");
     }
     checkedWin = true;
 }

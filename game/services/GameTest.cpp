@@ -35,7 +35,7 @@ void GameTest::FetchVideoIconSwitch() {
 
 void GameTest::MySetActive(eng::SceneObject* object, bool visible) {
     if (!object) {
-        spdlog::error("====空空空");
+        spdlog::info("====空空空");
         return;
     }
     if (object->activeSelf() != visible) object->setActive(visible);

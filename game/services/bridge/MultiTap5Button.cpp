@@ -19,7 +19,7 @@ void MultiTap5Button::Tap() {
         spdlog::info("{}: the debug dialog needs the developer setting", typeName());
         return;
     }
-    spdlog::error("===调用营销包");
+    spdlog::info("===调用营销包");
     openDebugDialog();
 }
 
