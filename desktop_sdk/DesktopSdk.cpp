@@ -469,8 +469,12 @@ void DesktopSdk::logAnalytics(const std::string& method, const eng::SdkArgs& arg
     if (!settings_.dataFolder.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(settings_.dataFolder, ec);
-        std::ofstream out(settings_.dataFolder / "analytics.jsonl", std::ios::app | std::ios::binary);
-        out << event.dump() << '\n';
+        if (!eng::files::appendLine(settings_.dataFolder / "analytics.jsonl",
+                                    event.dump(-1, ' ', false, eng::Json::error_handler_t::replace)) &&
+            !analyticsFailed_) {
+            analyticsFailed_ = true;
+            spdlog::warn("analytics: cannot append to {}", (settings_.dataFolder / "analytics.jsonl").string());
+        }
     }
     analytics_.push_back(std::move(event));
     if (analytics_.size() > kRecentEvents) analytics_.pop_front();

@@ -147,6 +147,7 @@ private:
     std::unordered_map<std::string, bool> warnedUnknown_;
     std::vector<std::string> toasts_;
     std::deque<eng::Json> analytics_;
+    bool analyticsFailed_ = false;  // said once
     bool exitRequested_ = false;
     std::string accountId_;
     int trades_ = 0;

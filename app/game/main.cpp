@@ -20,6 +20,8 @@
 #include "engine/core/WallClock.h"
 #include "engine/present/ScreenshotCheck.h"
 #include "engine/present/window/Window.h"
+#include "engine/store/FolderLock.h"
+#include "engine/store/SaveTrouble.h"
 
 namespace {
 
@@ -29,6 +31,22 @@ constexpr int kBadInput = 2;  // bad arguments, broken content or scenario, no w
 int fail(int code, const std::string& line) {
     std::fprintf(stderr, "skyswarm: %s\n", line.c_str());
     return code;
+}
+
+// A player at the window reads it in a box; it waits for their OK.
+void showPlayer(Uint32 kind, const std::string& text) {
+    if (SDL_ShowSimpleMessageBox(kind, "Skyswarm", text.c_str(), nullptr) != 0)
+        spdlog::warn("cannot show a message box: {}", SDL_GetError());
+}
+
+// Each kind of trouble with the player's progress is shown once.
+void tellPlayerOfSaveTrouble(eng::SaveTrouble trouble, const std::string&) {
+    static bool shown[3] = {};
+    bool& done = shown[static_cast<int>(trouble)];
+    if (done) return;
+    done = true;
+    showPlayer(trouble == eng::SaveTrouble::NotSaving ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION,
+               eng::playerText(trouble));
 }
 
 // Where a player's progress lives between runs.
@@ -120,6 +138,8 @@ int main(int argc, char** argv) {
         scenario.scene = index ? eng::Json(*index) : eng::Json(sceneArg);
     }
 
+    // Screenshots run unattended: a box would wait for a press that never comes.
+    if (!shooting) eng::setSaveTroubleHandler(tellPlayerOfSaveTrouble);
     try {
         sim::Session session(options);
         eng::Engine& engine = session.engine();
@@ -160,6 +180,9 @@ int main(int argc, char** argv) {
             window.swap();
             ++played;
         }
+    } catch (const eng::FolderInUse& e) {
+        if (!shooting) showPlayer(SDL_MESSAGEBOX_ERROR, std::string("Skyswarm is already running: ") + e.what() + ".");
+        return fail(kBadInput, e.what());
     } catch (const eng::ContentError& e) {
         return fail(kBadInput, std::string("broken content: ") + e.what());
     } catch (const std::exception& e) {

@@ -131,7 +131,7 @@ Evaluation evaluate(const Condition& c, eng::Engine& engine, StateViewLookup* vi
     }
     const eng::Json actual = readLeft(c.left, engine, ev.error, views);
     if (!ev.error.empty()) return ev;
-    ev.actual = actual.dump();
+    ev.actual = actual.dump(-1, ' ', false, eng::Json::error_handler_t::replace);
     using Op = Condition::Op;
     auto compare = [&](auto a, auto b) {
         switch (c.op) {

@@ -9,6 +9,7 @@
 
 #include "engine/core/WallClock.h"
 #include "engine/store/Files.h"
+#include "engine/store/FolderLock.h"
 
 namespace sim {
 
@@ -30,7 +31,8 @@ std::string Step::describe() const {
 
 bool isStoreFile(const std::string& name) {
     const std::string normal = std::filesystem::path(name).lexically_normal().generic_string();
-    return normal.rfind(kStoreFileName, 0) == 0;  // with its -wal, -shm and -journal companions
+    // With its -wal, -shm and -journal companions, its backup, and the folder's lock.
+    return normal.rfind(kStoreFileName, 0) == 0 || normal == eng::kFolderLockName;
 }
 
 namespace {

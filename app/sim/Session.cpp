@@ -35,6 +35,10 @@ fs::path freshTempFolder() {
 }  // namespace
 
 Session::Session(const SessionOptions& options) : options_(options) {
+    // Named before anything opens: a missing folder would otherwise show as its first missing file.
+    const fs::path contentFolder = eng::Folders::findContentFolder(options.contentDir, options.argv0);
+    if (std::error_code ec; !fs::is_directory(contentFolder, ec))
+        throw std::runtime_error("the content folder " + contentFolder.string() + " does not exist");
     if (!options.tracePath.empty()) {
         trace_.open(options.tracePath, std::ios::binary | std::ios::trunc);
         if (!trace_) throw std::runtime_error("--trace " + options.tracePath + ": cannot write the file");
@@ -44,11 +48,16 @@ Session::Session(const SessionOptions& options) : options_(options) {
         ownsDataFolder_ = true;
     } else {
         dataFolder_ = fs::absolute(options.dataDir);
-        fs::create_directories(dataFolder_);
+        // A folder that cannot be made is no reason to refuse play: the store then keeps nothing and says so.
+        std::error_code ec;
+        fs::create_directories(dataFolder_, ec);
     }
+    folderLock_ = std::make_unique<eng::FolderLock>(dataFolder_);
+    // Only now: before the lock another copy of the game may have been in the middle of a write.
+    eng::files::removeLeftoverTemporaries(dataFolder_);
     if (!options.journalPath.empty() || options.crashAtWrite > 0 || options.crashAtFrame > 0)
         journal_ = std::make_unique<CommitJournal>(options.journalPath, dataFolder_, options.crashAtWrite);
-    content_ = std::make_unique<eng::Content>(eng::Folders::findContentFolder(options.contentDir, options.argv0));
+    content_ = std::make_unique<eng::Content>(contentFolder);
     prefs_ = std::make_unique<eng::Prefs>(dataFolder_ / kStoreFileName);
     engine_ = std::make_unique<eng::Engine>(eng::EngineConfig{.seed = options.seed});
     engine_->setPrefs(prefs_.get());
@@ -77,6 +86,7 @@ Session::~Session() {
     engine_.reset();
     prefs_.reset();
     journal_.reset();
+    folderLock_.reset();
     if (ownsDataFolder_) {
         std::error_code ec;
         fs::remove_all(dataFolder_, ec);

@@ -11,6 +11,7 @@
 #include "app/sim/StateView.h"
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
+#include "engine/store/FolderLock.h"
 #include "engine/store/Prefs.h"
 
 namespace desktop {
@@ -37,6 +38,7 @@ class CommitJournal;
 
 class Session {
 public:
+    // Throws eng::FolderInUse when another process plays on the data folder.
     explicit Session(const SessionOptions& options);
     ~Session();
 
@@ -58,6 +60,7 @@ private:
     SessionOptions options_;
     std::filesystem::path dataFolder_;
     bool ownsDataFolder_ = false;
+    std::unique_ptr<eng::FolderLock> folderLock_;
     std::unique_ptr<CommitJournal> journal_;
     std::unique_ptr<eng::Content> content_;
     std::unique_ptr<eng::Prefs> prefs_;

@@ -30,7 +30,8 @@ bool parseSeed(const std::string& text, uint64_t& out) {
 }
 
 bool writeState(const eng::Json& state, const std::string& file) {
-    const std::string text = state.dump(2) + "\n";
+    // A store edited by hand may hold text that is not UTF-8; the state is printed all the same.
+    const std::string text = state.dump(2, ' ', false, eng::Json::error_handler_t::replace) + "\n";
     if (file.empty()) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         return true;

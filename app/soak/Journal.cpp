@@ -25,7 +25,7 @@ std::string StoredValue::show() const {
         case Kind::Float:
             return nlohmann::json(f).dump();
         case Kind::String:
-            return nlohmann::json(s).dump();
+            return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
     return "?";
 }

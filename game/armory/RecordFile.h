@@ -18,6 +18,11 @@ void keepBrokenSave(const std::filesystem::path& file, const std::string& proble
 template <class R>
 RecordFileRead readRecordFile(const std::filesystem::path& file, R& record) {
     if (!eng::files::exists(file)) return RecordFileRead::Missing;
+    // A FIFO would hold the read forever, a device give no end: neither is opened.
+    if (!eng::files::isRegular(file)) {
+        keepBrokenSave(file, "it is not a regular file");
+        return RecordFileRead::Broken;
+    }
     const auto text = eng::files::readText(file);
     if (!text) {
         keepBrokenSave(file, "it cannot be read");

@@ -42,15 +42,8 @@ TEST(Prefs, ReadsDefaultsAndKeepsTypes) {
     }
 }
 
-TEST(Prefs, AFileThatIsNoStoreIsRefusedAndNaNIsNeverStored) {
+TEST(Prefs, NaNIsNeverStored) {
     TempDir dir;
-    {
-        std::ofstream junk(dir / "junk.db");
-        for (int i = 0; i < 200; ++i) junk << "not a database ";
-    }
-    // The failed open leaves nothing behind: the leak check of the sanitizer build sees to that.
-    EXPECT_THROW(Prefs(dir / "junk.db"), std::runtime_error);
-
     Prefs prefs(dir / "prefs.db");
     prefs.setFloat("volume", 0.5f);
     prefs.setFloat("volume", std::numeric_limits<float>::quiet_NaN());

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -218,6 +221,31 @@ TEST(ArmorySaveFiles, AnUnusableFileIsMovedAsideAndTheGameStartsFromTheInitialRe
         w.startScene();
         EXPECT_EQ(eng::files::readText(w.world.dir / "guns.json.broken"), text) << what;
         EXPECT_EQ(eng::files::readText(w.world.dir / "guns.json.broken2"), "{") << what;
+    }
+}
+
+TEST(ArmorySaveFiles, ASavePathThatIsNoFileIsMovedAsideUnopenedAndTheNextSaveIsAFile) {
+    const std::vector<std::pair<const char*, std::function<void(const std::filesystem::path&)>>> cases{
+        {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+        {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directories(p / "inside"); }},
+    };
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        ArmoryWorld w;
+        make(w.file("guns"));
+        w.startScene();  // with a FIFO opened, this would never come back
+        EXPECT_EQ(w.saver->gun.currentGunNo, 0);
+        EXPECT_FALSE(eng::files::exists(w.file("guns")));
+        EXPECT_TRUE(eng::files::exists(w.world.dir / "guns.json.broken"));
+        const auto log = ArmoryWorld::log();
+        EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                                [](const std::string& l) { return l.find("guns.json") != std::string::npos; }),
+                  1);
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
+            return l.rfind("guns.json is broken (it is not a regular file); moved aside as guns.json.broken", 0) == 0;
+        }));
+        w.saver->SetCurrentGun(1);
+        EXPECT_TRUE(eng::files::isRegular(w.file("guns")));
     }
 }
 
