@@ -236,9 +236,8 @@ void HttpClient::finish(Transfer& t, int code, std::string error) {
         error = t.headerBytes > kMostHeaderBytes
                     ? "the answer's headers are past " + std::to_string(kMostHeaderBytes) + " bytes"
                     : "the answer is larger than " + std::to_string(t.request.maxBytes) + " bytes";
-        t.call->received_.clear();
     }
-    // Half an answer is no answer (a stream keeps what it took: a download resumes from it).
+    // Half an answer is no answer (a stream keeps what came, within the limit: its reader judges it).
     if (!error.empty()) r.body.clear();
     r.error = std::move(error);
     if (!t.tempFile.empty()) {

@@ -175,9 +175,10 @@ void WebDownload::startGet(Downloader& d, int64_t from) {
     eng::HttpRequest req;
     req.url = d.url;
     req.streamBody = true;
-    // The file's own length is the limit (a server that ignores the range sends it whole); a
-    // download may take its time, its stalls are caught apart.
-    req.maxBytes = d.totalLength > 0 ? d.totalLength : kMostUnknownLength;
+    // Past the file's own length (a server that ignores the range sends it whole) with room for
+    // the download's own check to see a longer answer; a download may take its time, its stalls
+    // are caught apart.
+    req.maxBytes = d.totalLength > 0 ? d.totalLength + (1 << 20) : kMostUnknownLength;
     req.deadline = 3600;
     if (from > 0) {
         req.headers.push_back({"Range", "bytes=" + std::to_string(from) + "-" + std::to_string(d.totalLength - 1)});
