@@ -24,8 +24,7 @@ std::string StoredValue::show() const {
             return std::to_string(i);
         case Kind::Float:
             return nlohmann::json(f).dump();
-        case Kind::String:
-            return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        case Kind::String: return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
     return "?";
 }

@@ -233,9 +233,8 @@ void HttpClient::finish(Transfer& t, int code, std::string error) {
     if (status != 0) r.status = static_cast<int>(status);
     if (t.fileFailed) error = "cannot write " + t.tempFile.string();
     if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-        error = t.headerBytes > kMostHeaderBytes
-                    ? "the answer's headers are past " + std::to_string(kMostHeaderBytes) + " bytes"
-                    : "the answer is larger than " + std::to_string(t.request.maxBytes) + " bytes";
+        error = t.headerBytes > kMostHeaderBytes ? "the answer's headers are past " + std::to_string(kMostHeaderBytes) + " bytes"
+                                                 : "the answer is larger than " + std::to_string(t.request.maxBytes) + " bytes";
     }
     // Half an answer is no answer (a stream keeps what came, within the limit: its reader judges it).
     if (!error.empty()) r.body.clear();

@@ -53,8 +53,7 @@ FolderLock::FolderLock(const fs::path& folder) : key_(keyOf(folder)) {
         ::close(fd);
         gHeld.erase(key_);
         if (err == EWOULDBLOCK)
-            throw FolderInUse("the data folder " + key_.string() +
-                              " is in use by another copy of the game; close it first");
+            throw FolderInUse("the data folder " + key_.string() + " is in use by another copy of the game; close it first");
         throw std::runtime_error("cannot lock the data folder " + key_.string() + ": " + std::strerror(err));
     }
     held.fd = fd;

@@ -36,8 +36,8 @@ bool nonEmptyFile(const fs::path& file) {
 // A failure of the disk or of access, not of the file's content.
 bool unusableCode(int rc) {
     const int primary = rc & 0xff;
-    return primary == SQLITE_CANTOPEN || primary == SQLITE_PERM || primary == SQLITE_READONLY ||
-           primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_NOMEM || primary == SQLITE_BUSY;
+    return primary == SQLITE_CANTOPEN || primary == SQLITE_PERM || primary == SQLITE_READONLY || primary == SQLITE_IOERR ||
+           primary == SQLITE_FULL || primary == SQLITE_NOMEM || primary == SQLITE_BUSY;
 }
 
 void syncPath(const fs::path& path, int flags) {
@@ -146,10 +146,9 @@ Prefs::Prefs(const fs::path& file) : file_(file) {
         fs::copy_file(backup, file_, fs::copy_options::overwrite_existing, ec);
         std::string backupProblem;
         if (!ec && openChecked(backupProblem, unusable)) {
-            reportSaveTrouble(SaveTrouble::StoreRestored,
-                              "preferences store: " + file_.filename().string() + " is damaged (" + problem +
-                                  "); moved aside as " + aside.filename().string() + ", going on from the last good copy " +
-                                  backup.filename().string());
+            reportSaveTrouble(SaveTrouble::StoreRestored, "preferences store: " + file_.filename().string() + " is damaged (" +
+                                                              problem + "); moved aside as " + aside.filename().string() +
+                                                              ", going on from the last good copy " + backup.filename().string());
             return;
         }
         close();
@@ -162,8 +161,8 @@ Prefs::Prefs(const fs::path& file) : file_(file) {
         openInMemory();
         return;
     }
-    reportSaveTrouble(SaveTrouble::StoreReset, "preferences store: " + file_.filename().string() + " is damaged (" +
-                                                   problem + "); moved aside as " + aside.filename().string() +
+    reportSaveTrouble(SaveTrouble::StoreReset, "preferences store: " + file_.filename().string() + " is damaged (" + problem +
+                                                   "); moved aside as " + aside.filename().string() +
                                                    ", starting as a new player");
 }
 
@@ -184,9 +183,8 @@ bool Prefs::openChecked(std::string& problem, bool& unusable) {
         sqlite3_stmt* st = nullptr;
         int qc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr);
         if (qc == SQLITE_OK) qc = sqlite3_step(st);
-        std::string verdict = qc == SQLITE_ROW && sqlite3_column_text(st, 0)
-                                  ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0))
-                                  : "";
+        std::string verdict =
+            qc == SQLITE_ROW && sqlite3_column_text(st, 0) ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "";
         const int qcCode = sqlite3_extended_errcode(db_);
         const std::string qcMessage = sqlite3_errmsg(db_);
         sqlite3_finalize(st);
@@ -202,8 +200,8 @@ bool Prefs::openChecked(std::string& problem, bool& unusable) {
             return false;
         }
         sqlite3_stmt* has = nullptr;
-        check(sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1,
-                                 &has, nullptr),
+        check(sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1, &has,
+                                 nullptr),
               db_, "schema");
         const bool table = sqlite3_step(has) == SQLITE_ROW && sqlite3_column_int(has, 0) > 0;
         sqlite3_finalize(has);
@@ -212,8 +210,9 @@ bool Prefs::openChecked(std::string& problem, bool& unusable) {
             close();
             return false;
         }
-        if (!table && sqlite3_exec(db_, "CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, "
-                                        "ival INTEGER, fval REAL, sval TEXT)",
+        if (!table && sqlite3_exec(db_,
+                                   "CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, "
+                                   "ival INTEGER, fval REAL, sval TEXT)",
                                    nullptr, nullptr, nullptr) != SQLITE_OK) {
             problem = sqlite3_errmsg(db_);
             unusable = true;
@@ -226,8 +225,8 @@ bool Prefs::openChecked(std::string& problem, bool& unusable) {
         sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
         // FULL: in WAL mode each commit is synced before it returns, so it survives a power cut.
         exec("PRAGMA synchronous=FULL");
-        check(sqlite3_prepare_v2(db_, "SELECT type, ival, fval, sval FROM prefs WHERE key = ?1", -1, &select_, nullptr),
-              db_, "another schema");
+        check(sqlite3_prepare_v2(db_, "SELECT type, ival, fval, sval FROM prefs WHERE key = ?1", -1, &select_, nullptr), db_,
+              "another schema");
         check(sqlite3_prepare_v2(db_,
                                  "INSERT INTO prefs (key, type, ival, fval, sval) VALUES (?1, ?2, ?3, ?4, ?5) "
                                  "ON CONFLICT(key) DO UPDATE SET type = ?2, ival = ?3, fval = ?4, sval = ?5",
@@ -259,11 +258,12 @@ void Prefs::openInMemory(bool readDisk) {
         }
         sqlite3_close(disk);
     }
-    sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, ival INTEGER, "
-                      "fval REAL, sval TEXT)", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_,
+                 "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, ival INTEGER, "
+                 "fval REAL, sval TEXT)",
+                 nullptr, nullptr, nullptr);
     const bool ready =
-        sqlite3_prepare_v2(db_, "SELECT type, ival, fval, sval FROM prefs WHERE key = ?1", -1, &select_, nullptr) ==
-            SQLITE_OK &&
+        sqlite3_prepare_v2(db_, "SELECT type, ival, fval, sval FROM prefs WHERE key = ?1", -1, &select_, nullptr) == SQLITE_OK &&
         sqlite3_prepare_v2(db_,
                            "INSERT INTO prefs (key, type, ival, fval, sval) VALUES (?1, ?2, ?3, ?4, ?5) "
                            "ON CONFLICT(key) DO UPDATE SET type = ?2, ival = ?3, fval = ?4, sval = ?5",
@@ -373,8 +373,8 @@ std::optional<Prefs::Row> Prefs::lookup(const std::string& key) const {
             const bool text = sqlite3_column_type(select_, column) == SQLITE_TEXT;
             r.held = text ? Row::Held::Text : Row::Held::Blob;
             r.type = Type::String;
-            const void* bytes = text ? static_cast<const void*>(sqlite3_column_text(select_, column))
-                                     : sqlite3_column_blob(select_, column);
+            const void* bytes =
+                text ? static_cast<const void*>(sqlite3_column_text(select_, column)) : sqlite3_column_blob(select_, column);
             if (bytes) r.s.assign(static_cast<const char*>(bytes), static_cast<size_t>(sqlite3_column_bytes(select_, column)));
             break;
         }
@@ -405,7 +405,9 @@ int Prefs::upsert(const std::string& key, Type type, int64_t i, double f, const 
     sqlite3_reset(upsert_);
     step(WriteStep::AfterCommit);
     Row row{.type = type,
-            .held = type == Type::Int ? Row::Held::Int : type == Type::Float ? Row::Held::Float : Row::Held::Text,
+            .held = type == Type::Int     ? Row::Held::Int
+                    : type == Type::Float ? Row::Held::Float
+                                          : Row::Held::Text,
             .i = i,
             .f = f,
             .s = s};
@@ -468,9 +470,7 @@ std::string Prefs::getString(const std::string& key, const std::string& defaultV
         case Row::Held::Text:
             if (r->type != Type::String) reportType(key, *r, "a text", "it");
             return r->s;
-        case Row::Held::Int:
-            reportType(key, *r, "a text", std::to_string(r->i));
-            return std::to_string(r->i);
+        case Row::Held::Int: reportType(key, *r, "a text", std::to_string(r->i)); return std::to_string(r->i);
         default: reportType(key, *r, "a text", "the default"); return defaultValue;
     }
 }

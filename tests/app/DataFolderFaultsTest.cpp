@@ -77,9 +77,9 @@ TEST(DataFolderFaults, AReadOnlyFolderPlaysOnFromWhatItHoldsAndKeepsItAsItWas) {
     const auto data = dir / "data";
     ASSERT_EQ(runSim("play --levels 1 --data-dir " + data.string(), dir).status, 0);
     const std::string store = eng::files::readText(data / "prefs.db").value();
-    std::filesystem::permissions(data, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
-                                           std::filesystem::perms::others_write,
-                                 std::filesystem::perm_options::remove);
+    std::filesystem::permissions(
+        data, std::filesystem::perms::owner_write | std::filesystem::perms::group_write | std::filesystem::perms::others_write,
+        std::filesystem::perm_options::remove);
     for (const auto& e : std::filesystem::directory_iterator(data))
         std::filesystem::permissions(e.path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
     std::filesystem::permissions(dir.path(), std::filesystem::perms::others_exec, std::filesystem::perm_options::add);
@@ -102,8 +102,9 @@ TEST(DataFolderFaults, ADamagedStoreIsMovedAsideAndANewPlayerStarts) {
     const auto r = runSim("play --levels 1 --log-level warn --data-dir " + data.string(), dir);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(levelsPlayed(r.out), (std::vector<int>{1}));
-    EXPECT_EQ(r.err, "error: preferences store: prefs.db is damaged (file is not a database); moved aside as "
-                     "prefs.db.broken, starting as a new player\n");
+    EXPECT_EQ(r.err,
+              "error: preferences store: prefs.db is damaged (file is not a database); moved aside as "
+              "prefs.db.broken, starting as a new player\n");
     EXPECT_EQ(eng::files::readText(data / "prefs.db.broken").value(), std::string(5000, 'x'));
     EXPECT_EQ(eng::Prefs(data / "prefs.db").getInt("levelNoPref"), 1);
 }

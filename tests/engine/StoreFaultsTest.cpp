@@ -118,18 +118,19 @@ TEST(Prefs, AValueOfAnotherTypeIsConvertedWhenExactElseReadsAsTheDefault) {
     const auto file = dir / "prefs.db";
     { Prefs create(file); }
     // Rows as another program might write them: (key, declared type, ival, fval, sval).
-    sql(file, "INSERT INTO prefs VALUES ('asText', 3, NULL, NULL, '5545');"
-              "INSERT INTO prefs VALUES ('intAsText', 1, 'abc', NULL, NULL);"
-              "INSERT INTO prefs VALUES ('asFloat', 2, NULL, 5545.0, NULL);"
-              "INSERT INTO prefs VALUES ('halfFloat', 2, NULL, 5545.5, NULL);"
-              "INSERT INTO prefs VALUES ('null', 1, NULL, NULL, NULL);"
-              "INSERT INTO prefs VALUES ('blob', 1, x'0102', NULL, NULL);"
-              "INSERT INTO prefs VALUES ('bigText', 3, NULL, NULL, '99999999999');"
-              "INSERT INTO prefs VALUES ('oddType', 7, 12, NULL, NULL);"
-              "INSERT INTO prefs VALUES ('floatText', 3, NULL, NULL, '0.25');"
-              "INSERT INTO prefs VALUES ('intForFloat', 1, 3, NULL, NULL);"
-              "INSERT INTO prefs VALUES ('badUtf8', 3, NULL, NULL, CAST(x'66ff6f' AS TEXT));"
-              "INSERT INTO prefs VALUES (NULL, 1, 4, NULL, NULL);");
+    sql(file,
+        "INSERT INTO prefs VALUES ('asText', 3, NULL, NULL, '5545');"
+        "INSERT INTO prefs VALUES ('intAsText', 1, 'abc', NULL, NULL);"
+        "INSERT INTO prefs VALUES ('asFloat', 2, NULL, 5545.0, NULL);"
+        "INSERT INTO prefs VALUES ('halfFloat', 2, NULL, 5545.5, NULL);"
+        "INSERT INTO prefs VALUES ('null', 1, NULL, NULL, NULL);"
+        "INSERT INTO prefs VALUES ('blob', 1, x'0102', NULL, NULL);"
+        "INSERT INTO prefs VALUES ('bigText', 3, NULL, NULL, '99999999999');"
+        "INSERT INTO prefs VALUES ('oddType', 7, 12, NULL, NULL);"
+        "INSERT INTO prefs VALUES ('floatText', 3, NULL, NULL, '0.25');"
+        "INSERT INTO prefs VALUES ('intForFloat', 1, 3, NULL, NULL);"
+        "INSERT INTO prefs VALUES ('badUtf8', 3, NULL, NULL, CAST(x'66ff6f' AS TEXT));"
+        "INSERT INTO prefs VALUES (NULL, 1, 4, NULL, NULL);");
     Prefs prefs(file);
     const struct {
         const char* key;
@@ -175,8 +176,7 @@ TEST(Prefs, ADamagedStoreIsMovedAsideAndANewPlayerStarts) {
          },
          nullptr},
         {"another schema",
-         [](const std::filesystem::path& f) { sql(f, "DROP TABLE prefs; CREATE TABLE prefs (name TEXT, value TEXT)"); },
-         nullptr},
+         [](const std::filesystem::path& f) { sql(f, "DROP TABLE prefs; CREATE TABLE prefs (name TEXT, value TEXT)"); }, nullptr},
         {"table gone", [](const std::filesystem::path& f) { sql(f, "DROP TABLE prefs; CREATE TABLE other (x)"); },
          "its table is gone"},
     };
@@ -251,7 +251,7 @@ TEST(Prefs, AFullDiskKeepsPlayGoingInMemoryTellsOnceAndLeavesNoHalfTransaction) 
         int told = 0;
         setSaveTroubleHandler([&](SaveTrouble t, const std::string&) { told += t == SaveTrouble::NotSaving; });
         Prefs prefs(file);
-        const struct rlimit limit{.rlim_cur = 24 * 1024, .rlim_max = RLIM_INFINITY};
+        const struct rlimit limit { .rlim_cur = 24 * 1024, .rlim_max = RLIM_INFINITY };
         setrlimit(RLIMIT_FSIZE, &limit);
         int mark = 1;
         for (int i = 2; i <= 60; ++i) {
@@ -299,9 +299,7 @@ TEST(Files, ASavePathThatIsNoFileIsRefusedBeforeItIsOpened) {
     TempDir dir;
     ASSERT_EQ(mkfifo((dir / "fifo.json").c_str(), 0644), 0);
     std::filesystem::create_directories(dir / "folder.json");
-    const struct {
-        std::filesystem::path path;
-    } cases[] = {{dir / "fifo.json"}, {dir / "folder.json"}, {"/dev/zero"}};
+    const struct { std::filesystem::path path; } cases[] = {{dir / "fifo.json"}, {dir / "folder.json"}, {"/dev/zero"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.string());
         // A FIFO opened for reading would wait for a writer forever: the read must come back at once.
@@ -320,8 +318,8 @@ TEST(Files, ASavePathThatIsNoFileIsRefusedBeforeItIsOpened) {
 TEST(Files, TemporariesOfACutWriteAreRemovedAndNothingElse) {
     TempDir dir;
     std::filesystem::create_directories(dir / "saves");
-    for (const char* name : {".RocketData.json.tmp123456", "saves/.PlayerData.json.tmp7", "RocketData.json",
-                             ".hidden.tmp", "notes.tmp1", ".a.json.tmp12x"})
+    for (const char* name : {".RocketData.json.tmp123456", "saves/.PlayerData.json.tmp7", "RocketData.json", ".hidden.tmp",
+                             "notes.tmp1", ".a.json.tmp12x"})
         std::ofstream(dir / name) << "x";
     files::removeLeftoverTemporaries(dir.path());
     for (const char* gone : {".RocketData.json.tmp123456", "saves/.PlayerData.json.tmp7"})
@@ -340,7 +338,7 @@ TEST(Files, AnAppendedLineIsWholeOrAbsentAndNeverGluedToATornOne) {
     const pid_t child = fork();
     if (child == 0) {
         signal(SIGXFSZ, SIG_IGN);
-        const struct rlimit limit{.rlim_cur = 64, .rlim_max = RLIM_INFINITY};
+        const struct rlimit limit { .rlim_cur = 64, .rlim_max = RLIM_INFINITY };
         setrlimit(RLIMIT_FSIZE, &limit);
         _exit(files::appendLine(file, std::string(100, 'x')) ? 1 : 0);
     }

@@ -186,7 +186,8 @@ TEST_F(HttpFixture, AnAnswerPastItsSizeOrItsDeadlineFailsOnceAndKeepsNothing) {
                 return true;
             });
         });
-        s.Get("/big", [](const httplib::Request&, httplib::Response& r) { r.set_content(std::string(3 << 20, 'y'), "text/plain"); });
+        s.Get("/big",
+              [](const httplib::Request&, httplib::Response& r) { r.set_content(std::string(3 << 20, 'y'), "text/plain"); });
         // A byte every 50 ms: never a stall, never an end (for ten seconds).
         s.Get("/trickle", [](const httplib::Request&, httplib::Response& r) {
             r.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {

@@ -238,9 +238,9 @@ TEST(ArmorySaveFiles, ASavePathThatIsNoFileIsMovedAsideUnopenedAndTheNextSaveIsA
         EXPECT_FALSE(eng::files::exists(w.file("guns")));
         EXPECT_TRUE(eng::files::exists(w.world.dir / "guns.json.broken"));
         const auto log = ArmoryWorld::log();
-        EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                                [](const std::string& l) { return l.find("guns.json") != std::string::npos; }),
-                  1);
+        EXPECT_EQ(
+            std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.find("guns.json") != std::string::npos; }),
+            1);
         EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
             return l.rfind("guns.json is broken (it is not a regular file); moved aside as guns.json.broken", 0) == 0;
         }));
