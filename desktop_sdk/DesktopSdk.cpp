@@ -284,8 +284,8 @@ void DesktopSdk::addCoreHandlers() {
     auto fixed = [](std::string t) { return [t](const SdkArgs&) { return t; }; };
     // No codes on a desktop: every code is unknown (native 4).
     auto cdKey = [text](const SdkArgs& a) { return text(a, 0) + "#4#"; };
-    reply("useCDKey", "CDKeyCallBack", cdKey);
-    reply("getDhmInfo", "CDKeyCallBack", cdKey);
+    reply("useCDKey", protocol::core::CDKeyCallBack, cdKey);
+    reply("getDhmInfo", protocol::core::CDKeyCallBack, cdKey);
     const struct {
         const char* method;
         const char* text;
@@ -302,31 +302,31 @@ void DesktopSdk::addCoreHandlers() {
                     {"getLostOrderDataV3", "15#[]"},
                     {"updateOrderStateV3", "16#{}"},
                     {"openNewIntegralActivityV3", "17#{}"}};
-    for (const auto& i : integral) reply(i.method, "GetIntegralDataCallBack", fixed(i.text));
+    for (const auto& i : integral) reply(i.method, protocol::core::GetIntegralDataCallBack, fixed(i.text));
     const struct {
         const char* method;
         const char* operation;
         const char* text;
-    } pages[] = {{"openQuestionH5", "GetQuestionDataCallBack", "close#0"},
-                 {"getQuestionWinConfig", "GetQuestionDataCallBack", "winConfig#{}"},
-                 {"getQuestionResState", "GetQuestionDataCallBack", "resState#0"},
-                 {"openSurveyH5", "GetSurveyDataCallBack", "close#0"},
-                 {"getSurveyWinConfig", "GetSurveyDataCallBack", "winConfig#{}"},
-                 {"getSurveyResState", "GetSurveyDataCallBack", "resState#0"}};
+    } pages[] = {{"openQuestionH5", protocol::core::GetQuestionDataCallBack, "close#0"},
+                 {"getQuestionWinConfig", protocol::core::GetQuestionDataCallBack, "winConfig#{}"},
+                 {"getQuestionResState", protocol::core::GetQuestionDataCallBack, "resState#0"},
+                 {"openSurveyH5", protocol::core::GetSurveyDataCallBack, "close#0"},
+                 {"getSurveyWinConfig", protocol::core::GetSurveyDataCallBack, "winConfig#{}"},
+                 {"getSurveyResState", protocol::core::GetSurveyDataCallBack, "resState#0"}};
     for (const auto& p : pages) reply(p.method, p.operation, fixed(p.text));
-    reply("getVerForNet", "GetQuestionDataCallBack", fixed("ver#1"));
-    reply("getSurveyVerForNet", "GetSurveyDataCallBack", fixed("ver#1"));
-    reply("gameSystemServerTime", "DataCallBack", [this](const SdkArgs&) { return serverTime_; });
+    reply("getVerForNet", protocol::core::GetQuestionDataCallBack, fixed("ver#1"));
+    reply("getSurveyVerForNet", protocol::core::GetSurveyDataCallBack, fixed("ver#1"));
+    reply("gameSystemServerTime", protocol::core::DataCallBack, [this](const SdkArgs&) { return serverTime_; });
     reply("gameSystemFlushAesKey", protocol::kReportUserData, fixed("flushAesKey#true#{}"));
-    reply("certification", "AuthCertifyCallBack", fixed("0#desktop#0"));
-    reply("requestPermissions", "RequestPermissionsCallBack", [text](const SdkArgs& a) {
+    reply("certification", protocol::core::AuthCertifyCallBack, fixed("0#desktop#0"));
+    reply("requestPermissions", protocol::core::RequestPermissionsCallBack, [text](const SdkArgs& a) {
         return eng::Json{{"status", 0}, {"permissions", text(a, 0)}}.dump();
     });
-    reply("openQuestionnaire", "QuestionnaireCallBack", fixed("false"));
-    reply("getAccountLevel", "AccountLevelCallBack", fixed("1"));
-    reply("getAccountInfo", "AccountLevelCallBack", fixed(R"({"level":1})"));
-    reply("pushSubscribe", "PushCallBack", fixed("subscribe#0#"));
-    reply("pushCancel", "PushCallBack", fixed("cancel#0#"));
+    reply("openQuestionnaire", protocol::core::QuestionnaireCallBack, fixed("false"));
+    reply("getAccountLevel", protocol::core::AccountLevelCallBack, fixed("1"));
+    reply("getAccountInfo", protocol::core::AccountLevelCallBack, fixed(R"({"level":1})"));
+    reply("pushSubscribe", protocol::core::PushCallBack, fixed("subscribe#0#"));
+    reply("pushCancel", protocol::core::PushCallBack, fixed("cancel#0#"));
 }
 
 // ---- ads ----

@@ -1,22 +1,24 @@
 #pragma once
-// The receivers the native SDK sends its slow results to: scene object name, operation, and the
-// '#'-separated text each one gets. docs/engine-sdk-net.md has the whole table.
+// The receivers the desktop SDK answers, under the short names its code uses; every name comes
+// from the one list the game's receivers accept (engine/sdk/Receivers.h).
+#include "engine/sdk/Receivers.h"
+
 namespace desktop::protocol {
 
-// "placement#result#param": result 0 success, 1 failure, -1 not ready; param is the ad's JSON.
-inline constexpr const char* kAdManager = "ADManager";
-inline constexpr const char* kAdResult = "AdResultCallBack";
-inline constexpr const char* kAdClick = "AdClickCallBack";  // "placement"
+inline constexpr const char* kAdManager = sdk_receivers::ADManager::ADManager;
+inline constexpr const char* kAdResult = sdk_receivers::ADManager::AdResultCallBack;
+inline constexpr const char* kAdClick = sdk_receivers::ADManager::AdClickCallBack;
 
-inline constexpr const char* kCoreManager = "CoreManager";
-inline constexpr const char* kGameConfig = "GetGameConfigCallBack";     // "0" on success
-inline constexpr const char* kReportUserData = "ReportUserDataCallBack";  // "action#true|false#json"
+namespace core = sdk_receivers::CoreManager;
+inline constexpr const char* kCoreManager = core::CoreManager;
+inline constexpr const char* kGameConfig = core::GetGameConfigCallBack;
+inline constexpr const char* kReportUserData = core::ReportUserDataCallBack;
 
-inline constexpr const char* kPayManager = "PayManager";
-inline constexpr const char* kPayCheck = "PayCheckCallBack";    // "payId#result word#userData#tradeId"
-inline constexpr const char* kOrderCheck = "OrderCheckCallBack";  // "ret#action#result"
+inline constexpr const char* kPayManager = sdk_receivers::PayManager::PayManager;
+inline constexpr const char* kPayCheck = sdk_receivers::PayManager::PayCheckCallBack;
+inline constexpr const char* kOrderCheck = sdk_receivers::PayManager::OrderCheckCallBack;
 
-inline constexpr const char* kSocialManager = "SocialManager";
-inline constexpr const char* kUserInfo = "GetUserInfoCallBack";  // "json#true" on success
+inline constexpr const char* kSocialManager = sdk_receivers::SocialManager::SocialManager;
+inline constexpr const char* kUserInfo = sdk_receivers::SocialManager::GetUserInfoCallBack;
 
 }  // namespace desktop::protocol

@@ -22,13 +22,13 @@ class SandboxCounter : public eng::Component {
     ENG_COMPONENT(SandboxCounter)
 public:
     SandboxCounter() {
-        operations().add("Add", this, &SandboxCounter::Add);
-        operations().add("AddMany", this, &SandboxCounter::AddMany);
-        operations().add("Say", this, &SandboxCounter::Say);
-        operations().add("Save", this, &SandboxCounter::Save);
-        operations().add("AddLater", this, &SandboxCounter::AddLater);
-        operations().add("SetTimeScale", this, &SandboxCounter::SetTimeScale);
-        operations().add("AddRandom", this, &SandboxCounter::AddRandom);
+        ENG_OP(operations(), Add);
+        ENG_OP(operations(), AddMany);
+        ENG_OP(operations(), Say);
+        ENG_OP(operations(), Save);
+        ENG_OP(operations(), AddLater);
+        ENG_OP(operations(), SetTimeScale);
+        ENG_OP(operations(), AddRandom);
     }
     void Add() { ++count; }
     void AddMany(int n) { count += n; }
@@ -44,9 +44,9 @@ public:
     // A draw from the logic stream, so that a scenario's outcome depends on its seed.
     void AddRandom(int below) { count += engine().logicRng().range(0, below); }
     bool writeState(eng::Json& out) const override {
-        out["count"] = count;
-        out["said"] = said;
-        out["frames"] = frames;
+        ENG_STATE(out, count);
+        ENG_STATE(out, said);
+        ENG_STATE(out, frames);
         return true;
     }
     int count = 0;
@@ -65,10 +65,10 @@ class SandboxTouch : public eng::Component {
     ENG_COMPONENT(SandboxTouch)
 public:
     bool writeState(eng::Json& out) const override {
-        out["dragX"] = dragX;
-        out["presses"] = presses;
-        out["heldFrames"] = heldFrames;
-        out["keysN"] = keysN;
+        ENG_STATE(out, dragX);
+        ENG_STATE(out, presses);
+        ENG_STATE(out, heldFrames);
+        ENG_STATE(out, keysN);
         return true;
     }
     float dragX = 0;

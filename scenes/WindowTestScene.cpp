@@ -61,8 +61,8 @@ class WindowTestPanel : public eng::Component {
     ENG_COMPONENT(WindowTestPanel)
 public:
     WindowTestPanel() {
-        operations().add("Press", this, &WindowTestPanel::Press);
-        operations().add("SetVolume", this, &WindowTestPanel::SetVolume);
+        ENG_OP(operations(), Press);
+        ENG_OP(operations(), SetVolume);
     }
     eng::Ref<SceneObject> shapes;
     eng::Ref<eng::Text> counter;
@@ -80,7 +80,7 @@ public:
         if (eng::Text* t = volume.get()) t->setText("音量 " + std::to_string(static_cast<int>(std::lround(v * 100))) + "%");
     }
     bool writeState(eng::Json& out) const override {
-        out["presses"] = presses;
+        ENG_STATE(out, presses);
         return true;
     }
 

@@ -45,7 +45,8 @@ public:
     virtual int executionOrder() const { return 0; }
     uint64_t creationSequence() const { return sequence_; }
     bool isDestroyed() const { return destroyed_; }
-    // The fields a scenario can read as Class.field; false when the type has none.
+    // The fields a scenario can read as Class.field; false when the type has none. ENG_STATE(out,
+    // spawnCount) writes a field under its own name.
     virtual bool writeState(nlohmann::ordered_json&) const { return false; }
 
     OperationTable& operations() { return ops_; }
@@ -98,6 +99,9 @@ private:
 };
 
 }  // namespace eng
+
+// Writes the field `field` into a state view under its own name, so name and value are written once.
+#define ENG_STATE(out, field) ((out)[#field] = (field))
 
 // Names a component type for scenarios and state views: ENG_COMPONENT(Spinner)
 #define ENG_COMPONENT(Name)                                   \

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -43,3 +44,7 @@ private:
 };
 
 }  // namespace eng
+
+// Publishes the member operation `fn` of the calling component under its own name, so the name a
+// button, event or scenario calls is written once: ENG_OP(operations(), StartGame).
+#define ENG_OP(table, fn) (table).add(#fn, this, &std::remove_pointer_t<decltype(this)>::fn)

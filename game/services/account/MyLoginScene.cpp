@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "game/SceneIndex.h"
 
-MyLoginScene::MyLoginScene() { operations().add("LoadInitial", this, &MyLoginScene::LoadInitial); }
+MyLoginScene::MyLoginScene() { ENG_OP(operations(), LoadInitial); }
 
 void MyLoginScene::start() { LoadInitial(); }
 

@@ -19,8 +19,8 @@ eng::SdkStringMap rectArgs(const AdRect& r) {
 }  // namespace
 
 ADManager::ADManager() {
-    operations().add("AdResultCallBack", this, &ADManager::AdResultCallBack);
-    operations().add("AdClickCallBack", this, &ADManager::AdClickCallBack);
+    SDK_RECEIVER(resultOperations_, ADManager, AdResultCallBack);
+    SDK_RECEIVER(resultOperations_, ADManager, AdClickCallBack);
 }
 
 ADManager::TimeLimits ADManager::TimeLimits::load(eng::Content& content) {
@@ -45,7 +45,7 @@ void ADManager::awake() {
     // A video or interstitial given up at its time limit is closed, so nothing keeps showing it.
     for (Waiting* list : {&videos_, &plaques_})
         list->onTimeOut([](const std::string& placement) { AndroidBridge::inst().CallFun("closeAd", {placement}); });
-    AndroidBridge::AcceptResults(*this, {"AdResultCallBack", "AdClickCallBack"});
+    AndroidBridge::AcceptResults(*this, resultOperations_);
 }
 
 bool ADManager::IsAdReady(const std::string& placement) const {
@@ -208,8 +208,8 @@ bool ADManager::writeState(eng::Json& out) const {
 }
 
 ADStateView::ADStateView() {
-    operations().add("OpenVideo", this, &ADStateView::OpenVideo);
-    operations().add("OpenPlaque", this, &ADStateView::OpenPlaque);
+    ENG_OP(operations(), OpenVideo);
+    ENG_OP(operations(), OpenPlaque);
 }
 
 std::function<void()> ADStateView::counter(const char* what) {

@@ -78,6 +78,7 @@ protected:
     void onDestroy() override;
 
 private:
+    std::vector<const char*> resultOperations_;  // the receivers the native side may reach
     bool tryOpenYs(const AdRect& rect, const std::string& placement);
     void muteSound();
     void restoreSound();

@@ -23,13 +23,13 @@ AdRect measureAdRect(const eng::SceneObject& object) {
 }
 
 AdHutui::AdHutui() {
-    operations().add("OpenHutuiRect", this, &AdHutui::OpenHutuiRect);
-    operations().add("HideHutui", this, &AdHutui::HideHutui);
+    ENG_OP(operations(), OpenHutuiRect);
+    ENG_OP(operations(), HideHutui);
 }
 
 void AdHutui::OpenHutuiRect() { AD::OpenHutuiRect(measureAdRect(object())); }
 
-AdLoadMsgSlot::AdLoadMsgSlot() { operations().add("OpenLoadMsgRect", this, &AdLoadMsgSlot::OpenLoadMsgRect); }
+AdLoadMsgSlot::AdLoadMsgSlot() { ENG_OP(operations(), OpenLoadMsgRect); }
 
 void AdLoadMsgSlot::OpenLoadMsgRect() {
     rectTrans = measureAdRect(object());

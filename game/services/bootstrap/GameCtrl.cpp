@@ -62,11 +62,11 @@ bool trustedTimeUrl(const std::string& url) {
 
 GameCtrl::GameCtrl() {
     auto& ops = operations();
-    ops.add("SetBossFight", this, &GameCtrl::SetBossFight);
-    ops.add("SetFirstNormalFight", this, &GameCtrl::SetFirstNormalFight);
-    ops.add("InitShowStore", this, &GameCtrl::InitShowStore);
-    ops.add("PlayBgmMusic", this, &GameCtrl::PlayBgmMusic);
-    ops.add("GetDateTimeFromNet", this, &GameCtrl::GetDateTimeFromNet);
+    ENG_OP(ops, SetBossFight);
+    ENG_OP(ops, SetFirstNormalFight);
+    ENG_OP(ops, InitShowStore);
+    ENG_OP(ops, PlayBgmMusic);
+    ENG_OP(ops, GetDateTimeFromNet);
 }
 
 // ---- configuration ----
@@ -347,13 +347,13 @@ void GameCtrl::update() {
 }
 
 bool GameCtrl::writeState(eng::Json& out) const {
-    out["inGameTime"] = inGameTime;
-    out["GameStart"] = GameStart;
-    out["isFirstLoaded"] = isFirstLoaded;
-    out["OpenBossRv"] = OpenBossRv;
-    out["OpenChaoJiDaoDanRv"] = OpenChaoJiDaoDanRv;
-    out["bossRvShow_AtNow"] = bossRvShow_AtNow;
-    out["hasDetectDateTime"] = hasDetectDateTime;
+    ENG_STATE(out, inGameTime);
+    ENG_STATE(out, GameStart);
+    ENG_STATE(out, isFirstLoaded);
+    ENG_STATE(out, OpenBossRv);
+    ENG_STATE(out, OpenChaoJiDaoDanRv);
+    ENG_STATE(out, bossRvShow_AtNow);
+    ENG_STATE(out, hasDetectDateTime);
     out["channel"] = GameConfigs::channelCfg ? GameConfigs::channelCfg->channel : "";
     return true;
 }

@@ -10,8 +10,8 @@
 #include "game/services/bootstrap/GameCtrl.h"
 
 levelloader::levelloader() {
-    operations().add("EnterGame", this, &levelloader::EnterGame);
-    operations().add("LoadScene", this, &levelloader::LoadScene);
+    ENG_OP(operations(), EnterGame);
+    ENG_OP(operations(), LoadScene);
 }
 
 void levelloader::start() {
@@ -41,6 +41,6 @@ void levelloader::LoadScene() {
 }
 
 bool levelloader::writeState(nlohmann::ordered_json& out) const {
-    out["Currentlevel"] = Currentlevel;
+    ENG_STATE(out, Currentlevel);
     return true;
 }

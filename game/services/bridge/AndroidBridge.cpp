@@ -70,7 +70,7 @@ std::string AndroidBridge::CallFun<std::string>(const std::string& method, const
     return {};
 }
 
-void AndroidBridge::AcceptResults(const eng::Component& receiver, std::initializer_list<const char*> operations) {
+void AndroidBridge::AcceptResults(const eng::Component& receiver, const std::vector<const char*>& operations) {
     auto& transport = receiver.engine().module<eng::SdkTransport>();
     for (const char* op : operations) transport.acceptResults(receiver.typeName(), op);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/sdk/Receivers.h"
 #include "engine/sdk/NativeSdk.h"
 #include "game/services/util/Singleton.h"
 
@@ -26,7 +27,7 @@ public:
 
     // Declares the receiver's result operations to the transport: the only operations of its
     // object that the native side's texts can reach. Called from the receiver's awake().
-    static void AcceptResults(const eng::Component& receiver, std::initializer_list<const char*> operations);
+    static void AcceptResults(const eng::Component& receiver, const std::vector<const char*>& operations);
 
     // A receiver text split at '#'; false (logged, nothing to use) with fewer than `minFields`.
     static bool SplitResult(const std::string& receiver, const std::string& text, size_t minFields,
@@ -45,3 +46,8 @@ template <>
 int AndroidBridge::CallFun<int>(const std::string& method, const eng::SdkArgs& args);
 template <>
 std::string AndroidBridge::CallFun<std::string>(const std::string& method, const eng::SdkArgs& args);
+
+// Publishes a receiver's result operation `fn` under its own name and adds that name to `list`
+// for AcceptResults, in one go; the name must be one the shared list of receivers declares for
+// `object` (engine/sdk/Receivers.h), which the desktop SDK answers from, or this does not compile.
+#define SDK_RECEIVER(list, object, fn) (ENG_OP(operations(), fn), (list).push_back(::sdk_receivers::object::fn))

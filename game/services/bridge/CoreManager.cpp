@@ -17,12 +17,6 @@
 
 namespace {
 
-constexpr const char* kReceivers[] = {
-    "GetGameConfigCallBack", "CDKeyCallBack",         "GetIntegralDataCallBack",    "GetQuestionDataCallBack",
-    "GetSurveyDataCallBack", "ReportUserDataCallBack", "DataCallBack",               "AuthCertifyCallBack",
-    "RequestPermissionsCallBack", "QuestionnaireCallBack", "AccountLevelCallBack", "PushCallBack",
-    "ApkUpdateCallBack",     "GetSceneNameCallBack"};
-
 // The integral receiver's type numbers: 0, 1 and 2 have slots of their own, the rest are queued.
 enum IntegralType {
     kIntegralData = 0,
@@ -77,27 +71,24 @@ int compareVersions(const std::string& a, const std::string& b) {
 }  // namespace
 
 CoreManager::CoreManager() {
-    auto& ops = operations();
-    ops.add("GetGameConfigCallBack", this, &CoreManager::GetGameConfigCallBack);
-    ops.add("CDKeyCallBack", this, &CoreManager::CDKeyCallBack);
-    ops.add("GetIntegralDataCallBack", this, &CoreManager::GetIntegralDataCallBack);
-    ops.add("GetQuestionDataCallBack", this, &CoreManager::GetQuestionDataCallBack);
-    ops.add("GetSurveyDataCallBack", this, &CoreManager::GetSurveyDataCallBack);
-    ops.add("ReportUserDataCallBack", this, &CoreManager::ReportUserDataCallBack);
-    ops.add("DataCallBack", this, &CoreManager::DataCallBack);
-    ops.add("AuthCertifyCallBack", this, &CoreManager::AuthCertifyCallBack);
-    ops.add("RequestPermissionsCallBack", this, &CoreManager::RequestPermissionsCallBack);
-    ops.add("QuestionnaireCallBack", this, &CoreManager::QuestionnaireCallBack);
-    ops.add("AccountLevelCallBack", this, &CoreManager::AccountLevelCallBack);
-    ops.add("PushCallBack", this, &CoreManager::PushCallBack);
-    ops.add("ApkUpdateCallBack", this, &CoreManager::ApkUpdateCallBack);
-    ops.add("GetSceneNameCallBack", this, &CoreManager::GetSceneNameCallBack);
+    SDK_RECEIVER(resultOperations_, CoreManager, GetGameConfigCallBack);
+    SDK_RECEIVER(resultOperations_, CoreManager, CDKeyCallBack);
+    SDK_RECEIVER(resultOperations_, CoreManager, GetIntegralDataCallBack);
+    SDK_RECEIVER(resultOperations_, CoreManager, GetQuestionDataCallBack);
+    SDK_RECEIVER(resultOperations_, CoreManager, GetSurveyDataCallBack);
+    SDK_RECEIVER(resultOperations_, CoreManager, ReportUserDataCallBack);
+    SDK_RECEIVER(resultOperations_, CoreManager, DataCallBack);
+    SDK_RECEIVER(resultOperations_, CoreManager, AuthCertifyCallBack);
+    SDK_RECEIVER(resultOperations_, CoreManager, RequestPermissionsCallBack);
+    SDK_RECEIVER(resultOperations_, CoreManager, QuestionnaireCallBack);
+    SDK_RECEIVER(resultOperations_, CoreManager, AccountLevelCallBack);
+    SDK_RECEIVER(resultOperations_, CoreManager, PushCallBack);
+    SDK_RECEIVER(resultOperations_, CoreManager, ApkUpdateCallBack);
+    SDK_RECEIVER(resultOperations_, CoreManager, GetSceneNameCallBack);
 }
 
 void CoreManager::awake() {
-    AndroidBridge::AcceptResults(*this, {kReceivers[0], kReceivers[1], kReceivers[2], kReceivers[3], kReceivers[4],
-                                         kReceivers[5], kReceivers[6], kReceivers[7], kReceivers[8], kReceivers[9],
-                                         kReceivers[10], kReceivers[11], kReceivers[12], kReceivers[13]});
+    AndroidBridge::AcceptResults(*this, resultOperations_);
 }
 
 bool CoreManager::CDKeyIsSupport() { return platform().CDKeyIsSupport(); }
@@ -714,7 +705,7 @@ void CoreManager::update() {
 
 bool CoreManager::writeState(nlohmann::ordered_json& out) const {
     out["timerTasks"] = tasks_.size();
-    out["gameParamsGot"] = gameParamsGot;
+    ENG_STATE(out, gameParamsGot);
     out["order"] = order.ordertList.size();
     return true;
 }

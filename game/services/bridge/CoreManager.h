@@ -286,6 +286,7 @@ protected:
     void update() override;
 
 private:
+    std::vector<const char*> resultOperations_;  // the receivers the native side may reach
     void ignored(ResultCallback callback) { ignoredCallbacks.add("unanswered", std::move(callback), kAnswerSeconds); }
     void queueIntegral(int type, TextCallback callback, double seconds);
     CallbackSlot<int, std::string>& pushSlot(const std::string& action);

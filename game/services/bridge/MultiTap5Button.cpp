@@ -6,7 +6,7 @@
 #include "game/services/bridge/AndroidBridge.h"
 #include "game/services/bridge/CoreManager.h"
 
-MultiTap5Button::MultiTap5Button() { operations().add("Tap", this, &MultiTap5Button::Tap); }
+MultiTap5Button::MultiTap5Button() { ENG_OP(operations(), Tap); }
 
 void MultiTap5Button::Tap() {
     const double now = time().unscaledTime;

@@ -98,11 +98,11 @@ eng::Routine ToolAndroid::Post(std::string url, std::string body, TextAction onS
 
 ToolManager::ToolManager() {
     auto& ops = operations();
-    ops.add("ShockPhone", this, &ToolManager::ShockPhone);
+    ENG_OP(ops, ShockPhone);
     ops.add("ShockPhoneTime", this, &ToolManager::ShockPhoneTimeOp);
-    ops.add("ApplicationExit", this, &ToolManager::ApplicationExit);
-    ops.add("SetKeyEnable", this, &ToolManager::SetKeyEnable);
-    ops.add("ShowToast", this, &ToolManager::ShowToast);
+    ENG_OP(ops, ApplicationExit);
+    ENG_OP(ops, SetKeyEnable);
+    ENG_OP(ops, ShowToast);
 }
 
 Task::Ptr ToolManager::HttpRequest(const std::string& url, const std::string& body, TextAction onSuccess,

@@ -8,6 +8,6 @@ bool PayAndroid::IsMoreGameBtn() { return AndroidBridge::inst().CallFun<bool>("i
 void PayAndroid::OpenMoreGame() { AndroidBridge::inst().CallFun("openMoreGame"); }
 
 PayManager::PayManager() {
-    operations().add("OpenExitGame", this, &PayManager::OpenExitGame);
-    operations().add("OpenMoreGame", this, &PayManager::OpenMoreGame);
+    ENG_OP(operations(), OpenExitGame);
+    ENG_OP(operations(), OpenMoreGame);
 }
