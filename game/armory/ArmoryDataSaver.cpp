@@ -43,21 +43,21 @@ ArmoryDataSaver::ArmoryDataSaver(const ArmoryAssets& assets)
       saveData(assets.saveData),
       lootBoxData(assets.lootBoxData) {
     auto& ops = operations();
-    ops.add("SetCurrentRocket", this, &ArmoryDataSaver::SetCurrentRocket);
-    ops.add("SetCurrentPlane", this, &ArmoryDataSaver::SetCurrentPlane);
-    ops.add("SetCurrentGun", this, &ArmoryDataSaver::SetCurrentGun);
-    ops.add("SetLootboxLevel", this, &ArmoryDataSaver::SetLootboxLevel);
-    ops.add("DeleteData", this, &ArmoryDataSaver::DeleteData);
+    ENG_OP(ops, SetCurrentRocket);
+    ENG_OP(ops, SetCurrentPlane);
+    ENG_OP(ops, SetCurrentGun);
+    ENG_OP(ops, SetLootboxLevel);
+    ENG_OP(ops, DeleteData);
     ops.set("CheckBaseLevel", std::function<void(int)>([this](int level) { CheckBaseLevel(level); }));
     ops.set("AddStarsCount", std::function<void(int)>([this](int stars) { AddStarsCount(stars); }));
-    ops.add("SaveRocketData", this, &ArmoryDataSaver::SaveRocketData);
-    ops.add("SavePlaneData", this, &ArmoryDataSaver::SavePlaneData);
-    ops.add("SaveGunData", this, &ArmoryDataSaver::SaveGunData);
-    ops.add("SaveSkinData", this, &ArmoryDataSaver::SaveSkinData);
-    ops.add("SaveCardData", this, &ArmoryDataSaver::SaveCardData);
-    ops.add("SaveLootData", this, &ArmoryDataSaver::SaveLootData);
-    ops.add("SaveIndicatorData", this, &ArmoryDataSaver::SaveIndicatorData);
-    ops.add("LoadAllData", this, &ArmoryDataSaver::LoadAllData);
+    ENG_OP(ops, SaveRocketData);
+    ENG_OP(ops, SavePlaneData);
+    ENG_OP(ops, SaveGunData);
+    ENG_OP(ops, SaveSkinData);
+    ENG_OP(ops, SaveCardData);
+    ENG_OP(ops, SaveLootData);
+    ENG_OP(ops, SaveIndicatorData);
+    ENG_OP(ops, LoadAllData);
 }
 
 void ArmoryDataSaver::onCreate() {
@@ -433,7 +433,7 @@ bool ArmoryDataSaver::writeState(nlohmann::ordered_json& out) const {
     out["card"] = recordJson(card);
     out["loot"] = recordJson(loot);
     out["indicator"] = recordJson(indicator);
-    out["totalItemsUnlocked"] = totalItemsUnlocked;
+    ENG_STATE(out, totalItemsUnlocked);
     auto& rockets = out["rocketAbilities"] = eng::Json::array();
     for (const auto& a : rocketAbilities) rockets.push_back({{"power", a.power}, {"startCount", a.startCount}});
     auto& planes = out["planeAbilities"] = eng::Json::array();

@@ -26,9 +26,9 @@ bool isItem(const List& items, int index, const char* category) {
 }  // namespace
 
 ArmoryUI::ArmoryUI() {
-    operations().add("GetPlaneAbilities", this, &ArmoryUI::GetPlaneAbilities);
-    operations().add("GetGunAbilities", this, &ArmoryUI::GetGunAbilities);
-    operations().add("GetRocketAbilities", this, &ArmoryUI::GetRocketAbilities);
+    ENG_OP(operations(), GetPlaneAbilities);
+    ENG_OP(operations(), GetGunAbilities);
+    ENG_OP(operations(), GetRocketAbilities);
 }
 
 void ArmoryUI::SetWinLootBoxSlider(int addVal, bool) {
@@ -112,13 +112,13 @@ void ArmoryUI::GetGunAbilities() {
 }
 
 bool ArmoryUI::writeState(nlohmann::ordered_json& out) const {
-    out["currentRocketNo"] = currentRocketNo;
-    out["unlockedRockets"] = unlockedRockets;
-    out["currentPlaneNo"] = currentPlaneNo;
-    out["unlockedPlanes"] = unlockedPlanes;
-    out["currentGunNo"] = currentGunNo;
-    out["unlockedGuns"] = unlockedGuns;
-    out["currentLootWinValue"] = currentLootWinValue;
-    out["NextLootWinValue"] = NextLootWinValue;
+    ENG_STATE(out, currentRocketNo);
+    ENG_STATE(out, unlockedRockets);
+    ENG_STATE(out, currentPlaneNo);
+    ENG_STATE(out, unlockedPlanes);
+    ENG_STATE(out, currentGunNo);
+    ENG_STATE(out, unlockedGuns);
+    ENG_STATE(out, currentLootWinValue);
+    ENG_STATE(out, NextLootWinValue);
     return true;
 }

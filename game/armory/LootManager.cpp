@@ -7,8 +7,8 @@
 #include "game/run/IngameUI.h"
 
 LootManager::LootManager() {
-    operations().add("SetLoot", this, &LootManager::SetLoot);
-    operations().add("ContinueButton", this, &LootManager::ContinueButton);
+    ENG_OP(operations(), SetLoot);
+    ENG_OP(operations(), ContinueButton);
 }
 
 void LootManager::SetLoot() {

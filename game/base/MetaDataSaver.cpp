@@ -14,10 +14,10 @@ constexpr int kMostFreeAttacks = 2;
 
 MetaDataSaver::MetaDataSaver() {
     auto& ops = operations();
-    ops.add("LoadGame", this, &MetaDataSaver::LoadGame);
-    ops.add("SaveGame", this, &MetaDataSaver::SaveGame);
-    ops.add("ResetForceBase", this, &MetaDataSaver::ResetForceBase);
-    ops.add("RemoveRevengeList", this, &MetaDataSaver::RemoveRevengeList);
+    ENG_OP(ops, LoadGame);
+    ENG_OP(ops, SaveGame);
+    ENG_OP(ops, ResetForceBase);
+    ENG_OP(ops, RemoveRevengeList);
 }
 
 void MetaDataSaver::onCreate() {

@@ -19,10 +19,10 @@
 
 metamanager::metamanager() {
     auto& ops = operations();
-    ops.add("CheckBaseAttack", this, &metamanager::CheckBaseAttack);
-    ops.add("EnableSecoundCurrecny", this, &metamanager::EnableSecoundCurrecny);
-    ops.add("SaveShield", this, &metamanager::SaveShield);
-    ops.add("ChechBaseUnlockedEnd", this, &metamanager::ChechBaseUnlockedEnd);
+    ENG_OP(ops, CheckBaseAttack);
+    ENG_OP(ops, EnableSecoundCurrecny);
+    ENG_OP(ops, SaveShield);
+    ENG_OP(ops, ChechBaseUnlockedEnd);
     ops.set("ForceLandBase", std::function<void()>([this] { ForceLandBase(); }));
 }
 
@@ -109,10 +109,10 @@ void metamanager::SaveShield() {
 }
 
 bool metamanager::writeState(nlohmann::ordered_json& out) const {
-    out["isbaseEnabled"] = isbaseEnabled;
-    out["shieldNoPref"] = shieldNoPref;
-    out["attackedBaseNoPref"] = attackedBaseNoPref;
-    out["isBaseDangerpref"] = isBaseDangerpref;
-    out["hangerForceLand"] = hangerForceLand;
+    ENG_STATE(out, isbaseEnabled);
+    ENG_STATE(out, shieldNoPref);
+    ENG_STATE(out, attackedBaseNoPref);
+    ENG_STATE(out, isBaseDangerpref);
+    ENG_STATE(out, hangerForceLand);
     return true;
 }

@@ -6,7 +6,7 @@
 #include "game/combat/AIManager.h"
 #include "game/combat/enemyscript.h"
 
-AIBuilding::AIBuilding() { operations().add("Hide", this, &AIBuilding::Hide); }
+AIBuilding::AIBuilding() { ENG_OP(operations(), Hide); }
 
 void AIBuilding::EnablePieces(eng::Vec3 bPos) {
     if (isDone) return;  // two barrels, one collapse
@@ -32,6 +32,6 @@ void AIBuilding::onTriggerEnter(eng::SceneObject& other) {
 }
 
 bool AIBuilding::writeState(nlohmann::ordered_json& out) const {
-    out["isDone"] = isDone;
+    ENG_STATE(out, isDone);
     return true;
 }

@@ -34,9 +34,9 @@ void replayAt(eng::ParticleSystem* p, eng::Vec3 pos) {
 
 AIManager::AIManager() {
     auto& ops = operations();
-    ops.add("SetExplosion", this, &AIManager::SetExplosion);
-    ops.add("BlastSlowMo", this, &AIManager::BlastSlowMo);
-    ops.add("ResetCombo", this, &AIManager::ResetCombo);
+    ENG_OP(ops, SetExplosion);
+    ENG_OP(ops, BlastSlowMo);
+    ENG_OP(ops, ResetCombo);
 }
 
 void AIManager::onCreate() {
@@ -164,10 +164,10 @@ eng::Routine AIManager::SlowMo() {
 }
 
 bool AIManager::writeState(nlohmann::ordered_json& out) const {
-    out["killCount"] = killCount;
-    out["comboNo"] = comboNo;
-    out["bonusColorNo"] = bonusColorNo;
-    out["bossHealthNo"] = bossHealthNo;
-    out["gunShopNoPref"] = gunShopNoPref;
+    ENG_STATE(out, killCount);
+    ENG_STATE(out, comboNo);
+    ENG_STATE(out, bonusColorNo);
+    ENG_STATE(out, bossHealthNo);
+    ENG_STATE(out, gunShopNoPref);
     return true;
 }

@@ -15,12 +15,12 @@ eng::Ref<AudioManager> AudioManager::instance;
 
 AudioManager::AudioManager() {
     auto& ops = operations();
-    ops.add("Play", this, &AudioManager::Play);
-    ops.add("Pause", this, &AudioManager::Pause);
-    ops.add("PlayDie", this, &AudioManager::PlayDie);
-    ops.add("PauseBombSound", this, &AudioManager::PauseBombSound);
-    ops.add("Mute", this, &AudioManager::Mute);
-    ops.add("AdsMute", this, &AudioManager::AdsMute);
+    ENG_OP(ops, Play);
+    ENG_OP(ops, Pause);
+    ENG_OP(ops, PlayDie);
+    ENG_OP(ops, PauseBombSound);
+    ENG_OP(ops, Mute);
+    ENG_OP(ops, AdsMute);
 }
 
 void AudioManager::onCreate() {

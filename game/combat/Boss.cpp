@@ -33,23 +33,23 @@ constexpr const char* kBossVideo = "buff_mfzs";
 
 Boss::Boss() {
     auto& ops = operations();
-    ops.add("StartFight", this, &Boss::StartFight);
-    ops.add("PlayBossFIghtButton", this, &Boss::PlayBossFIghtButton);
-    ops.add("StopBossFight", this, &Boss::StopBossFight);
-    ops.add("ReduceHealth", this, &Boss::ReduceHealth);
-    ops.add("Collect", this, &Boss::Collect);
-    ops.add("CollectRocket", this, &Boss::CollectRocket);
-    ops.add("Throw", this, &Boss::Throw);
-    ops.add("RotateStart", this, &Boss::RotateStart);
-    ops.add("RotateEnd", this, &Boss::RotateEnd);
-    ops.add("Shake", this, &Boss::Shake);
-    ops.add("PlaySound", this, &Boss::PlaySound);
-    ops.add("PlayDieSound", this, &Boss::PlayDieSound);
-    ops.add("PlaySquidAudio", this, &Boss::PlaySquidAudio);
-    ops.add("PlayEntryParticle", this, &Boss::PlayEntryParticle);
-    ops.add("PlayThanosBlast", this, &Boss::PlayThanosBlast);
-    ops.add("ResetToBomb", this, &Boss::ResetToBomb);
-    ops.add("ShowNormalButton", this, &Boss::ShowNormalButton);
+    ENG_OP(ops, StartFight);
+    ENG_OP(ops, PlayBossFIghtButton);
+    ENG_OP(ops, StopBossFight);
+    ENG_OP(ops, ReduceHealth);
+    ENG_OP(ops, Collect);
+    ENG_OP(ops, CollectRocket);
+    ENG_OP(ops, Throw);
+    ENG_OP(ops, RotateStart);
+    ENG_OP(ops, RotateEnd);
+    ENG_OP(ops, Shake);
+    ENG_OP(ops, PlaySound);
+    ENG_OP(ops, PlayDieSound);
+    ENG_OP(ops, PlaySquidAudio);
+    ENG_OP(ops, PlayEntryParticle);
+    ENG_OP(ops, PlayThanosBlast);
+    ENG_OP(ops, ResetToBomb);
+    ENG_OP(ops, ShowNormalButton);
 }
 
 void Boss::onCreate() {
@@ -339,16 +339,16 @@ void Boss::ResetToBomb() {
 }
 
 bool Boss::writeState(nlohmann::ordered_json& out) const {
-    out["health"] = health;
-    out["totalHealth"] = totalHealth;
-    out["canFight"] = canFight;
-    out["canHit"] = canHit;
-    out["isDead"] = isDead;
-    out["bossFIghting"] = bossFIghting;
-    out["throwTimer"] = throwTimer;
-    out["isIntro"] = isIntro;
-    out["isFight"] = isFight;
-    out["isStopped"] = isStopped;
-    out["isWon"] = isWon;
+    ENG_STATE(out, health);
+    ENG_STATE(out, totalHealth);
+    ENG_STATE(out, canFight);
+    ENG_STATE(out, canHit);
+    ENG_STATE(out, isDead);
+    ENG_STATE(out, bossFIghting);
+    ENG_STATE(out, throwTimer);
+    ENG_STATE(out, isIntro);
+    ENG_STATE(out, isFight);
+    ENG_STATE(out, isStopped);
+    ENG_STATE(out, isWon);
     return true;
 }

@@ -99,8 +99,8 @@ void DevicePerformanceDetecter::MeasureFrame() {
 }
 
 bool DevicePerformanceDetecter::writeState(nlohmann::ordered_json& out) const {
-    out["state"] = state;
-    out["FrameCount"] = FrameCount;
-    out["TestScore"] = TestScore;
+    ENG_STATE(out, state);
+    ENG_STATE(out, FrameCount);
+    ENG_STATE(out, TestScore);
     return true;
 }

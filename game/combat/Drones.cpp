@@ -20,7 +20,7 @@ constexpr float kWarningSeconds = 0.5f;
 constexpr float kWarningMargin = 10;  // the warning shows this much before the firing distance
 }  // namespace
 
-Drones::Drones() { operations().add("HideDanger", this, &Drones::HideDanger); }
+Drones::Drones() { ENG_OP(operations(), HideDanger); }
 
 void Drones::onCreate() {
     gamemanager* gm = gamemanager::Instance.get();
@@ -154,11 +154,11 @@ void Drones::releaseBar() {
 
 bool Drones::writeState(nlohmann::ordered_json& out) const {
     out["name"] = object().name();
-    out["health"] = health;
-    out["defaultHealth"] = defaultHealth;
-    out["canShoot"] = canShoot;
-    out["startShoot"] = startShoot;
-    out["bulletNo"] = bulletNo;
-    out["isDead"] = isDead;
+    ENG_STATE(out, health);
+    ENG_STATE(out, defaultHealth);
+    ENG_STATE(out, canShoot);
+    ENG_STATE(out, startShoot);
+    ENG_STATE(out, bulletNo);
+    ENG_STATE(out, isDead);
     return true;
 }

@@ -9,8 +9,8 @@
 #include "game/services/bridge/ToolManager.h"
 
 GameExitManager::GameExitManager() {
-    operations().add("OnSureBtnClick", this, &GameExitManager::OnSureBtnClick);
-    operations().add("OnCancleBtnClick", this, &GameExitManager::OnCancleBtnClick);
+    ENG_OP(operations(), OnSureBtnClick);
+    ENG_OP(operations(), OnCancleBtnClick);
 }
 
 void GameExitManager::update() {
@@ -44,6 +44,6 @@ void GameExitManager::close() {
 }
 
 bool GameExitManager::writeState(nlohmann::ordered_json& out) const {
-    out["showExit"] = showExit;
+    ENG_STATE(out, showExit);
     return true;
 }

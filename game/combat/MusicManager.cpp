@@ -8,8 +8,8 @@
 eng::Ref<MusicManager> MusicManager::Instance;
 
 MusicManager::MusicManager() {
-    operations().add("PlayOrStopMusic", this, &MusicManager::PlayOrStopMusic);
-    operations().add("MusicEnabled", this, &MusicManager::MusicEnabled);
+    ENG_OP(operations(), PlayOrStopMusic);
+    ENG_OP(operations(), MusicEnabled);
 }
 
 void MusicManager::onCreate() {
@@ -37,7 +37,7 @@ void MusicManager::MusicEnabled(bool enabled) {
 }
 
 bool MusicManager::writeState(nlohmann::ordered_json& out) const {
-    out["Enabled"] = Enabled;
+    ENG_STATE(out, Enabled);
     out["playing"] = music.source && music.source->isPlaying();
     return true;
 }

@@ -14,7 +14,7 @@ float fraction(float value, float max) { return max > 0 ? value / max : 0.0f; }
 }  // namespace
 
 PlaneHealthShow::PlaneHealthShow() {
-    operations().add("DisableObj", this, &PlaneHealthShow::DisableObj);
+    ENG_OP(operations(), DisableObj);
 }
 
 void PlaneHealthShow::onCreate() { startScale = transform().localScale().x; }
@@ -70,8 +70,8 @@ void PlaneHealthShow::shake() {
 }
 
 bool PlaneHealthShow::writeState(nlohmann::ordered_json& out) const {
-    out["objName"] = objName;
-    out["Obsname"] = Obsname;
+    ENG_STATE(out, objName);
+    ENG_STATE(out, Obsname);
     out["fill"] = Filler ? Filler->fillAmount() : 0.0f;
     out["active"] = object().activeInHierarchy();
     return true;

@@ -19,21 +19,21 @@
 
 Settingspanel::Settingspanel() {
     auto& ops = operations();
-    ops.add("CheckSound", this, &Settingspanel::CheckSound);
-    ops.add("CheckHaptic", this, &Settingspanel::CheckHaptic);
-    ops.add("SoundClick", this, &Settingspanel::SoundClick);
-    ops.add("HapticClick", this, &Settingspanel::HapticClick);
-    ops.add("ClickYSZC", this, &Settingspanel::ClickYSZC);
-    ops.add("ClickYHYX", this, &Settingspanel::ClickYHYX);
-    ops.add("MoreGame", this, &Settingspanel::MoreGame);
-    ops.add("OpenSettingsPopUp", this, &Settingspanel::OpenSettingsPopUp);
-    ops.add("CloseSettingsPopUp", this, &Settingspanel::CloseSettingsPopUp);
-    ops.add("PrivacySettingsButtonClick", this, &Settingspanel::PrivacySettingsButtonClick);
-    ops.add("TermsOfUseButtonClick", this, &Settingspanel::TermsOfUseButtonClick);
-    ops.add("PrivacyPolicyButtonClick", this, &Settingspanel::PrivacyPolicyButtonClick);
-    ops.add("ShowRateUsPopUpAfterLevel", this, &Settingspanel::ShowRateUsPopUpAfterLevel);
-    ops.add("ShowRateUsPopup", this, &Settingspanel::ShowRateUsPopup);
-    ops.add("RateUsButtonClick", this, &Settingspanel::RateUsButtonClick);
+    ENG_OP(ops, CheckSound);
+    ENG_OP(ops, CheckHaptic);
+    ENG_OP(ops, SoundClick);
+    ENG_OP(ops, HapticClick);
+    ENG_OP(ops, ClickYSZC);
+    ENG_OP(ops, ClickYHYX);
+    ENG_OP(ops, MoreGame);
+    ENG_OP(ops, OpenSettingsPopUp);
+    ENG_OP(ops, CloseSettingsPopUp);
+    ENG_OP(ops, PrivacySettingsButtonClick);
+    ENG_OP(ops, TermsOfUseButtonClick);
+    ENG_OP(ops, PrivacyPolicyButtonClick);
+    ENG_OP(ops, ShowRateUsPopUpAfterLevel);
+    ENG_OP(ops, ShowRateUsPopup);
+    ENG_OP(ops, RateUsButtonClick);
 }
 
 void Settingspanel::start() { aM = AudioManager::instance; }
@@ -113,8 +113,8 @@ void Settingspanel::TermsOfUseButtonClick() { GlobalAnalytics::ShowTermsOfUse(en
 void Settingspanel::PrivacyPolicyButtonClick() { GlobalAnalytics::ShowPrivacyPolicy(engine()); }
 
 bool Settingspanel::writeState(nlohmann::ordered_json& out) const {
-    out["soundOff"] = soundOff;
-    out["hapticOff"] = hapticOff;
+    ENG_STATE(out, soundOff);
+    ENG_STATE(out, hapticOff);
     out["contentUs"] = contentUs ? contentUs->text() : "";
     return true;
 }

@@ -58,14 +58,14 @@ void heat(eng::Animator* a, bool on) {
 
 ShooterCntrl::ShooterCntrl() {
     auto& ops = operations();
-    ops.add("SetGuns", this, &ShooterCntrl::SetGuns);
-    ops.add("StopSHooting", this, &ShooterCntrl::StopSHooting);
-    ops.add("ChangePos", this, &ShooterCntrl::ChangePos);
-    ops.add("ShootBullet", this, &ShooterCntrl::ShootBullet);
-    ops.add("PlaneHurt", this, &ShooterCntrl::PlaneHurt);
-    ops.add("StartZoom", this, &ShooterCntrl::StartZoom);
-    ops.add("StopZoom", this, &ShooterCntrl::StopZoom);
-    ops.add("OffGun", this, &ShooterCntrl::OffGun);
+    ENG_OP(ops, SetGuns);
+    ENG_OP(ops, StopSHooting);
+    ENG_OP(ops, ChangePos);
+    ENG_OP(ops, ShootBullet);
+    ENG_OP(ops, PlaneHurt);
+    ENG_OP(ops, StartZoom);
+    ENG_OP(ops, StopZoom);
+    ENG_OP(ops, OffGun);
 }
 
 void ShooterCntrl::onCreate() {
@@ -371,12 +371,12 @@ void ShooterCntrl::die(bool report, planeCntrlr* pC) {
 }
 
 bool ShooterCntrl::writeState(nlohmann::ordered_json& out) const {
-    out["isZoomed"] = isZoomed;
-    out["bossPlaneHealth"] = bossPlaneHealth;
-    out["planeHealth"] = planeHealth;
-    out["isDead"] = isDead;
-    out["isEventCalled"] = isEventCalled;
-    out["gunShopNoPref"] = gunShopNoPref;
-    out["bulletTimer"] = bulletTimer;
+    ENG_STATE(out, isZoomed);
+    ENG_STATE(out, bossPlaneHealth);
+    ENG_STATE(out, planeHealth);
+    ENG_STATE(out, isDead);
+    ENG_STATE(out, isEventCalled);
+    ENG_STATE(out, gunShopNoPref);
+    ENG_STATE(out, bulletTimer);
     return true;
 }

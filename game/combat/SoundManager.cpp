@@ -6,16 +6,16 @@
 
 SoundManager::SoundManager() {
     auto& ops = operations();
-    ops.add("PlayBgm", this, &SoundManager::PlayBgm);
-    ops.add("StopBgm", this, &SoundManager::StopBgm);
-    ops.add("PlayMusic", this, &SoundManager::PlayMusic);
-    ops.add("StopMusic", this, &SoundManager::StopMusic);
-    ops.add("PlaySound", this, &SoundManager::PlaySound);
-    ops.add("PlaySoundContinue", this, &SoundManager::PlaySoundContinue);
-    ops.add("PlaySoundLoop", this, &SoundManager::PlaySoundLoop);
-    ops.add("StopSoundLoop", this, &SoundManager::StopSoundLoop);
-    ops.add("SetMusic", this, &SoundManager::SetMusic);
-    ops.add("SetSound", this, &SoundManager::SetSound);
+    ENG_OP(ops, PlayBgm);
+    ENG_OP(ops, StopBgm);
+    ENG_OP(ops, PlayMusic);
+    ENG_OP(ops, StopMusic);
+    ENG_OP(ops, PlaySound);
+    ENG_OP(ops, PlaySoundContinue);
+    ENG_OP(ops, PlaySoundLoop);
+    ENG_OP(ops, StopSoundLoop);
+    ENG_OP(ops, SetMusic);
+    ENG_OP(ops, SetSound);
 }
 
 void SoundManager::update() {

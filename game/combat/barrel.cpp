@@ -14,9 +14,9 @@
 
 barrel::barrel() {
     auto& ops = operations();
-    ops.add("RocketBreak", this, &barrel::RocketBreak);
-    ops.add("pieceBreak", this, &barrel::pieceBreak);
-    ops.add("Explode", this, &barrel::Explode);
+    ENG_OP(ops, RocketBreak);
+    ENG_OP(ops, pieceBreak);
+    ENG_OP(ops, Explode);
 }
 
 void barrel::onTriggerEnter(eng::SceneObject& other) {
@@ -81,7 +81,7 @@ void barrel::onDisable() {
 }
 
 bool barrel::writeState(nlohmann::ordered_json& out) const {
-    out["isDone"] = isDone;
-    out["isBroken"] = isBroken;
+    ENG_STATE(out, isDone);
+    ENG_STATE(out, isBroken);
     return true;
 }

@@ -21,8 +21,8 @@ constexpr const char* kLoopKey = "bossRandomLevelNoPref";
 }  // namespace
 
 basemanager::basemanager() {
-    operations().add("MoveBg", this, &basemanager::MoveBg);
-    operations().add("StartLoopBoss", this, &basemanager::StartLoopBoss);
+    ENG_OP(operations(), MoveBg);
+    ENG_OP(operations(), StartLoopBoss);
 }
 
 void basemanager::onCreate() {
@@ -138,10 +138,10 @@ void basemanager::StartLoopBoss() {
 }
 
 bool basemanager::writeState(nlohmann::ordered_json& out) const {
-    out["baseLevelNo"] = baseLevelNo;
-    out["currentLevelNo"] = currentLevelNo;
-    out["bossRandomLevelNoPref"] = bossRandomLevelNoPref;
-    out["isRandom"] = isRandom;
-    out["animNo"] = animNo;
+    ENG_STATE(out, baseLevelNo);
+    ENG_STATE(out, currentLevelNo);
+    ENG_STATE(out, bossRandomLevelNoPref);
+    ENG_STATE(out, isRandom);
+    ENG_STATE(out, animNo);
     return true;
 }

@@ -9,8 +9,8 @@
 #include "game/run/IngameUI.h"
 
 buildingbreak::buildingbreak() {
-    operations().add("EnablePieces", this, &buildingbreak::EnablePieces);
-    operations().add("Break", this, &buildingbreak::Break);
+    ENG_OP(operations(), EnablePieces);
+    ENG_OP(operations(), Break);
 }
 
 void buildingbreak::onCreate() {
@@ -53,7 +53,7 @@ void buildingbreak::BreakAll(eng::Engine& engine) {
 }
 
 bool buildingbreak::writeState(nlohmann::ordered_json& out) const {
-    out["isBroke"] = isBroke;
-    out["destroyNo"] = destroyNo;
+    ENG_STATE(out, isBroke);
+    ENG_STATE(out, destroyNo);
     return true;
 }

@@ -13,8 +13,8 @@
 #include "game/combat/planegunmanager.h"
 
 bullet::bullet() {
-    operations().add("SetBullet", this, &bullet::SetBullet);
-    operations().add("HitAddons", this, &bullet::HitAddons);
+    ENG_OP(operations(), SetBullet);
+    ENG_OP(operations(), HitAddons);
 }
 
 void bullet::onCreate() {

@@ -19,7 +19,7 @@ float starThreshold(int soldiers, float killedShare) {
 }
 }  // namespace
 
-enemyManager::enemyManager() { operations().add("SetStarValues", this, &enemyManager::SetStarValues); }
+enemyManager::enemyManager() { ENG_OP(operations(), SetStarValues); }
 
 void enemyManager::onCreate() { callLater("SetStarValues", kCountSeconds); }
 
@@ -58,8 +58,8 @@ eng::SceneObject* enemyManager::SpawnEnemies(eng::Vec3 pos, bool isRoaming,
 }
 
 bool enemyManager::writeState(nlohmann::ordered_json& out) const {
-    out["totalEnemies"] = totalEnemies;
-    out["threeStarVal"] = threeStarVal;
-    out["twoStarVal"] = twoStarVal;
+    ENG_STATE(out, totalEnemies);
+    ENG_STATE(out, threeStarVal);
+    ENG_STATE(out, twoStarVal);
     return true;
 }

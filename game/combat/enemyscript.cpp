@@ -20,8 +20,8 @@ constexpr float kArrived = 0.1f;
 
 enemyscript::enemyscript() {
     auto& ops = operations();
-    ops.add("Win", this, &enemyscript::Win);
-    ops.add("Hide", this, &enemyscript::Hide);
+    ENG_OP(ops, Win);
+    ENG_OP(ops, Hide);
 }
 
 void enemyscript::start() {
@@ -128,8 +128,8 @@ void enemyscript::Win() {
 void enemyscript::Hide() { object().setActive(false); }
 
 bool enemyscript::writeState(nlohmann::ordered_json& out) const {
-    out["isRoaming"] = isRoaming;
-    out["isDead"] = isDead;
-    out["countAdded"] = countAdded;
+    ENG_STATE(out, isRoaming);
+    ENG_STATE(out, isDead);
+    ENG_STATE(out, countAdded);
     return true;
 }

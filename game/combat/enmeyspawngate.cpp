@@ -2,7 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 
-enmeyspawngate::enmeyspawngate() { operations().add("Open", this, &enmeyspawngate::Open); }
+enmeyspawngate::enmeyspawngate() { ENG_OP(operations(), Open); }
 
 void enmeyspawngate::onCreate() { callLater("Open", 0.3); }
 

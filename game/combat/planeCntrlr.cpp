@@ -37,22 +37,22 @@ std::string healthNumber(float v) { return fmt::format("{}", v); }
 
 planeCntrlr::planeCntrlr() {
     auto& ops = operations();
-    ops.add("SetPlane", this, &planeCntrlr::SetPlane);
-    ops.add("SetPlaneSkin", this, &planeCntrlr::SetPlaneSkin);
-    ops.add("MovePlane", this, &planeCntrlr::MovePlane);
-    ops.add("FadeVol", this, &planeCntrlr::FadeVol);
-    ops.add("OffPlane", this, &planeCntrlr::OffPlane);
-    ops.add("OnPlane", this, &planeCntrlr::OnPlane);
-    ops.add("ReduceHealth", this, &planeCntrlr::ReduceHealth);
-    ops.add("ResetHealth", this, &planeCntrlr::ResetHealth);
-    ops.add("RvBossAttack", this, &planeCntrlr::RvBossAttack);
-    ops.add("GrantRvBoss", this, &planeCntrlr::GrantRvBoss);
-    ops.add("StopBossFight", this, &planeCntrlr::StopBossFight);
-    ops.add("StartBossFight", this, &planeCntrlr::StartBossFight);
-    ops.add("SetPlanehealth", this, &planeCntrlr::SetPlanehealth);
-    ops.add("DisableHeartFiller", this, &planeCntrlr::DisableHeartFiller);
-    ops.add("DisableObj", this, &planeCntrlr::DisableObj);
-    ops.add("LeaveCarrier", this, &planeCntrlr::LeaveCarrier);
+    ENG_OP(ops, SetPlane);
+    ENG_OP(ops, SetPlaneSkin);
+    ENG_OP(ops, MovePlane);
+    ENG_OP(ops, FadeVol);
+    ENG_OP(ops, OffPlane);
+    ENG_OP(ops, OnPlane);
+    ENG_OP(ops, ReduceHealth);
+    ENG_OP(ops, ResetHealth);
+    ENG_OP(ops, RvBossAttack);
+    ENG_OP(ops, GrantRvBoss);
+    ENG_OP(ops, StopBossFight);
+    ENG_OP(ops, StartBossFight);
+    ENG_OP(ops, SetPlanehealth);
+    ENG_OP(ops, DisableHeartFiller);
+    ENG_OP(ops, DisableObj);
+    ENG_OP(ops, LeaveCarrier);
 }
 
 void planeCntrlr::onCreate() {
@@ -394,15 +394,15 @@ void planeCntrlr::StopBossFight() {
 }
 
 bool planeCntrlr::writeState(nlohmann::ordered_json& out) const {
-    out["planeHealth"] = planeHealth;
-    out["defaultPlaneHealth"] = defaultPlaneHealth;
-    out["maxCapacity"] = maxCapacity;
-    out["durablityDamage"] = durablityDamage;
-    out["halfHealth"] = halfHealth;
-    out["LowHealth"] = LowHealth;
-    out["hasImmunity"] = hasImmunity;
-    out["isDOne"] = isDOne;
-    out["stopPlane"] = stopPlane;
+    ENG_STATE(out, planeHealth);
+    ENG_STATE(out, defaultPlaneHealth);
+    ENG_STATE(out, maxCapacity);
+    ENG_STATE(out, durablityDamage);
+    ENG_STATE(out, halfHealth);
+    ENG_STATE(out, LowHealth);
+    ENG_STATE(out, hasImmunity);
+    ENG_STATE(out, isDOne);
+    ENG_STATE(out, stopPlane);
     out["carrying"] = static_cast<bool>(carrier);
     out["active"] = object().activeSelf();
     return true;

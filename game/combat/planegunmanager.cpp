@@ -21,14 +21,14 @@ eng::Ref<planegunmanager> planegunmanager::Instance;
 
 planegunmanager::planegunmanager() {
     auto& ops = operations();
-    ops.add("AddFireRange", this, &planegunmanager::AddFireRange);
-    ops.add("AddFireRate", this, &planegunmanager::AddFireRate);
-    ops.add("ReduceFireRate", this, &planegunmanager::ReduceFireRate);
-    ops.add("ReduceFireRange", this, &planegunmanager::ReduceFireRange);
-    ops.add("StartShooting", this, &planegunmanager::StartShooting);
-    ops.add("StopShooting", this, &planegunmanager::StopShooting);
-    ops.add("ChangeGun", this, &planegunmanager::ChangeGun);
-    ops.add("SetGun", this, &planegunmanager::SetGun);
+    ENG_OP(ops, AddFireRange);
+    ENG_OP(ops, AddFireRate);
+    ENG_OP(ops, ReduceFireRate);
+    ENG_OP(ops, ReduceFireRange);
+    ENG_OP(ops, StartShooting);
+    ENG_OP(ops, StopShooting);
+    ENG_OP(ops, ChangeGun);
+    ENG_OP(ops, SetGun);
 }
 
 void planegunmanager::onCreate() {
@@ -214,18 +214,18 @@ void planegunmanager::RestoreBullets(bullet* b) {
 }
 
 bool planegunmanager::writeState(nlohmann::ordered_json& out) const {
-    out["gunNo"] = gunNo;
-    out["DefaultFireRate"] = DefaultFireRate;
-    out["DefaultFireRange"] = DefaultFireRange;
-    out["fireRate"] = fireRate;
-    out["fireRange"] = fireRange;
-    out["fireRateLevel"] = fireRateLevel;
-    out["fireRangeLevel"] = fireRangeLevel;
-    out["bulletAccuracy"] = bulletAccuracy;
-    out["bulletDamage"] = bulletDamage;
-    out["bulletCriticalHit"] = bulletCriticalHit;
-    out["canShoot"] = canShoot;
-    out["currentGunImg"] = currentGunImg;
+    ENG_STATE(out, gunNo);
+    ENG_STATE(out, DefaultFireRate);
+    ENG_STATE(out, DefaultFireRange);
+    ENG_STATE(out, fireRate);
+    ENG_STATE(out, fireRange);
+    ENG_STATE(out, fireRateLevel);
+    ENG_STATE(out, fireRangeLevel);
+    ENG_STATE(out, bulletAccuracy);
+    ENG_STATE(out, bulletDamage);
+    ENG_STATE(out, bulletCriticalHit);
+    ENG_STATE(out, canShoot);
+    ENG_STATE(out, currentGunImg);
     out["availableBullets"] = availableBullets.size();
     out["usedBullets"] = usedBullets.size();
     return true;

@@ -19,10 +19,10 @@ constexpr float kFirstBossSpeed = 2;
 }  // namespace
 
 throwobjects::throwobjects() {
-    operations().add("Kill", this, &throwobjects::Kill);
-    operations().add("Dead", this, &throwobjects::Dead);
-    operations().add("SlowDown", this, &throwobjects::SlowDown);
-    operations().add("ReturnToHand", this, &throwobjects::ReturnToHand);
+    ENG_OP(operations(), Kill);
+    ENG_OP(operations(), Dead);
+    ENG_OP(operations(), SlowDown);
+    ENG_OP(operations(), ReturnToHand);
 }
 
 bool throwobjects::firstBossLevel() const {
@@ -139,9 +139,9 @@ void throwobjects::Kill() {
 void throwobjects::Dead() { blast(transform().position()); }
 
 bool throwobjects::writeState(nlohmann::ordered_json& out) const {
-    out["health"] = health;
-    out["speed"] = speed;
-    out["canHit"] = canHit;
-    out["isDone"] = isDone;
+    ENG_STATE(out, health);
+    ENG_STATE(out, speed);
+    ENG_STATE(out, canHit);
+    ENG_STATE(out, isDone);
     return true;
 }

@@ -62,18 +62,18 @@ std::optional<float> multiplied(int amount, float multiplier, const char* operat
 
 EconomyManager::EconomyManager() {
     auto& ops = operations();
-    ops.add("SetEconomy", this, &EconomyManager::SetEconomy);
+    ENG_OP(ops, SetEconomy);
     // By name (scenarios, the end zone's events) the reward is that of a missile or attack run.
     ops.set("SetReward", std::function<void(float)>([this](float power) { SetReward(power, false); }));
-    ops.add("AddNormalReward", this, &EconomyManager::AddNormalReward);
-    ops.add("SaveBrick", this, &EconomyManager::SaveBrick);
+    ENG_OP(ops, AddNormalReward);
+    ENG_OP(ops, SaveBrick);
     ops.set("AddReward", std::function<void(float)>([this](float m) { AddReward(m); }));
     ops.set("AddBrickReward", std::function<void(float)>([this](float m) { AddBrickReward(m); }));
-    ops.add("MoveNextLevel", this, &EconomyManager::MoveNextLevel);
-    ops.add("AddBricks", this, &EconomyManager::AddBricks);
-    ops.add("RewardBrick", this, &EconomyManager::RewardBrick);
-    ops.add("CheckBaseActive", this, &EconomyManager::CheckBaseActive);
-    ops.add("UnlockLevelButton", this, &EconomyManager::UnlockLevelButton);
+    ENG_OP(ops, MoveNextLevel);
+    ENG_OP(ops, AddBricks);
+    ENG_OP(ops, RewardBrick);
+    ENG_OP(ops, CheckBaseActive);
+    ENG_OP(ops, UnlockLevelButton);
 }
 
 void EconomyManager::onCreate() {
@@ -280,13 +280,13 @@ void EconomyManager::UnlockLevelButton() {
 }
 
 bool EconomyManager::writeState(nlohmann::ordered_json& out) const {
-    out["CurrentReward"] = CurrentReward;
-    out["CurrentBrickReward"] = CurrentBrickReward;
-    out["minReward"] = minReward;
-    out["maxReward"] = maxReward;
-    out["brickNoPref"] = brickNoPref;
-    out["shownBricks"] = shownBricks;
-    out["boostNoPref"] = boostNoPref;
-    out["isBaseEnabled"] = isBaseEnabled;
+    ENG_STATE(out, CurrentReward);
+    ENG_STATE(out, CurrentBrickReward);
+    ENG_STATE(out, minReward);
+    ENG_STATE(out, maxReward);
+    ENG_STATE(out, brickNoPref);
+    ENG_STATE(out, shownBricks);
+    ENG_STATE(out, boostNoPref);
+    ENG_STATE(out, isBaseEnabled);
     return true;
 }

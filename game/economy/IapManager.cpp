@@ -11,7 +11,7 @@
 #include "game/economy/pluginScript.h"
 #include "game/run/IngameUI.h"
 
-IapManager::IapManager() { operations().add("CheckNoAds", this, &IapManager::CheckNoAds); }
+IapManager::IapManager() { ENG_OP(operations(), CheckNoAds); }
 
 void IapManager::onCreate() {
     // Read and kept; nothing in this game acts on the no-ads purchase.
@@ -30,9 +30,9 @@ void IapManager::CheckNoAds() {
 
 IapsButton::IapsButton() {
     auto& ops = operations();
-    ops.add("OnClick", this, &IapsButton::OnClick);
-    ops.add("RestorePurchase", this, &IapsButton::RestorePurchase);
-    ops.add("OnPurchaseResult", this, &IapsButton::OnPurchaseResult);
+    ENG_OP(ops, OnClick);
+    ENG_OP(ops, RestorePurchase);
+    ENG_OP(ops, OnPurchaseResult);
 }
 
 void IapsButton::onCreate() {
@@ -80,9 +80,9 @@ void IapsButton::OnPurchaseResult(std::string error) {
 }
 
 bool IapsButton::writeState(nlohmann::ordered_json& out) const {
-    out["itemId"] = itemId;
-    out["_itemType"] = _itemType;
-    out["_itemPrice"] = _itemPrice;
+    ENG_STATE(out, itemId);
+    ENG_STATE(out, _itemType);
+    ENG_STATE(out, _itemPrice);
     out["_purchaseStatus"] = statusName(_purchaseStatus);
     return true;
 }

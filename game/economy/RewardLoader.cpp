@@ -11,7 +11,7 @@ namespace {
 constexpr int kNothingLeft = 10;
 }  // namespace
 
-RewardLoader::RewardLoader() { operations().add("CheckRewardDone", this, &RewardLoader::CheckRewardDone); }
+RewardLoader::RewardLoader() { ENG_OP(operations(), CheckRewardDone); }
 
 void RewardLoader::onCreate() { loadKeys(); }
 
@@ -41,10 +41,10 @@ void RewardLoader::CheckRewardDone() {
 }
 
 bool RewardLoader::writeState(nlohmann::ordered_json& out) const {
-    out["rewardLoadFillerPref"] = rewardLoadFillerPref;
-    out["rewradFirstLoad"] = rewradFirstLoad;
-    out["isPlaneReward"] = isPlaneReward;
-    out["rewardUnlockedNo"] = rewardUnlockedNo;
-    out["isRewardDone"] = isRewardDone;
+    ENG_STATE(out, rewardLoadFillerPref);
+    ENG_STATE(out, rewradFirstLoad);
+    ENG_STATE(out, isPlaneReward);
+    ENG_STATE(out, rewardUnlockedNo);
+    ENG_STATE(out, isRewardDone);
     return true;
 }

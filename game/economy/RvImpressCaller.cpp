@@ -3,14 +3,14 @@
 #include <nlohmann/json.hpp>
 
 RvImpressCaller::RvImpressCaller() {
-    operations().add("CallImpression", this, &RvImpressCaller::CallImpression);
-    operations().add("RvImpressionEvent", this, &RvImpressCaller::RvImpressionEvent);
+    ENG_OP(operations(), CallImpression);
+    ENG_OP(operations(), RvImpressionEvent);
 }
 
 void RvImpressCaller::CallImpression(std::string addVal) { lastEvent_ = EventName + addVal; }
 
 bool RvImpressCaller::writeState(nlohmann::ordered_json& out) const {
-    out["EventName"] = EventName;
+    ENG_STATE(out, EventName);
     out["lastEvent"] = lastEvent_;
     return true;
 }

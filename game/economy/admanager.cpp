@@ -16,10 +16,10 @@ eng::Ref<admanager> admanager::Instance;
 
 admanager::admanager() {
     auto& ops = operations();
-    ops.add("ShowInterstitialAds", this, &admanager::ShowInterstitialAds);
-    ops.add("ShowLootBoxInterstitialAds", this, &admanager::ShowLootBoxInterstitialAds);
-    ops.add("RvClickedEvent", this, &admanager::RvClickedEvent);
-    ops.add("RvWatchedEvent", this, &admanager::RvWatchedEvent);
+    ENG_OP(ops, ShowInterstitialAds);
+    ENG_OP(ops, ShowLootBoxInterstitialAds);
+    ENG_OP(ops, RvClickedEvent);
+    ENG_OP(ops, RvWatchedEvent);
 }
 
 void admanager::awake() { Instance = this; }

@@ -10,7 +10,7 @@
 
 eng::Ref<shopmanager> shopmanager::Instance;
 
-shopmanager::shopmanager() { operations().add("LoadSelection", this, &shopmanager::LoadSelection); }
+shopmanager::shopmanager() { ENG_OP(operations(), LoadSelection); }
 
 void shopmanager::onCreate() {
     eng::claimInstance(Instance, this);
@@ -67,8 +67,8 @@ void shopmanager::SetBurstCoins(int coins) {
 }
 
 bool shopmanager::writeState(nlohmann::ordered_json& out) const {
-    out["selectedPlaneNo"] = selectedPlaneNo;
-    out["isEpicSkins"] = isEpicSkins;
-    out["SKinSelectedNo"] = SKinSelectedNo;
+    ENG_STATE(out, selectedPlaneNo);
+    ENG_STATE(out, isEpicSkins);
+    ENG_STATE(out, SKinSelectedNo);
     return true;
 }
