@@ -133,8 +133,8 @@ bool EvolutionBar::writeState(nlohmann::ordered_json& out) const {
     out["min"] = bar ? bar->minValue() : 0;
     out["max"] = bar ? bar->maxValue() : 0;
     out["value"] = bar ? bar->value() : 0;
-    out["currentRSprite"] = currentRSprite;
-    out["nextRSprite"] = nextRSprite;
+    ENG_STATE(out, currentRSprite);
+    ENG_STATE(out, nextRSprite);
     out["folded"] = folded_;
     return true;
 }

@@ -67,44 +67,44 @@ std::string itemTitle(const Items& items, int index) {
 
 IngameUI::IngameUI() {
     auto& ops = operations();
-    ops.add("StartGame", this, &IngameUI::StartGame);
-    ops.add("Win", this, &IngameUI::Win);
-    ops.add("NoRocketsFail", this, &IngameUI::NoRocketsFail);
-    ops.add("CalculatePercentage", this, &IngameUI::CalculatePercentage);
-    ops.add("WinMethod", this, &IngameUI::WinMethod);
-    ops.add("FailMethod", this, &IngameUI::FailMethod);
-    ops.add("PlaneFailMethod", this, &IngameUI::PlaneFailMethod);
-    ops.add("NORocketFailMethod", this, &IngameUI::NORocketFailMethod);
-    ops.add("TurnOffHealthContainer", this, &IngameUI::TurnOffHealthContainer);
-    ops.add("ShowPowerTarget", this, &IngameUI::ShowPowerTarget);
-    ops.add("AddCash", this, &IngameUI::AddCash);
-    ops.add("ReduceCash", this, &IngameUI::ReduceCash);
-    ops.add("AddCashParticle", this, &IngameUI::AddCashParticle);
-    ops.add("AddBrick", this, &IngameUI::AddBrick);
-    ops.add("NextLevel", this, &IngameUI::NextLevel);
-    ops.add("SkipNextLevel", this, &IngameUI::SkipNextLevel);
-    ops.add("LoadAds", this, &IngameUI::LoadAds);
-    ops.add("LoadNewLevel", this, &IngameUI::LoadNewLevel);
-    ops.add("OpenLootBox", this, &IngameUI::OpenLootBox);
-    ops.add("JackpotBossReward", this, &IngameUI::JackpotBossReward);
-    ops.add("ReplayLevel", this, &IngameUI::ReplayLevel);
-    ops.add("RvSkipButton", this, &IngameUI::RvSkipButton);
-    ops.add("SkipLevel", this, &IngameUI::SkipLevel);
-    ops.add("ReviveRV", this, &IngameUI::ReviveRV);
-    ops.add("RevivePlane", this, &IngameUI::RevivePlane);
-    ops.add("EnableWinPanel", this, &IngameUI::EnableWinPanel);
-    ops.add("SuddenStarMove", this, &IngameUI::SuddenStarMove);
-    ops.add("LoadWinLootFiller", this, &IngameUI::LoadWinLootFiller);
-    ops.add("FillCrate", this, &IngameUI::FillCrate);
-    ops.add("OnSureChaoJiDaoDan", this, &IngameUI::OnSureChaoJiDaoDan);
-    ops.add("OnCancleChaoJiDaoDan", this, &IngameUI::OnCancleChaoJiDaoDan);
-    ops.add("AddChaoJiDaoDan", this, &IngameUI::AddChaoJiDaoDan);
-    ops.add("EnablePlaneUpgrade", this, &IngameUI::EnablePlaneUpgrade);
-    ops.add("DisablePlaneUpgrade", this, &IngameUI::DisablePlaneUpgrade);
-    ops.add("ActivateDoubleGun", this, &IngameUI::ActivateDoubleGun);
-    ops.add("ShowRateUs", this, &IngameUI::ShowRateUs);
-    ops.add("OpenShopMethod", this, &IngameUI::OpenShopMethod);
-    ops.add("GotoShop", this, &IngameUI::GotoShop);
+    ENG_OP(ops, StartGame);
+    ENG_OP(ops, Win);
+    ENG_OP(ops, NoRocketsFail);
+    ENG_OP(ops, CalculatePercentage);
+    ENG_OP(ops, WinMethod);
+    ENG_OP(ops, FailMethod);
+    ENG_OP(ops, PlaneFailMethod);
+    ENG_OP(ops, NORocketFailMethod);
+    ENG_OP(ops, TurnOffHealthContainer);
+    ENG_OP(ops, ShowPowerTarget);
+    ENG_OP(ops, AddCash);
+    ENG_OP(ops, ReduceCash);
+    ENG_OP(ops, AddCashParticle);
+    ENG_OP(ops, AddBrick);
+    ENG_OP(ops, NextLevel);
+    ENG_OP(ops, SkipNextLevel);
+    ENG_OP(ops, LoadAds);
+    ENG_OP(ops, LoadNewLevel);
+    ENG_OP(ops, OpenLootBox);
+    ENG_OP(ops, JackpotBossReward);
+    ENG_OP(ops, ReplayLevel);
+    ENG_OP(ops, RvSkipButton);
+    ENG_OP(ops, SkipLevel);
+    ENG_OP(ops, ReviveRV);
+    ENG_OP(ops, RevivePlane);
+    ENG_OP(ops, EnableWinPanel);
+    ENG_OP(ops, SuddenStarMove);
+    ENG_OP(ops, LoadWinLootFiller);
+    ENG_OP(ops, FillCrate);
+    ENG_OP(ops, OnSureChaoJiDaoDan);
+    ENG_OP(ops, OnCancleChaoJiDaoDan);
+    ENG_OP(ops, AddChaoJiDaoDan);
+    ENG_OP(ops, EnablePlaneUpgrade);
+    ENG_OP(ops, DisablePlaneUpgrade);
+    ENG_OP(ops, ActivateDoubleGun);
+    ENG_OP(ops, ShowRateUs);
+    ENG_OP(ops, OpenShopMethod);
+    ENG_OP(ops, GotoShop);
 }
 
 void IngameUI::onCreate() {
@@ -839,20 +839,20 @@ void IngameUI::OpenLootBox() {
 }
 
 bool IngameUI::writeState(nlohmann::ordered_json& out) const {
-    out["starVal"] = starVal;
+    ENG_STATE(out, starVal);
     out["isEnd"] = isEnd_;
     out["panel"] = shownPanel_;
-    out["levelNoPref"] = levelNoPref;
-    out["cashPref"] = cashPref;
-    out["shownCash"] = shownCash;
-    out["isLevelWin"] = isLevelWin;
-    out["isLevelFail"] = isLevelFail;
-    out["openLootCrate"] = openLootCrate;
-    out["skipAds"] = skipAds;
+    ENG_STATE(out, levelNoPref);
+    ENG_STATE(out, cashPref);
+    ENG_STATE(out, shownCash);
+    ENG_STATE(out, isLevelWin);
+    ENG_STATE(out, isLevelFail);
+    ENG_STATE(out, openLootCrate);
+    ENG_STATE(out, skipAds);
     out["exitTaken"] = exitTaken_;
     out["countdown"] = countdownText && continuePanel && continuePanel->activeInHierarchy() ? countdownText->text() : "";
     out["trialPanel"] = ChaoJiDaoDan && ChaoJiDaoDan->activeSelf();
-    out["planeUpgradedPref"] = planeUpgradedPref;
-    out["doubleGunTimer"] = doubleGunTimer;
+    ENG_STATE(out, planeUpgradedPref);
+    ENG_STATE(out, doubleGunTimer);
     return true;
 }

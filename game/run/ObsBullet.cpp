@@ -4,8 +4,8 @@
 #include "engine/core/Time.h"
 
 ObsBullet::ObsBullet() {
-    operations().add("HurtPlane", this, &ObsBullet::HurtPlane);
-    operations().add("Expire", this, &ObsBullet::Expire);
+    ENG_OP(operations(), HurtPlane);
+    ENG_OP(operations(), Expire);
 }
 
 void ObsBullet::onEnable() {

@@ -85,7 +85,7 @@ bulletMultiplier* ObsManager::SpawnMultiplier(eng::SceneObject* parent, eng::Vec
 
 bool ObsManager::writeState(nlohmann::ordered_json& out) const {
     out["spawnNo"] = spawnNo_;
-    out["isAttackLevel"] = isAttackLevel;
+    ENG_STATE(out, isAttackLevel);
     out["checkPointActive"] = CheckPoint && CheckPoint->activeSelf();
     return true;
 }

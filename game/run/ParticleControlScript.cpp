@@ -117,7 +117,7 @@ void ParticleControlScript::deliver(int amount, bool isBrick) {
 
 bool ParticleControlScript::writeState(nlohmann::ordered_json& out) const {
     out["running"] = running_;
-    out["coinsCount"] = coinsCount;
+    ENG_STATE(out, coinsCount);
     out["credited"] = lastValue_;
     out["shown"] = lastShown_;
     return true;

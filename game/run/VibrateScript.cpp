@@ -2,7 +2,7 @@
 
 #include "game/run/VibrationManager.h"
 
-VibrateScript::VibrateScript() { operations().add("Vibrate", this, &VibrateScript::Vibrate); }
+VibrateScript::VibrateScript() { ENG_OP(operations(), Vibrate); }
 
 void VibrateScript::start() {
     if (!vM) vM = VibrationManager::instance;

@@ -10,15 +10,15 @@ eng::Ref<VibrationManager> VibrationManager::instance;
 
 VibrationManager::VibrationManager() {
     auto& ops = operations();
-    ops.add("VibratePeek", this, &VibrationManager::VibratePeek);
-    ops.add("VibrateFail", this, &VibrationManager::VibrateFail);
-    ops.add("VibrateCollect", this, &VibrationManager::VibrateCollect);
-    ops.add("VibrateSuccess", this, &VibrationManager::VibrateSuccess);
-    ops.add("ShopVibrate", this, &VibrationManager::ShopVibrate);
-    ops.add("LootVibrate", this, &VibrationManager::LootVibrate);
-    ops.add("OnVibration", this, &VibrationManager::OnVibration);
-    ops.add("StopVibration", this, &VibrationManager::StopVibration);
-    ops.add("CheckHaptic", this, &VibrationManager::CheckHaptic);
+    ENG_OP(ops, VibratePeek);
+    ENG_OP(ops, VibrateFail);
+    ENG_OP(ops, VibrateCollect);
+    ENG_OP(ops, VibrateSuccess);
+    ENG_OP(ops, ShopVibrate);
+    ENG_OP(ops, LootVibrate);
+    ENG_OP(ops, OnVibration);
+    ENG_OP(ops, StopVibration);
+    ENG_OP(ops, CheckHaptic);
 }
 
 void VibrationManager::onCreate() {

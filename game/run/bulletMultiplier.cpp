@@ -9,7 +9,7 @@
 #include "game/combat/bullet.h"
 #include "game/combat/planegunmanager.h"
 
-bulletMultiplier::bulletMultiplier() { operations().add("Gone", this, &bulletMultiplier::Gone); }
+bulletMultiplier::bulletMultiplier() { ENG_OP(operations(), Gone); }
 
 void bulletMultiplier::onTriggerEnter(eng::SceneObject& other) {
     if (isDOne_) return;

@@ -11,23 +11,23 @@
 
 checkmanager::checkmanager() {
     auto& ops = operations();
-    ops.add("LightGrey", this, &checkmanager::LightGrey);
-    ops.add("LightOff", this, &checkmanager::LightOff);
-    ops.add("CLBaseObj", this, &checkmanager::CLBaseObj);
-    ops.add("PLBaseObj", this, &checkmanager::PLBaseObj);
-    ops.add("StopMatCk", this, &checkmanager::StopMatCk);
-    ops.add("AllBuildings", this, &checkmanager::AllBuildings);
-    ops.add("CLBaseScrp", this, &checkmanager::CLBaseScrp);
-    ops.add("PLBaseScrp", this, &checkmanager::PLBaseScrp);
-    ops.add("Timer", this, &checkmanager::Timer);
-    ops.add("PressUI", this, &checkmanager::PressUI);
+    ENG_OP(ops, LightGrey);
+    ENG_OP(ops, LightOff);
+    ENG_OP(ops, CLBaseObj);
+    ENG_OP(ops, PLBaseObj);
+    ENG_OP(ops, StopMatCk);
+    ENG_OP(ops, AllBuildings);
+    ENG_OP(ops, CLBaseScrp);
+    ENG_OP(ops, PLBaseScrp);
+    ENG_OP(ops, Timer);
+    ENG_OP(ops, PressUI);
     ops.add("StopAction", this, &checkmanager::StopActionToggle);
-    ops.add("ChangeMat", this, &checkmanager::ChangeMat);
-    ops.add("Water", this, &checkmanager::Water);
-    ops.add("Target30", this, &checkmanager::Target30);
-    ops.add("ShieldBtn", this, &checkmanager::ShieldBtn);
-    ops.add("Envi", this, &checkmanager::Envi);
-    ops.add("UpdateSlider", this, &checkmanager::UpdateSlider);
+    ENG_OP(ops, ChangeMat);
+    ENG_OP(ops, Water);
+    ENG_OP(ops, Target30);
+    ENG_OP(ops, ShieldBtn);
+    ENG_OP(ops, Envi);
+    ENG_OP(ops, UpdateSlider);
 }
 
 bool checkmanager::toggle(int k) {

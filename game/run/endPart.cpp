@@ -43,13 +43,13 @@ const T* nearestEntry(const std::vector<T>& list, int i, const char* table, bool
 
 endPart::endPart() {
     auto& ops = operations();
-    ops.add("StartEndDestroy", this, &endPart::StartEndDestroy);
-    ops.add("StartShoot", this, &endPart::StartShoot);
-    ops.add("FailDestroyRocket", this, &endPart::FailDestroyRocket);
-    ops.add("ChangeEndCam", this, &endPart::ChangeEndCam);
-    ops.add("SaveBoss", this, &endPart::SaveBoss);
-    ops.add("SaveHighSCore", this, &endPart::SaveHighSCore);
-    ops.add("ShowBossCam", this, &endPart::ShowBossCam);
+    ENG_OP(ops, StartEndDestroy);
+    ENG_OP(ops, StartShoot);
+    ENG_OP(ops, FailDestroyRocket);
+    ENG_OP(ops, ChangeEndCam);
+    ENG_OP(ops, SaveBoss);
+    ENG_OP(ops, SaveHighSCore);
+    ENG_OP(ops, ShowBossCam);
 }
 
 void endPart::onCreate() {
@@ -443,15 +443,15 @@ void endPart::SetEmojies(eng::SceneObject& parent, bool isWin) {
 }
 
 bool endPart::writeState(nlohmann::ordered_json& out) const {
-    out["reachedEnd"] = reachedEnd;
+    ENG_STATE(out, reachedEnd);
     out["currentBuilding"] = currentBuilding ? static_cast<int>(buildingIndex_) : -1;
-    out["rocketPower"] = rocketPower;
+    ENG_STATE(out, rocketPower);
     out["launching"] = canShoot;
     out["over"] = gameOver;
     out["destroyed"] = destroyed_;
     out["braking"] = stopRockets;
     out["flying"] = storedpRocket.size() - pRocket.size();
-    out["currentBossName"] = currentBossName;
-    out["jackpotBossNopref"] = jackpotBossNopref;
+    ENG_STATE(out, currentBossName);
+    ENG_STATE(out, jackpotBossNopref);
     return true;
 }

@@ -86,8 +86,8 @@ void explosionParent::SetEffectScale(float scale) {
 
 bool explosionParent::writeState(nlohmann::ordered_json& out) const {
     out["played"] = played_;
-    out["pitch"] = pitch;
-    out["effectNo"] = effectNo;
-    out["decalNo"] = decalNo;
+    ENG_STATE(out, pitch);
+    ENG_STATE(out, effectNo);
+    ENG_STATE(out, decalNo);
     return true;
 }

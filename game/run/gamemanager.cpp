@@ -23,7 +23,7 @@ eng::Ref<gamemanager> gamemanager::Instance;
 
 gamemanager::gamemanager() {
     auto& ops = operations();
-    ops.add("GameStart", this, &gamemanager::GameStart);
+    ENG_OP(ops, GameStart);
     // By name it skips the start latch, so only developers may call it that way.
     ops.set("StartRocketGame", std::function<void()>([this] {
         if (!engine().developer()) {
@@ -32,20 +32,20 @@ gamemanager::gamemanager() {
         }
         StartRocketGame();
     }));
-    ops.add("StartBaseGame", this, &gamemanager::StartBaseGame);
-    ops.add("SetSky", this, &gamemanager::SetSky);
-    ops.add("SetEndSky", this, &gamemanager::SetEndSky);
-    ops.add("RocketSKinWin", this, &gamemanager::RocketSKinWin);
-    ops.add("BaseWin", this, &gamemanager::BaseWin);
-    ops.add("SetLight", this, &gamemanager::SetLight);
-    ops.add("RvDoubleGun", this, &gamemanager::RvDoubleGun);
-    ops.add("StartSlowMO", this, &gamemanager::StartSlowMO);
-    ops.add("BlastSlowMo", this, &gamemanager::BlastSlowMo);
-    ops.add("ChangeCam", this, &gamemanager::ChangeCam);
-    ops.add("DisableAll", this, &gamemanager::DisableAll);
-    ops.add("EnableAll", this, &gamemanager::EnableAll);
-    ops.add("DisableControllers", this, &gamemanager::DisableControllers);
-    ops.add("EnableControllers", this, &gamemanager::EnableControllers);
+    ENG_OP(ops, StartBaseGame);
+    ENG_OP(ops, SetSky);
+    ENG_OP(ops, SetEndSky);
+    ENG_OP(ops, RocketSKinWin);
+    ENG_OP(ops, BaseWin);
+    ENG_OP(ops, SetLight);
+    ENG_OP(ops, RvDoubleGun);
+    ENG_OP(ops, StartSlowMO);
+    ENG_OP(ops, BlastSlowMo);
+    ENG_OP(ops, ChangeCam);
+    ENG_OP(ops, DisableAll);
+    ENG_OP(ops, EnableAll);
+    ENG_OP(ops, DisableControllers);
+    ENG_OP(ops, EnableControllers);
 }
 
 void gamemanager::onCreate() {
@@ -237,13 +237,13 @@ void gamemanager::EnableControllers() {
 }
 
 bool gamemanager::writeState(nlohmann::ordered_json& out) const {
-    out["canStart"] = canStart;
-    out["isDone"] = isDone;
-    out["cameraCount"] = cameraCount;
-    out["isSlowMO"] = isSlowMO;
-    out["checkedWin"] = checkedWin;
-    out["WinPowerNo"] = WinPowerNo;
-    out["passPowerNo"] = passPowerNo;
+    ENG_STATE(out, canStart);
+    ENG_STATE(out, isDone);
+    ENG_STATE(out, cameraCount);
+    ENG_STATE(out, isSlowMO);
+    ENG_STATE(out, checkedWin);
+    ENG_STATE(out, WinPowerNo);
+    ENG_STATE(out, passPowerNo);
     out["timeScale"] = engine().timeScale();
     return true;
 }

@@ -20,8 +20,8 @@ void scaleToZero(const eng::Ref<eng::SceneObject>& o) {
 }  // namespace
 
 infopanel::infopanel() {
-    operations().add("OpenInfoPanel", this, &infopanel::OpenInfoPanel);
-    operations().add("CloseInfoPanel", this, &infopanel::CloseInfoPanel);
+    ENG_OP(operations(), OpenInfoPanel);
+    ENG_OP(operations(), CloseInfoPanel);
 }
 
 void infopanel::OpenInfoPanel() {

@@ -10,8 +10,8 @@
 #include "game/economy/PrefKeys.h"
 
 levelprogress::levelprogress() {
-    operations().add("SetLevel", this, &levelprogress::SetLevel);
-    operations().add("SaveLevel", this, &levelprogress::SaveLevel);
+    ENG_OP(operations(), SetLevel);
+    ENG_OP(operations(), SaveLevel);
 }
 
 int levelprogress::Wrap(int levelprogressNo) { return (levelprogressNo % 5 + 5) % 5; }
@@ -56,6 +56,6 @@ void levelprogress::SaveLevel() {
 }
 
 bool levelprogress::writeState(nlohmann::ordered_json& out) const {
-    out["Currentlevel"] = Currentlevel;
+    ENG_STATE(out, Currentlevel);
     return true;
 }

@@ -22,8 +22,8 @@
 #include "game/services/bootstrap/GameCtrl.h"
 
 moneymeter::moneymeter() {
-    operations().add("SetReward", this, &moneymeter::SetReward);
-    operations().add("RVExtraMoney", this, &moneymeter::RVExtraMoney);
+    ENG_OP(operations(), SetReward);
+    ENG_OP(operations(), RVExtraMoney);
 }
 
 void moneymeter::start() {
@@ -93,9 +93,9 @@ void moneymeter::claimed(bool success) {
 }
 
 bool moneymeter::writeState(nlohmann::ordered_json& out) const {
-    out["reward"] = reward;
-    out["multiVal"] = multiVal;
-    out["isBrick"] = isBrick;
+    ENG_STATE(out, reward);
+    ENG_STATE(out, multiVal);
+    ENG_STATE(out, isBrick);
     out["claimed"] = isRewardDone_;
     out["paid"] = paid_;
     return true;

@@ -59,12 +59,12 @@ int obs::Dead() {
 }
 
 bool obs::writeState(nlohmann::ordered_json& out) const {
-    out["obsNo"] = obsNo;
-    out["SurrounderObjectCount"] = SurrounderObjectCount;
+    ENG_STATE(out, obsNo);
+    ENG_STATE(out, SurrounderObjectCount);
     int left = 0;
     if (OriginalSurrounderObject)
         for (const eng::Transform* c : OriginalSurrounderObject->transform().children())
             if (c->object().activeSelf()) ++left;
-    out["left"] = left;
+    ENG_STATE(out, left);
     return true;
 }

@@ -32,7 +32,7 @@ std::string healthLine(float shown, float start) {
 }
 }  // namespace
 
-partsDestroyer::partsDestroyer() { operations().add("HidePieces", this, &partsDestroyer::HidePieces); }
+partsDestroyer::partsDestroyer() { ENG_OP(operations(), HidePieces); }
 
 void partsDestroyer::start() {
     if (!gM) gM = gamemanager::Instance;
@@ -234,11 +234,11 @@ eng::Vec3 partsDestroyer::missPoint(int roll) const {
 }
 
 bool partsDestroyer::writeState(nlohmann::ordered_json& out) const {
-    out["totalHealth"] = totalHealth;
-    out["startHealth"] = startHealth;
-    out["UIHealth"] = UIHealth;
+    ENG_STATE(out, totalHealth);
+    ENG_STATE(out, startHealth);
+    ENG_STATE(out, UIHealth);
     out["broken"] = isDead;
-    out["isBoss"] = isBoss;
-    out["isDone"] = isDone;
+    ENG_STATE(out, isBoss);
+    ENG_STATE(out, isDone);
     return true;
 }

@@ -14,8 +14,8 @@
 #include "game/run/newrocketContrlr.h"
 
 ringaddon::ringaddon() {
-    operations().add("SetHealth", this, &ringaddon::SetHealth);
-    operations().add("TakeDamage", this, &ringaddon::TakeDamage);
+    ENG_OP(operations(), SetHealth);
+    ENG_OP(operations(), TakeDamage);
 }
 
 int ringaddon::PiecesPerHit(int pieces, int health) {
@@ -122,10 +122,10 @@ void ringaddon::BreakAllPieces() {
 
 bool ringaddon::writeState(nlohmann::ordered_json& out) const {
     out["name"] = object().name();
-    out["health"] = health;
-    out["isDone"] = isDone;
-    out["isSteelGate"] = isSteelGate;
+    ENG_STATE(out, health);
+    ENG_STATE(out, isDone);
+    ENG_STATE(out, isSteelGate);
     out["pieces"] = rbs.size();
-    out["breakNo"] = breakNo;
+    ENG_STATE(out, breakNo);
     return true;
 }

@@ -32,14 +32,14 @@ constexpr float kEndZoneDrop = 30;
 }
 
 ringmanager::ringmanager() {
-    operations().add("SetPowers", this, &ringmanager::SetPowers);
-    operations().add("SpawnFirstRocket", this, &ringmanager::SpawnFirstRocket);
-    operations().add("StartRocketDrop", this, &ringmanager::StartRocketDrop);
-    operations().add("SaveParts", this, &ringmanager::SaveParts);
-    operations().add("EnableNextRing", this, &ringmanager::EnableNextRing);
-    operations().add("SetRingIcon", this, &ringmanager::SetRingIcon);
-    operations().add("SetFireRingIcon", this, &ringmanager::SetFireRingIcon);
-    operations().add("SetTrackIcons", this, &ringmanager::SetTrackIcons);
+    ENG_OP(operations(), SetPowers);
+    ENG_OP(operations(), SpawnFirstRocket);
+    ENG_OP(operations(), StartRocketDrop);
+    ENG_OP(operations(), SaveParts);
+    ENG_OP(operations(), EnableNextRing);
+    ENG_OP(operations(), SetRingIcon);
+    ENG_OP(operations(), SetFireRingIcon);
+    ENG_OP(operations(), SetTrackIcons);
 }
 
 void ringmanager::SetTrackIcons() {
@@ -345,13 +345,13 @@ void ringmanager::SavePrefs(std::string name, int value) {
 
 bool ringmanager::writeState(nlohmann::ordered_json& out) const {
     out["layout"] = l.id;
-    out["layoutIndex"] = layoutIndex;
-    out["rocketLevelNoPref"] = rocketLevelNoPref;
-    out["randomNoPref"] = randomNoPref;
-    out["attackLevelPref"] = attackLevelPref;
-    out["attackrandomNoPref"] = attackrandomNoPref;
-    out["isAttackLevel"] = isAttackLevel;
-    out["levelNo"] = levelNo;
+    ENG_STATE(out, layoutIndex);
+    ENG_STATE(out, rocketLevelNoPref);
+    ENG_STATE(out, randomNoPref);
+    ENG_STATE(out, attackLevelPref);
+    ENG_STATE(out, attackrandomNoPref);
+    ENG_STATE(out, isAttackLevel);
+    ENG_STATE(out, levelNo);
     out["groups"] = rings.size();
     out["ringenableCount"] = ringenableCount_;
     out["BombDropNo"] = l.BombDropNo;

@@ -34,10 +34,10 @@ std::string tenthsText(int tenths) {
 
 rings::rings() {
     auto& ops = operations();
-    ops.add("HitMethod", this, &rings::HitMethod);
-    ops.add("AddValue", this, &rings::AddValue);
-    ops.add("UpdateRingText", this, &rings::UpdateRingText);
-    ops.add("ShakeRing", this, &rings::ShakeRing);
+    ENG_OP(ops, HitMethod);
+    ENG_OP(ops, AddValue);
+    ENG_OP(ops, UpdateRingText);
+    ENG_OP(ops, ShakeRing);
 }
 
 void rings::start() {
@@ -272,11 +272,11 @@ bool rings::writeState(nlohmann::ordered_json& out) const {
     static const char* const actions[] = {"add", "sub", "multiply", "divide"};
     out["mathAction"] = actions[static_cast<int>(mathAction)];
     out["variation"] = varVal;
-    out["rockVal"] = rockVal;
+    ENG_STATE(out, rockVal);
     out["ExtraNo"] = extraTenths() / 10.0;
-    out["chealth"] = chealth;
+    ENG_STATE(out, chealth);
     out["taken"] = isHitted;
-    out["isShootable"] = isShootable;
+    ENG_STATE(out, isShootable);
     out["text"] = valueText ? valueText->text() : std::string();
     return true;
 }

@@ -20,13 +20,13 @@
 
 ringsParent::ringsParent() {
     auto& ops = operations();
-    ops.add("EnableAnim", this, &ringsParent::EnableAnim);
-    ops.add("SideRotateAnim", this, &ringsParent::SideRotateAnim);
-    ops.add("PunchScaleRings", this, &ringsParent::PunchScaleRings);
-    ops.add("SetRingIcon", this, &ringsParent::SetRingIcon);
-    ops.add("SetFireRingIcon", this, &ringsParent::SetFireRingIcon);
-    ops.add("DeactivateGroup", this, &ringsParent::DeactivateGroup);
-    ops.add("DropBomb", this, &ringsParent::DropBomb);
+    ENG_OP(ops, EnableAnim);
+    ENG_OP(ops, SideRotateAnim);
+    ENG_OP(ops, PunchScaleRings);
+    ENG_OP(ops, SetRingIcon);
+    ENG_OP(ops, SetFireRingIcon);
+    ENG_OP(ops, DeactivateGroup);
+    ENG_OP(ops, DropBomb);
 }
 
 void ringsParent::start() {
@@ -177,17 +177,17 @@ bool ringsParent::writeState(nlohmann::ordered_json& out) const {
     out["name"] = object().name();
     out["active"] = object().activeInHierarchy();
     out["isDone"] = isDone_;
-    out["isCollected"] = isCollected;
-    out["bombDrop"] = bombDrop;
-    out["upRing"] = upRing;
-    out["isSpawnedFirst"] = isSpawnedFirst;
+    ENG_STATE(out, isCollected);
+    ENG_STATE(out, bombDrop);
+    ENG_STATE(out, upRing);
+    ENG_STATE(out, isSpawnedFirst);
     out["isFireRing"] = isFireRing_;
-    out["obsCount"] = obsCount;
-    out["hasRocket"] = hasRocket;
+    ENG_STATE(out, obsCount);
+    ENG_STATE(out, hasRocket);
     out["icon"] = !RingImg.empty() && RingImg[0] ? RingImg[0]->sprite() : std::string();
     int gates = 0;
     for (const auto& g : ringsC)
         if (g && g->object().activeSelf()) ++gates;
-    out["gates"] = gates;
+    ENG_STATE(out, gates);
     return true;
 }

@@ -24,7 +24,7 @@ void hideRocketWarning(const eng::Engine& engine) {
 }  // namespace
 
 rocketObs::rocketObs() {
-    operations().add("DestroyRocket", this, &rocketObs::DestroyRocket);
+    ENG_OP(operations(), DestroyRocket);
     operations().set("Damage", std::function<void(int)>([this](int v) { Damage(v); }));
 }
 
@@ -142,11 +142,11 @@ void rocketObs::onTriggerEnter(eng::SceneObject& other) {
 
 bool rocketObs::writeState(nlohmann::ordered_json& out) const {
     out["name"] = object().name();
-    out["checkDistance"] = checkDistance;
+    ENG_STATE(out, checkDistance);
     out["released"] = released_;
-    out["isDone"] = isDone;
-    out["health"] = health;
-    out["Dis"] = Dis;
+    ENG_STATE(out, isDone);
+    ENG_STATE(out, health);
+    ENG_STATE(out, Dis);
     out["z"] = transform().position().z;
     return true;
 }

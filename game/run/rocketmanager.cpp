@@ -22,7 +22,7 @@ eng::TweenHandle fadeLabel(eng::TextLabel& label, const eng::Color& end, double 
 }  // namespace
 
 rocketmanager::rocketmanager() {
-    operations().add("SetPharseVal", this, &rocketmanager::SetPharseVal);
+    ENG_OP(operations(), SetPharseVal);
 }
 
 std::shared_ptr<const eng::Model> rocketmanager::SetRocketMesh(int type, int stage) const {
@@ -85,9 +85,9 @@ void rocketmanager::ShowDamageText(int damage, eng::Vec3 pos) {
 }
 
 bool rocketmanager::writeState(nlohmann::ordered_json& out) const {
-    out["currentRocketNo"] = currentRocketNo;
-    out["startPharse"] = startPharse;
-    out["Pharse1Val"] = Pharse1Val;
-    out["Pharse2Val"] = Pharse2Val;
+    ENG_STATE(out, currentRocketNo);
+    ENG_STATE(out, startPharse);
+    ENG_STATE(out, Pharse1Val);
+    ENG_STATE(out, Pharse2Val);
     return true;
 }
