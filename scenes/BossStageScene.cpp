@@ -27,6 +27,7 @@
 #include "game/armory/ArmoryDataSaver.h"
 #include "game/armory/ArmoryLoadout.h"
 #include "game/base/metamanager.h"
+#include "game/combat/BossFightHud.h"
 #include "game/combat/AIBuilding.h"
 #include "game/combat/AIManager.h"
 #include "game/combat/Boss.h"
@@ -43,6 +44,7 @@
 #include "game/economy/EconomyManager.h"
 #include "game/economy/shopmanager.h"
 #include "game/run/IngameUI.h"
+#include "scenes/BossFightHudBuilder.h"
 #include "scenes/run/ResultsBuilder.h"
 #include "game/run/VibrationManager.h"
 #include "game/run/gamemanager.h"
@@ -575,10 +577,13 @@ void buildBossStage(Engine& e) {
         cam->transform().setLocalPosition({0, 6, 18});
         auto* view = cam->addComponent<eng::VirtualCamera>();
         view->priority = 20;  // over the turret's view while it is on
-        view->lookAt = hip;
+        // The point the camera looks at follows the falling boss's hip; the camera keeps its distance.
+        SceneObject* camPoint = e.createObject("bossCamPos", o);
+        camPoint->transform().setLocalPosition(hip->transform().localPosition());
+        view->lookAt = camPoint;
         cam->setActive(false);
         boss->bossCam = cam;
-        boss->bossCamPos = cam;
+        boss->bossCamPos = camPoint;
         if (b.isGodzilla) {
             SceneObject* move = e.createObject("movePos");
             move->transform().setPosition(stage.bossPosition + eng::Vec3{0, 0, stage.walkInFrom * 0.3f});
@@ -656,6 +661,11 @@ void buildBossStage(Engine& e) {
     pC->bM = bM;
     pC->isFightLevel = true;
     for (auto& boss : bM->bossList) boss->sM = shop;
+    BossFightHud* fightHud = buildBossFightHud(e, canvas);
+    fightHud->eM = eM;
+    fightHud->sC = turret;
+    fightHud->pC = pC;
+    fightHud->UI = UI;
 
     Wiring wiring;
     requireLevelBase(wiring);
@@ -663,6 +673,8 @@ void buildBossStage(Engine& e) {
     SKYSWARM_REQUIRE(wiring, gamemanager, bM);
     SKYSWARM_REQUIRE(wiring, planeCntrlr, sC);
     SKYSWARM_REQUIRE(wiring, planeCntrlr, bM);
+    SKYSWARM_REQUIRE(wiring, BossFightHud, sC);
+    SKYSWARM_REQUIRE(wiring, BossFightHud, pC);
     wiring.check(e);
 }
 

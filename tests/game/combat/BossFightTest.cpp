@@ -12,9 +12,11 @@
 #include "engine/present/Recorder.h"
 #include "engine/ui/Text.h"
 #include "game/combat/AIManager.h"
+#include "game/combat/BossFightHud.h"
 #include "game/combat/Boss.h"
 #include "game/combat/ShooterCntrl.h"
 #include "game/combat/basemanager.h"
+#include "game/combat/enemyManager.h"
 #include "game/combat/planeCntrlr.h"
 #include "game/combat/throwobjects.h"
 #include "game/economy/pluginScript.h"
@@ -283,6 +285,54 @@ TEST(BossFight, TheMissionEventsReportThePlanesHealth) {
         if (event == "MissionStarted" || event == "MissionFailed") hp.emplace_back(event, e.args["params"]["HP"].get<int>());
     }
     EXPECT_EQ(hp, (std::vector<std::pair<std::string, int>>{{"MissionStarted", health}, {"MissionFailed", health}}));
+}
+
+// The HUD of the fight says why the stars come (the soldiers left, the stars they leave), shows where
+// the turret shoots, and the plane's health, which each object at the plane takes 35 of.
+TEST(BossFight, TheHudCountsTheSoldiersAimsAndShowsThePlanesHealth) {
+    EXPECT_EQ(BossFightHud::starLine(1, 2), "★☆☆  再消灭 2 个得 2 星");
+    EXPECT_EQ(BossFightHud::starLine(2, 1), "★★☆  再消灭 1 个得 3 星");
+    EXPECT_EQ(BossFightHud::starLine(3, 0), "★★★");
+    BossStage s(9);
+    const BossFightHud* hud = s.engine.findComponent<BossFightHud>();
+    ASSERT_NE(hud, nullptr);
+    s.engine.step();
+    EXPECT_FALSE(stateOf(*hud)["crosshair"]);  // the menu: nothing of the fight yet
+    s.UI->StartGame();
+    s.fight();
+    s.engine.step();
+    const auto* enemies = s.engine.findComponent<enemyManager>();
+    ASSERT_NE(enemies, nullptr);
+    auto state = stateOf(*hud);
+    EXPECT_EQ(state["enemies"], "剩余敌人 " + std::to_string(enemies->totalEnemies));
+    EXPECT_EQ(state["stars"].get<std::string>().rfind("★", 0), 0u);
+    EXPECT_TRUE(state["crosshair"]);
+    EXPECT_EQ(state["planeHealth"], 1.0);
+    s.thrown().onTriggerEnter(s.pC->object());
+    s.engine.step();
+    EXPECT_NEAR(stateOf(*hud)["planeHealth"].get<double>(), 0.65, 1e-6);
+    s.pC->sC->Hurt(100, s.pC);
+    s.engine.step();
+    state = stateOf(*hud);
+    EXPECT_FALSE(state["crosshair"]);
+    EXPECT_EQ(state["planeHealth"], -1.0);  // hidden once the plane is down
+}
+
+// The boss's fall is filmed from where its camera stands: the point it looks at follows the hip, the
+// camera itself stays 18 away instead of riding into the model.
+TEST(BossFight, TheDeathCameraKeepsItsDistance) {
+    BossStage s(4);
+    s.fight();
+    s.boss->health = 0;
+    s.engine.runFor(1.2);
+    ASSERT_TRUE(s.boss->isDead);
+    ASSERT_TRUE(s.boss->bossCam->activeSelf());
+    const eng::Vec3 cam = s.boss->bossCam->transform().position();
+    const eng::Vec3 hip = s.boss->bossHipPos->transform().position();
+    EXPECT_GT(glm::length(eng::Vec3{cam.x - hip.x, 0, cam.z - hip.z}), 15.0f);
+    const eng::Vec3 point = s.boss->bossCamPos->transform().position();
+    EXPECT_FLOAT_EQ(point.x, hip.x);
+    EXPECT_FLOAT_EQ(point.z, hip.z);
 }
 
 // The fight's video answers after the player took the normal button: the fight was skipped, so the
