@@ -5,7 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/combat/BossFightHud.h"
-#include "scenes/BuilderParts.h"
+#include "scenes/run/HudLayout.h"
 
 namespace scenes {
 
@@ -25,37 +25,38 @@ eng::SceneObject* box(eng::Engine& e, eng::SceneObject* parent, const char* name
 
 BossFightHud* buildBossFightHud(eng::Engine& e, eng::SceneObject* canvas) {
     auto* hud = canvas->addComponent<BossFightHud>();
+    const HudLayout layout = HudLayout::load(*e.content());
 
     // Under the boss's health bar: who is still standing, and the stars that leaves.
-    eng::SceneObject* enemies = box(e, canvas, "bossEnemiesPanel", {0, 540}, {720, 170}, "count");
+    eng::SceneObject* enemies = placedObject(e, canvas, "bossEnemiesPanel", layout[HudPiece::bossEnemiesPanel]);
+    enemies->addComponent<eng::Image>("count");
     hud->enemiesPanel = enemies;
-    hud->enemiesText = hudLabel(e, enemies, "bossEnemiesText", {0, 36});
-    hud->enemiesText->fontSize = 48;
-    hud->starsText = hudLabel(e, enemies, "bossStarsText", {0, -40});
-    hud->starsText->fontSize = 38;
+    hud->enemiesText = placedText(e, enemies, "bossEnemiesText", layout[HudPiece::bossEnemiesText]);
+    hud->starsText = placedText(e, enemies, "bossStarsText", layout[HudPiece::bossStarsText]);
     hud->starsText->color = {1, 0.84f, 0.25f, 1};
     enemies->setActive(false);
 
     // Where the turret's bullets go: the middle of the screen.
-    eng::SceneObject* cross = hudPanel(e, canvas, "bossCrosshair", false);
+    eng::SceneObject* cross = placedObject(e, canvas, "bossCrosshair", layout[HudPiece::bossCrosshair]);
     const eng::Color white{1, 1, 1, 0.9f};
     box(e, cross, "left", {-44, 0}, {44, 8}, "bar_plain", white);
     box(e, cross, "right", {44, 0}, {44, 8}, "bar_plain", white);
     box(e, cross, "up", {0, 44}, {8, 44}, "bar_plain", white);
     box(e, cross, "down", {0, -44}, {8, 44}, "bar_plain", white);
     box(e, cross, "dot", {0, 0}, {12, 12}, "handle", white);
+    cross->setActive(false);
     hud->crosshair = cross;
 
     // The plane's health in the fight, at the bottom.
-    eng::SceneObject* bar = box(e, canvas, "bossPlaneHealth", {0, -780}, {640, 44}, "bar_back");
+    eng::SceneObject* bar = placedObject(e, canvas, "bossPlaneHealth", layout[HudPiece::bossPlaneHealth]);
+    bar->addComponent<eng::Image>("bar_back");
     hud->planeHealthBar = bar;
     eng::SceneObject* fill = e.createObject("fill", bar);
     fill->addComponent<eng::RectTransform>()->stretch();
     hud->planeHealthFill = fill->addComponent<eng::Image>("bar_plain");
     hud->planeHealthFill->type = eng::ImageType::Filled;
     hud->planeHealthFill->color = {0.35f, 0.85f, 0.35f, 1};
-    eng::Text* label = hudLabel(e, bar, "bossPlaneHealthLabel", {0, 62}, "飞机耐久");
-    label->fontSize = 36;
+    placedText(e, bar, "bossPlaneHealthLabel", layout[HudPiece::bossPlaneHealthLabel], "飞机耐久");
     bar->setActive(false);
     return hud;
 }

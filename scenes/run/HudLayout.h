@@ -37,7 +37,8 @@ constexpr const char* kHudFile = "run/hud.json";
     X(failReason) X(failpaneltext) X(ReviveRV) X(RvSkipButton) X(ReplayLevel) X(buttonIcon) \
     X(countdownText) X(TutorialObj) X(DoubleGunButton) X(IapManager) X(bossBar) \
     X(killcountText) X(killcountCanvasText) X(card) X(BossImg) X(bossNameText) X(RVSkinButton) \
-    X(bossVideoIcon) X(bossNormalButton) X(bossImg)
+    X(bossVideoIcon) X(bossNormalButton) X(bossImg) X(bossEnemiesPanel) X(bossEnemiesText) \
+    X(bossStarsText) X(bossCrosshair) X(bossPlaneHealth) X(bossPlaneHealthLabel)
 // clang-format on
 
 enum class HudPiece {
