@@ -29,7 +29,8 @@ std::string BossFightHud::starLine(int stars, int toNextStar) {
     stars = std::clamp(stars, 0, 3);
     std::string line;
     for (int i = 0; i < 3; ++i) line += i < stars ? "★" : "☆";
-    if (stars < 3 && toNextStar > 0) line += "  再消灭 " + std::to_string(toNextStar) + " 个得 " + std::to_string(stars + 1) + " 星";
+    if (stars < 3 && toNextStar > 0)
+        line += "  再消灭 " + std::to_string(toNextStar) + " 个得 " + std::to_string(stars + 1) + " 星";
     return line;
 }
 
@@ -60,6 +61,7 @@ bool BossFightHud::writeState(nlohmann::ordered_json& out) const {
     out["enemies"] = enemiesText ? enemiesText->text() : "";
     out["stars"] = starsText ? starsText->text() : "";
     out["crosshair"] = crosshair && crosshair->activeSelf();
-    out["planeHealth"] = planeHealthBar && planeHealthBar->activeSelf() && planeHealthFill ? planeHealthFill->fillAmount() : -1.0f;
+    out["planeHealth"] =
+        planeHealthBar && planeHealthBar->activeSelf() && planeHealthFill ? planeHealthFill->fillAmount() : -1.0f;
     return true;
 }
