@@ -1,6 +1,7 @@
 // The native SDK's result texts, through the real transport: the input's first byte picks the
 // receiver, the rest is the text. Each receiver has requests waiting on it, so a text that parses
 // reaches a real callback; whatever the text, it is taken or dropped and the frames go on.
+#include "engine/sdk/Receivers.h"
 #include "engine/sdk/SdkTransport.h"
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/targets/SdkWorld.h"
@@ -10,29 +11,32 @@
 
 namespace {
 
+namespace ad = sdk_receivers::ADManager;
+namespace core = sdk_receivers::CoreManager;
+
 struct Receiver {
     const char* object;
     const char* operation;
 };
 
-// Every receiver operation the managers declare; a new manager adds its rows here.
+// Every receiver operation the managers declare (engine/sdk/Receivers.h); a new one adds its row here.
 const Receiver kReceivers[] = {
-    {"ADManager", "AdResultCallBack"},
-    {"ADManager", "AdClickCallBack"},
-    {"CoreManager", "GetGameConfigCallBack"},
-    {"CoreManager", "CDKeyCallBack"},
-    {"CoreManager", "GetIntegralDataCallBack"},
-    {"CoreManager", "GetQuestionDataCallBack"},
-    {"CoreManager", "GetSurveyDataCallBack"},
-    {"CoreManager", "ReportUserDataCallBack"},
-    {"CoreManager", "DataCallBack"},
-    {"CoreManager", "AuthCertifyCallBack"},
-    {"CoreManager", "RequestPermissionsCallBack"},
-    {"CoreManager", "QuestionnaireCallBack"},
-    {"CoreManager", "AccountLevelCallBack"},
-    {"CoreManager", "PushCallBack"},
-    {"CoreManager", "ApkUpdateCallBack"},
-    {"CoreManager", "GetSceneNameCallBack"},
+    {ad::ADManager, ad::AdResultCallBack},
+    {ad::ADManager, ad::AdClickCallBack},
+    {core::CoreManager, core::GetGameConfigCallBack},
+    {core::CoreManager, core::CDKeyCallBack},
+    {core::CoreManager, core::GetIntegralDataCallBack},
+    {core::CoreManager, core::GetQuestionDataCallBack},
+    {core::CoreManager, core::GetSurveyDataCallBack},
+    {core::CoreManager, core::ReportUserDataCallBack},
+    {core::CoreManager, core::DataCallBack},
+    {core::CoreManager, core::AuthCertifyCallBack},
+    {core::CoreManager, core::RequestPermissionsCallBack},
+    {core::CoreManager, core::QuestionnaireCallBack},
+    {core::CoreManager, core::AccountLevelCallBack},
+    {core::CoreManager, core::PushCallBack},
+    {core::CoreManager, core::ApkUpdateCallBack},
+    {core::CoreManager, core::GetSceneNameCallBack},
 };
 constexpr size_t kReceiverCount = sizeof(kReceivers) / sizeof(kReceivers[0]);
 
