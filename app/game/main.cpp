@@ -34,19 +34,49 @@ int fail(int code, const std::string& line) {
 }
 
 // A player at the window reads it in a box; it waits for their OK.
+// Over the game's window when there is one; its lines broken at spaces, since the box does not
+// wrap them itself.
 void showPlayer(Uint32 kind, const std::string& text) {
-    if (SDL_ShowSimpleMessageBox(kind, "Skyswarm", text.c_str(), nullptr) != 0)
+    constexpr size_t kWidth = 64;
+    std::string lines;
+    size_t column = 0;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        const size_t word = end - at;
+        if (column > 0 && column + 1 + word > kWidth) {
+            lines += '\n';
+            column = 0;
+        } else if (column > 0) {
+            lines += ' ';
+            ++column;
+        }
+        lines.append(text, at, word);
+        column += word;
+        at = end + 1;
+    }
+    if (SDL_ShowSimpleMessageBox(kind, "Skyswarm", lines.c_str(), SDL_GL_GetCurrentWindow()) != 0)
         spdlog::warn("cannot show a message box: {}", SDL_GetError());
 }
 
-// Each kind of trouble with the player's progress is shown once.
+// Each kind of trouble with the player's progress is shown once, between two frames: after one
+// is on the screen, so the box stands over the game rather than over a window not drawn yet.
+bool gTroubleShown[3] = {};
+std::vector<eng::SaveTrouble> gTroublePending;
+
 void tellPlayerOfSaveTrouble(eng::SaveTrouble trouble, const std::string&) {
-    static bool shown[3] = {};
-    bool& done = shown[static_cast<int>(trouble)];
-    if (done) return;
-    done = true;
-    showPlayer(trouble == eng::SaveTrouble::NotSaving ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION,
-               eng::playerText(trouble));
+    bool& noted = gTroubleShown[static_cast<int>(trouble)];
+    if (noted) return;
+    noted = true;
+    gTroublePending.push_back(trouble);
+}
+
+void showPendingTrouble() {
+    std::vector<eng::SaveTrouble> pending;
+    pending.swap(gTroublePending);
+    for (const eng::SaveTrouble trouble : pending)
+        showPlayer(trouble == eng::SaveTrouble::NotSaving ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION,
+                   eng::playerText(trouble));
 }
 
 // Where a player's progress lives between runs.
@@ -178,6 +208,7 @@ int main(int argc, char** argv) {
             engine.stepSeconds(window.frameSeconds());
             window.draw();
             window.swap();
+            showPendingTrouble();
             ++played;
         }
     } catch (const eng::FolderInUse& e) {
