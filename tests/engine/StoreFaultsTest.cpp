@@ -227,8 +227,6 @@ TEST(Prefs, ADamagedStoreGoesOnFromTheLastGoodCopy) {
     EXPECT_EQ(told.seen[0].second,
               "preferences store: prefs.db is damaged (its table is gone); moved aside as prefs.db.broken, going on "
               "from the last good copy prefs.db.backup");
-    // A second damage later keeps the first one's file too.
-    prefs.setInt("cashPref", 6000);
 }
 
 TEST(Prefs, AFullDiskKeepsPlayGoingInMemoryTellsOnceAndLeavesNoHalfTransaction) {
