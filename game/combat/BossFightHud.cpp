@@ -46,7 +46,9 @@ void BossFightHud::update() {
         planeHealthFill->setFillAmount(std::clamp(static_cast<float>(turret->bossPlaneHealth) / kBossPlaneHealth, 0.0f, 1.0f));
 
     const enemyManager* enemies = eM.get();
-    show(enemiesPanel, playing && enemies);
+    // The fight offer's card takes the middle of the screen: the count steps aside while it shows.
+    const bool offered = hud && hud->bossFightRvPanel && hud->bossFightRvPanel->activeSelf();
+    show(enemiesPanel, playing && enemies && !offered);
     if (!playing || !enemies) return;
     const int alive = std::max(0, enemies->totalEnemies);
     const int stars = enemies->CheckStarsCount();
@@ -58,6 +60,7 @@ void BossFightHud::update() {
 }
 
 bool BossFightHud::writeState(nlohmann::ordered_json& out) const {
+    out["enemiesShown"] = enemiesPanel && enemiesPanel->activeSelf();
     out["enemies"] = enemiesText ? enemiesText->text() : "";
     out["stars"] = starsText ? starsText->text() : "";
     out["crosshair"] = crosshair && crosshair->activeSelf();

@@ -299,7 +299,18 @@ TEST(BossFight, TheHudCountsTheSoldiersAimsAndShowsThePlanesHealth) {
     s.engine.step();
     EXPECT_FALSE(stateOf(*hud)["crosshair"]);  // the menu: nothing of the fight yet
     s.UI->StartGame();
-    s.fight();
+    for (int frame = 0; frame < 180 && !s.pC->sC->StartMoving; ++frame) s.engine.step();
+    s.engine.step();
+    EXPECT_TRUE(stateOf(*hud)["enemiesShown"]);
+    s.boss->StartFight();
+    // The walk-in intro, then its offer over the middle of the screen.
+    for (int frame = 0; frame < 600 && !s.UI->bossFightRvPanel->activeSelf(); ++frame) s.engine.step();
+    s.engine.step();
+    ASSERT_TRUE(s.UI->bossFightRvPanel->activeSelf());
+    EXPECT_FALSE(stateOf(*hud)["enemiesShown"]);
+    s.boss->PlayBossFIghtButton();
+    s.UI->bossFightRvPanel->setActive(false);  // as the granted fight hides it
+    s.engine.runFor(1.05);
     s.engine.step();
     const auto* enemies = s.engine.findComponent<enemyManager>();
     ASSERT_NE(enemies, nullptr);
