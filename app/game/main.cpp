@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/sim/Logging.h"
@@ -103,7 +105,15 @@ int checkScreenshot(const std::string& file) {
 }
 
 bool parseSize(const std::string& text, int& w, int& h) {
-    return std::sscanf(text.c_str(), "%dx%d", &w, &h) == 2 && w >= 90 && h >= 160 && w <= 4096 && h <= 4096;
+    const std::string_view s(text);
+    const size_t x = s.find('x');
+    if (x == std::string_view::npos) return false;
+    const std::optional<int> width = eng::parseInt(s.substr(0, x), 90, 4096);
+    const std::optional<int> height = eng::parseInt(s.substr(x + 1), 160, 4096);
+    if (!width || !height) return false;
+    w = *width;
+    h = *height;
+    return true;
 }
 
 }  // namespace
