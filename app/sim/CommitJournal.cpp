@@ -46,6 +46,8 @@ nlohmann::ordered_json CommitJournal::describe(const char* event, int64_t seq, c
             break;
         }
     }
+    // The writes of one store transaction, which land together.
+    if (w.transaction != 0) j["tx"] = w.transaction;
     return j;
 }
 

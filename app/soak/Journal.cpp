@@ -75,6 +75,7 @@ JournalState readJournal(const std::filesystem::path& file) {
             endRun();
             ++st.runs;
             st.lastCrash.reset();
+            st.lastRun.clear();
             for (auto& [key, h] : st.keys) h.writtenInLastRun = false;
             continue;
         }
@@ -87,6 +88,19 @@ JournalState readJournal(const std::filesystem::path& file) {
         if (event == "intent") {
             ++st.intents;
             open[seq] = line;
+            if (kind != "delete-all") {
+                RunWrite w{.seq = seq, .transaction = line.value("tx", int64_t{0}), .file = kind == "file"};
+                if (w.file) {
+                    w.target = line.value("file", "");
+                    w.text = line.value("text", "");
+                    w.textBefore = st.files[w.target].committed;
+                } else {
+                    w.target = line.value("key", "");
+                    w.value = valueOf(line);
+                    w.before = st.keys[w.target].committed;
+                }
+                st.lastRun.push_back(std::move(w));
+            }
             if (kind != "file" && kind != "delete-all") {
                 KeyHistory& h = st.keys[line.value("key", "")];
                 h.writtenInLastRun = true;
@@ -99,9 +113,16 @@ JournalState readJournal(const std::filesystem::path& file) {
         ++st.commits;
         open.erase(seq);
         if (kind == "file") {
-            FileHistory& h = st.files[line.value("file", "")];
+            const std::string name = line.value("file", "");
+            FileHistory& h = st.files[name];
             h.committed = line.value("text", "");
             h.pending.clear();
+            // A save kept with a transaction and then written: its first intent is done too.
+            for (auto it = open.begin(); it != open.end();)
+                it = it->second.value("kind", "") == "file" && it->second.value("file", "") == name &&
+                             it->second.value("text", "") == *h.committed
+                         ? open.erase(it)
+                         : std::next(it);
         } else if (kind == "delete-all") {
             for (auto& [key, h] : st.keys) {
                 h.committed.reset();

@@ -42,9 +42,22 @@ struct FileHistory {
     std::vector<std::string> pending;
 };
 
+// One write the last run asked for, in order, with what its target held before it.
+struct RunWrite {
+    int64_t seq = 0;
+    int64_t transaction = 0;  // nonzero: the writes of one store transaction, which land together
+    bool file = false;
+    std::string target;  // the key, or the save's name inside the data folder
+    MaybeValue value;    // a key's new value (absent: deleted)
+    MaybeValue before;   // its committed value when the write was asked
+    std::string text;    // a save's new text
+    std::optional<std::string> textBefore;
+};
+
 struct JournalState {
     std::map<std::string, KeyHistory> keys;
     std::map<std::string, FileHistory> files;  // by name inside the data folder
+    std::vector<RunWrite> lastRun;  // every write the last run asked for, in order
     int runs = 0;
     int64_t intents = 0;
     int64_t commits = 0;

@@ -1,6 +1,8 @@
 #include "app/soak/RestartCheck.h"
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -78,6 +80,91 @@ void checkFiles(const JournalState& journal, const fs::path& dataFolder, std::ve
     }
 }
 
+// Whether the folder holds a write of the last run (or a later one of the same target), the value
+// it replaced, or neither.
+enum class Landed { Yes, No, Unknown };
+
+struct Stored {
+    const eng::Prefs& prefs;
+    const fs::path& dataFolder;
+    std::map<std::string, std::string> staged;  // saves committed and not written yet, by name
+
+    Stored(const eng::Prefs& p, const fs::path& folder) : prefs(p), dataFolder(folder) {
+        for (const auto& [path, text] : prefs.stagedFiles()) staged[path] = text;
+    }
+    // A save's text as the next start will have it: the staged text first.
+    std::optional<std::string> text(const std::string& name) const {
+        if (auto it = staged.find(name); it != staged.end()) return it->second;
+        return eng::files::readText(dataFolder / name);
+    }
+};
+
+Landed landed(const RunWrite& w, const std::vector<const RunWrite*>& later, const Stored& stored) {
+    if (w.file) {
+        const auto text = stored.text(w.target);
+        if (text && *text == w.text) return Landed::Yes;
+        for (const RunWrite* l : later)
+            if (text && *text == l->text) return Landed::Yes;
+        return text == w.textBefore ? Landed::No : Landed::Unknown;
+    }
+    const MaybeValue v = storedValue(stored.prefs, w.target);
+    if (v == w.value) return Landed::Yes;
+    for (const RunWrite* l : later)
+        if (v == l->value) return Landed::Yes;
+    return v == w.before ? Landed::No : Landed::Unknown;
+}
+
+bool isBox(const std::string& target) { return target == "LootSave.json" || target == "lootBoxOwedPref"; }
+
+// The writes of one store transaction land together. For a level's result (the transaction that
+// advances "levelNoPref"): a level advanced carries everything its result stored (its coins,
+// bricks, the crate's stars and box), and nothing of it is stored for a level that did not advance.
+void checkTransactions(const JournalState& journal, const Stored& stored, std::vector<Finding>& out, CheckCounts& n) {
+    std::map<int64_t, std::map<std::string, const RunWrite*>> groups;  // the last write of each target
+    std::map<int64_t, int64_t> lastSeq;
+    for (const RunWrite& w : journal.lastRun) {
+        if (w.transaction == 0) continue;
+        groups[w.transaction][w.target] = &w;
+        lastSeq[w.transaction] = std::max(lastSeq[w.transaction], w.seq);
+    }
+    for (const auto& [tx, writes] : groups) {
+        ++n.transactions;
+        std::map<std::string, Landed> status;
+        for (const auto& [target, w] : writes) {
+            // A write that left its target as it was tells nothing.
+            if (w->file ? std::optional<std::string>(w->text) == w->textBefore : w->value == w->before) continue;
+            std::vector<const RunWrite*> later;
+            for (const RunWrite& l : journal.lastRun)
+                if (l.seq > lastSeq[tx] && l.target == target && l.file == w->file) later.push_back(&l);
+            const Landed s = landed(*w, later, stored);
+            if (s != Landed::Unknown) status[target] = s;
+        }
+        if (status.empty()) continue;
+        const auto level = status.find("levelNoPref");
+        const bool isResult = level != status.end();
+        const std::string lead = isResult ? "levelNoPref" : status.begin()->first;
+        const Landed ref = isResult ? level->second : status.begin()->second;
+        const RunWrite& leadWrite = *writes.at(lead);
+        const std::string levelText = isResult ? show(leadWrite.before) + " -> " + show(leadWrite.value) : "";
+        for (const auto& [target, s] : status) {
+            if (s == ref) continue;
+            const RunWrite& w = *writes.at(target);
+            const std::string expected = w.file ? clip(w.text) : show(w.value);
+            const std::string found = w.file ? clip(stored.text(target).value_or("(absent)")) : show(storedValue(stored.prefs, target));
+            const std::string before = w.file ? clip(w.textBefore.value_or("(absent)")) : show(w.before);
+            if (!isResult) {
+                out.push_back({"transaction torn", target + " (with " + lead + ", transaction " + std::to_string(tx) + ")",
+                               s == Landed::No ? expected : before, found});
+            } else if (ref == Landed::Yes) {
+                out.push_back({isBox(target) ? "box lost" : "reward lost", target + " (level " + levelText + " stored without it)",
+                               expected, found});
+            } else {
+                out.push_back({"paid without its level", target + " (level " + levelText + " not stored)", before, found});
+            }
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<std::optional<int64_t>> lastShown(const fs::path& trace) {
@@ -112,6 +199,7 @@ std::vector<Finding> checkRestart(const JournalState& journal, const fs::path& d
     const eng::Prefs prefs(storeFile);
     checkKeys(journal, prefs, out, n);
     checkFiles(journal, dataFolder, out, n);
+    checkTransactions(journal, Stored(prefs, dataFolder), out, n);
     for (size_t i = 0; i < shown.size() && i < std::size(kShownAmounts); ++i) {
         if (!shown[i]) continue;
         ++n.shown;

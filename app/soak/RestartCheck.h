@@ -6,7 +6,11 @@
 //   temporary files of an atomic write are ignored);
 // - coins and bricks last shown (the labels' texts in the killed run's trace) are never above
 //   the stored ones, but for a spending stored a moment before its label followed;
-// - a grant made once per installation is delivered once.
+// - a grant made once per installation is delivered once;
+// - the writes of one store transaction are all there or none: a level advanced carries its
+//   result's reward (coins, bricks, the crate's stars and box), and no reward of a result is stored
+//   for a level that did not advance. A save kept in the store with its transaction, not written
+//   yet, counts as written (the next start writes it).
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -49,6 +53,7 @@ struct CheckCounts {
     int64_t keys = 0;
     int64_t files = 0;
     int64_t shown = 0;
+    int64_t transactions = 0;
 };
 
 // The last text shown by each label of kShownAmounts in a trace (JSON lines), as a number.

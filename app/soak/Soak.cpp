@@ -206,6 +206,7 @@ public:
             totals_.keysChecked += counts.keys;
             totals_.filesChecked += counts.files;
             totals_.shownChecked += counts.shown;
+            totals_.transactionsChecked += counts.transactions;
             for (const auto& f : findings) {
                 problems.push_back(describe(f));
                 totals_.lossesByKind.push_back(f.what);
@@ -253,6 +254,7 @@ void SoakTotals::add(const SoakTotals& o) {
     keysChecked += o.keysChecked;
     filesChecked += o.filesChecked;
     shownChecked += o.shownChecked;
+    transactionsChecked += o.transactionsChecked;
     intents += o.intents;
     failures += o.failures;
     lossesByKind.insert(lossesByKind.end(), o.lossesByKind.begin(), o.lossesByKind.end());
@@ -265,7 +267,8 @@ Json SoakTotals::toJson() const {
                 {"runs", runs},
                 {"restarts", restarts},
                 {"kills", {{"frame", kills[1]}, {"realtime", kills[2]}, {"write", kills[3]}}},
-                {"valuesChecked", {{"keys", keysChecked}, {"files", filesChecked}, {"shown", shownChecked}}},
+                {"valuesChecked",
+                 {{"keys", keysChecked}, {"files", filesChecked}, {"shown", shownChecked}, {"transactions", transactionsChecked}}},
                 {"writes", intents},
                 {"failedSessions", failures},
                 {"losses", losses}};

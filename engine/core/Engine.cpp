@@ -49,6 +49,11 @@ void Engine::setTimeScale(double scale) {
     time_.timeScale = std::clamp(scale, 0.0, Time::kMaxTimeScale);
 }
 
+void Engine::setPrefs(Prefs* prefs) {
+    prefs_ = prefs;
+    if (prefs_) prefs_->finishStagedFiles();
+}
+
 void Engine::step() { frame(config_.frameSeconds); }
 
 void Engine::stepSeconds(double realSeconds) {

@@ -160,9 +160,10 @@ public:
     }
 
     // The preferences store, the content and the folders, once the app or a test has set them.
-    // The engine does not own them.
+    // The engine does not own them. Taking the store finishes the saves a kill kept from their
+    // files after their transaction committed (Prefs::finishStagedFiles), before anything reads them.
     Prefs* prefs() const { return prefs_; }
-    void setPrefs(Prefs* prefs) { prefs_ = prefs; }
+    void setPrefs(Prefs* prefs);
     Content* content() const { return content_; }
     void setContent(Content* content) { content_ = content; }
     const Folders& folders() const { return folders_; }

@@ -10,6 +10,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/store/Files.h"
+#include "engine/store/Prefs.h"
 #include "engine/store/SaveTrouble.h"
 #include "engine/store/StoreObserver.h"
 
@@ -35,6 +36,8 @@ void failed(const fs::path& file, const std::string& why) {
 }  // namespace
 
 bool writeAtomic(const fs::path& file, const std::string& text) {
+    // A save written inside a store transaction is part of it: written once the transaction commits.
+    if (Prefs* store = Prefs::openTransaction(); store && store->stageFile(file, text)) return true;
     const std::string target = file.string();
     const DurableWrite w{.kind = DurableWrite::Kind::File, .target = target, .text = text};
     noteIntent(w);

@@ -30,7 +30,8 @@ void removeLeftoverTemporaries(const std::filesystem::path& folder);
 // The temporary file name an atomic write of `file` uses.
 std::filesystem::path temporaryFor(const std::filesystem::path& file, unsigned number);
 // Writes to a temporary file in the same folder, flushes it to disk, then renames it over the
-// target, so a crash leaves either the old file or the new one, never a torn one.
+// target, so a crash leaves either the old file or the new one, never a torn one. Inside a store
+// transaction the write joins it and happens at its commit (Prefs::transaction).
 bool writeAtomic(const std::filesystem::path& file, const std::string& text);
 // Appends `line` and a newline in one write, whole or not at all: a write cut short is taken back.
 // A line torn earlier (a kill in the middle) is ended first, so it never swallows the new one.

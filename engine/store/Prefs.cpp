@@ -225,6 +225,10 @@ bool Prefs::openChecked(std::string& problem, bool& unusable) {
         sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
         // FULL: in WAL mode each commit is synced before it returns, so it survives a power cut.
         exec("PRAGMA synchronous=FULL");
+        // Saves committed with a transaction, until they are written (PrefsStaged.cpp); a store that
+        // cannot take the table writes its saves at once.
+        sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS staged_files (path TEXT PRIMARY KEY, text BLOB NOT NULL)", nullptr,
+                     nullptr, nullptr);
         check(sqlite3_prepare_v2(db_, "SELECT type, ival, fval, sval FROM prefs WHERE key = ?1", -1, &select_, nullptr), db_,
               "another schema");
         check(sqlite3_prepare_v2(db_,
@@ -386,11 +390,11 @@ std::optional<Prefs::Row> Prefs::lookup(const std::string& key) const {
     return r;
 }
 
-DurableWrite Prefs::describe(const std::string& key, Type type, int64_t i, double f, const std::string& s) {
+DurableWrite Prefs::describe(const std::string& key, Type type, int64_t i, double f, const std::string& s) const {
     const DurableWrite::Kind kind = type == Type::Int     ? DurableWrite::Kind::SetInt
                                     : type == Type::Float ? DurableWrite::Kind::SetFloat
                                                           : DurableWrite::Kind::SetString;
-    return {.kind = kind, .target = key, .intValue = i, .floatValue = f, .text = s};
+    return {.kind = kind, .target = key, .intValue = i, .floatValue = f, .text = s, .transaction = transactionNo_};
 }
 
 int Prefs::upsert(const std::string& key, Type type, int64_t i, double f, const std::string& s) {
@@ -500,7 +504,7 @@ std::optional<Prefs::Type> Prefs::typeOf(const std::string& key) const {
 }
 
 void Prefs::deleteKey(const std::string& key) {
-    const DurableWrite w{.kind = DurableWrite::Kind::DeleteKey, .target = key};
+    const DurableWrite w{.kind = DurableWrite::Kind::DeleteKey, .target = key, .transaction = transactionNo_};
     noteIntent(w);
     sqlite3_reset(delete_);
     sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -518,7 +522,7 @@ void Prefs::deleteKey(const std::string& key) {
 }
 
 void Prefs::deleteAll() {
-    const DurableWrite w{.kind = DurableWrite::Kind::DeleteAll};
+    const DurableWrite w{.kind = DurableWrite::Kind::DeleteAll, .transaction = transactionNo_};
     noteIntent(w);
     step(WriteStep::BeforeCommit);
     const int rc = notSaving_ && !inMemory_ ? SQLITE_READONLY : sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr);
@@ -542,67 +546,7 @@ void Prefs::committed(const DurableWrite& w) {
         noteCommitted(w);
         return;
     }
-    heldCommits_.push_back({w.kind, std::string(w.target), w.intValue, w.floatValue, std::string(w.text)});
-}
-
-void Prefs::transaction(const std::function<void()>& writes) {
-    if (transactionDepth_ > 0) {
-        writes();
-        return;
-    }
-    // A store that cannot be written runs the writes one by one into memory.
-    const int begun = notSaving_ ? SQLITE_READONLY : sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (begun != SQLITE_OK) {
-        if (!notSaving_) notSaving(std::string("preferences store: a transaction failed (") + sqlite3_errstr(begun) + ")");
-        writes();
-        return;
-    }
-    transactionDepth_ = 1;
-    transactionFailed_ = false;
-    heldCommits_.clear();
-    try {
-        writes();
-    } catch (...) {
-        transactionDepth_ = 0;
-        heldCommits_.clear();
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
-    transactionDepth_ = 0;
-    noteStep(WriteStep::BeforeCommit);
-    char* err = nullptr;
-    // One write that failed fails them all: the store never keeps half a transaction.
-    const int rc = transactionFailed_ ? SQLITE_ABORT : sqlite3_exec(db_, "COMMIT", nullptr, nullptr, &err);
-    noteStep(WriteStep::AfterCommit);
-    std::vector<HeldCommit> held = std::move(heldCommits_);
-    heldCommits_.clear();
-    if (rc != SQLITE_OK) {
-        const std::string why = err ? err : sqlite3_errstr(rc);
-        sqlite3_free(err);
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);  // a failed commit may have rolled back already
-        // What the transaction wrote stays in memory, so play goes on with it.
-        for (const HeldCommit& h : held) {
-            switch (h.kind) {
-                case DurableWrite::Kind::SetInt:
-                    unsaved_[h.target] = Row{.type = Type::Int, .held = Row::Held::Int, .i = h.i};
-                    break;
-                case DurableWrite::Kind::SetFloat:
-                    unsaved_[h.target] = Row{.type = Type::Float, .held = Row::Held::Float, .f = h.f};
-                    break;
-                case DurableWrite::Kind::SetString:
-                    unsaved_[h.target] = Row{.type = Type::String, .held = Row::Held::Text, .s = h.text};
-                    break;
-                case DurableWrite::Kind::DeleteKey: unsaved_[h.target] = std::nullopt; break;
-                default: break;
-            }
-        }
-        if (!notSaving_)
-            notSaving("preferences store: a transaction of " + std::to_string(held.size()) + " writes failed (" + why + ")");
-        return;
-    }
-    countCommit();
-    for (const HeldCommit& h : held)
-        noteCommitted({.kind = h.kind, .target = h.target, .intValue = h.i, .floatValue = h.f, .text = h.text});
+    heldCommits_.push_back({w.kind, std::string(w.target), w.intValue, w.floatValue, std::string(w.text), w.transaction});
 }
 
 void Prefs::save() { sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr); }

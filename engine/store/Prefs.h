@@ -16,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/store/StoreObserver.h"
@@ -71,7 +72,22 @@ public:
     // Runs `writes` as one transaction: the sets and deletes inside it land together or not at all,
     // so a kill between two of them keeps neither. A throw rolls them back and is passed on; a
     // transaction inside another is part of the outer one.
+    // A save file written inside it (files::writeAtomic) is part of it too: its text is kept in the
+    // store with the rest and written to the file after the commit, so the file counts from the
+    // commit on; a start after a kill in between finishes the write (finishStagedFiles).
     void transaction(const std::function<void()>& writes);
+    // The store whose transaction is open now, if any (saves written meanwhile join it).
+    static Prefs* openTransaction();
+    // Writes every save file a committed transaction holds but a kill kept from its file, and
+    // forgets them; to be called once the store is open, before anything reads the saves. Gives
+    // how many it wrote.
+    int finishStagedFiles();
+    // Saves committed with a transaction and not written to their files yet: (path, text). A path
+    // inside the store's folder is kept relative to it.
+    std::vector<std::pair<std::string, std::string>> stagedFiles() const;
+    // Inside an open transaction: keeps `text` for `file` until the commit. False when it cannot
+    // (the save is then written at once).
+    bool stageFile(const std::filesystem::path& file, const std::string& text);
 
     std::vector<std::string> keys() const;
     const std::filesystem::path& file() const { return file_; }
@@ -86,7 +102,8 @@ private:
     void write(const std::string& key, Type type, int64_t i, double f, const std::string& s);
     // The one statement that stores a value; SQLITE_DONE when it did.
     int upsert(const std::string& key, Type type, int64_t i, double f, const std::string& s);
-    static DurableWrite describe(const std::string& key, Type type, int64_t i, double f, const std::string& s);
+    // The write as the observer is told of it, with the open transaction's number.
+    DurableWrite describe(const std::string& key, Type type, int64_t i, double f, const std::string& s) const;
     void exec(const char* sql);
     void close();
     // Opens `file_` and checks it; false with `problem` when it is damaged, with `unusable` when it
@@ -108,10 +125,18 @@ private:
         int64_t i;
         double f;
         std::string text;
+        int64_t transaction;
     };
+    // Writes the staged saves of the transaction just committed, then forgets them in the store.
+    void writeStagedFiles();
+    std::filesystem::path stagedPath(const std::string& stored) const;
+    static Prefs* openStore_;  // the store whose transaction is open (saves are written on one thread)
     int transactionDepth_ = 0;
     bool transactionFailed_ = false;
+    int64_t transactionNo_ = 0;      // the open transaction's number; 0 outside one
+    int64_t transactionsOpened_ = 0;
     std::vector<HeldCommit> heldCommits_;
+    std::vector<std::pair<std::string, std::string>> staged_;  // this transaction's saves: stored path, text
 
     bool notSaving_ = false;
     bool inMemory_ = false;

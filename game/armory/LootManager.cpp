@@ -3,6 +3,9 @@
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
+#include "engine/core/Engine.h"
+#include "engine/store/Prefs.h"
+#include "game/economy/PrefKeys.h"
 #include "game/economy/pluginScript.h"
 #include "game/run/IngameUI.h"
 
@@ -22,6 +25,9 @@ void LootManager::ContinueButton() {
     continued_ = true;
     IngameUI* ui = IngameUI::Instance.get();
     if (!ui) return;
+    // The box is taken: a later start offers no box again.
+    if (eng::Prefs* prefs = engine().prefs(); prefs && PrefKeys::lootBoxOwedPref.read(*prefs) != 0)
+        PrefKeys::lootBoxOwedPref.write(*prefs, 0);
     ui->skipAds = true;
     ui->LoadAds(true);
     if (pluginScript* pS = pluginScript::Instance.get()) pS->lootBoxContinueTapped(ui->levelNoPref);

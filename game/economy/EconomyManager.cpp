@@ -168,12 +168,13 @@ void EconomyManager::SetBricks(bool isBase) {
 }
 
 void EconomyManager::AddNormalReward() {
-    if (coinsCredited_) {
+    if (coinsPlain_ || coinsMultiplied_) {
         spdlog::warn("AddNormalReward: this level's coins were already paid");
         return;
     }
-    coinsCredited_ = true;
+    coinsPlain_ = true;
     if (!UI) return;
+    plainCoins_ = CurrentReward;
     UI->AddCash(static_cast<float>(CurrentReward));
     report(CurrentReward, UI->cashPref, "levelEnd rewards", "cash");
 }
@@ -182,45 +183,71 @@ void EconomyManager::SaveBrick() {
     if (!(metaM && metaM->isbaseEnabled)) return;
     storeBricks(brickNoPref);
     // Reported once, and not at all after a multiplied reward, which reported its own gain.
-    if (bricksCredited_) return;
-    bricksCredited_ = true;
+    if (bricksPlain_ || bricksMultiplied_) return;
+    bricksPlain_ = true;
+    plainBricks_ = pendingBricks_;
     pendingBricks_ = 0;
     report(CurrentBrickReward, brickNoPref, "levelEnd rewards", "bricks");
 }
 
+void EconomyManager::DropLevelBricks() {
+    brickNoPref = std::max(0, brickNoPref - pendingBricks_);
+    pendingBricks_ = 0;
+}
+
+// A claim pays and moves the level on in one transaction (IngameUI::StoreResult); the two seconds
+// before the next level only show it. A claim after the other meter's claim, which stored the
+// result with this reward paid plainly, raises the plain amount to the multiplied one.
 float EconomyManager::AddReward(float Val) {
-    if (coinsCredited_) {
+    if (coinsMultiplied_) {
         spdlog::warn("AddReward: this level's coins were already paid");
         return 0;
     }
     const std::optional<float> amount = multiplied(CurrentReward, Val, "AddReward");
     if (!amount || !UI) return 0;
-    coinsCredited_ = true;
+    coinsMultiplied_ = true;
     const int M = static_cast<int>(*amount);
-    const int total = economy::addCapped(UI->cashPref, M);
-    UI->SavePrefs(PrefKeys::cashPref.name, total);
+    int gain = M, total = UI->cashPref;
+    auto credit = [&] {
+        const int replaced = coinsPlain_ ? std::min(plainCoins_, UI->cashPref) : 0;
+        gain = std::max(M - replaced, 0);
+        total = economy::addCapped(UI->cashPref, gain);
+        UI->SavePrefs(PrefKeys::cashPref.name, total);
+    };
+    if (!UI->StoreResult(true, credit)) credit();
     callLater("MoveNextLevel", 2);
-    report(M, total, "DynamicRewardedBar", "cash");
+    report(gain, total, "DynamicRewardedBar", "cash");
     return *amount;
 }
 
+// The brick claim stores the level's coins too, plainly: the claim is the level's way on.
 float EconomyManager::AddBrickReward(float Val) {
-    if (bricksCredited_) {
+    if (bricksMultiplied_) {
         spdlog::warn("AddBrickReward: this level's bricks were already paid");
         return 0;
     }
     const int a = CurrentReward / 5;
     const std::optional<float> amount = multiplied(a, Val, "AddBrickReward");
     if (!amount) return 0;
-    bricksCredited_ = true;
+    bricksMultiplied_ = true;
     CurrentBrickReward = a;
-    const int base = std::max(0, brickNoPref - pendingBricks_);
     const int M = static_cast<int>(*amount);
-    brickNoPref = economy::addCapped(base, M);
-    pendingBricks_ = 0;
-    storeBricks(brickNoPref);
+    int gain = M;
+    auto credit = [&] {
+        const int replaced = bricksPlain_ ? plainBricks_ : pendingBricks_;
+        const int base = std::max(0, brickNoPref - replaced);
+        gain = bricksPlain_ ? std::max(M - replaced, 0) : M;
+        brickNoPref = economy::addCapped(base, bricksPlain_ ? std::max(M, replaced) : M);
+        pendingBricks_ = 0;
+        storeBricks(brickNoPref);
+    };
+    const bool stored = UI && UI->StoreResult(true, [&] {
+        credit();
+        AddNormalReward();
+    });
+    if (!stored) credit();
     callLater("MoveNextLevel", 2);
-    report(M, brickNoPref, "DynamicBrickRewardedBar", "bricks");
+    report(gain, brickNoPref, "DynamicBrickRewardedBar", "bricks");
     return *amount;
 }
 

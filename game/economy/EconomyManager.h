@@ -4,8 +4,9 @@
 // the track, the brick reward is a fifth of it, and the base boost adds its percentage.
 //
 // Coins and bricks are written to the store at the moment they are granted, and the mirrors
-// follow: obstacle coins at once; the run's reward once, plainly (AddNormalReward, SaveBrick) or
-// multiplied after a rewarded video (AddReward, AddBrickReward). Bursts only animate the display.
+// follow: obstacle coins at once; the run's reward once, with the level's advance in one store
+// transaction (IngameUI::StoreResult), plainly (AddNormalReward, SaveBrick) or multiplied after a
+// rewarded video (AddReward, AddBrickReward). Bursts only animate the display.
 // Effect pools are cycled with a cursor: take the entry, restart it at the position, advance.
 #include <vector>
 
@@ -71,6 +72,8 @@ public:
     void SetBricks(bool isBase);
     void AddNormalReward();
     void SaveBrick();
+    // This level's end-zone bricks, not stored yet, are forgone (a failed level skipped by video).
+    void DropLevelBricks();
     float AddReward(float Val);
     float AddBrickReward(float Val);
     void MoveNextLevel();
@@ -95,7 +98,9 @@ private:
     void report(int amount, int balance, const char* source, const char* currency);
     int liveMissiles() const;
 
-    int pendingBricks_ = 0;      // this level's bricks in brickNoPref, not stored yet
-    bool coinsCredited_ = false;  // this level's coin reward was paid
-    bool bricksCredited_ = false; // this level's brick reward was paid
+    int pendingBricks_ = 0;  // this level's bricks in brickNoPref, not stored yet
+    // This level's rewards: paid plainly (and how much), or multiplied by a claim.
+    bool coinsPlain_ = false, coinsMultiplied_ = false;
+    bool bricksPlain_ = false, bricksMultiplied_ = false;
+    int plainCoins_ = 0, plainBricks_ = 0;
 };

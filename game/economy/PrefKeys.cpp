@@ -18,6 +18,7 @@ constexpr std::array kAll{
     &levelNoPref, &levelprogressNo, &levelwinEventPref, &levelfailEventPref, &rocketLevelNoPref, &randomNoPref,
     &attackLevelPref, &attackrandomNoPref, &planeUpgradedPref, &ltAttackTimes, &jackpotBossNopref,
     &jackpotbossHealthMultiPref, &HighscoreBoardNoPref, &bossRandomLevelNoPref, &boosFight, &normalFight,
+    &lootBoxOwedPref,
     &cashPref, &brickNoPref, &boostNoPref, &baseUnlockedcheckPref, &baseLevelNopref, &playerBaseNoPref,
     &PlayerBasePartNoPref, &PlayerBaseHealthPref, &prevBaseHealthpref, &calculateBrickEconomyPref, &brickValPref,
     &shieldNoPref, &attackedBaseNoPref, &RepairBrickNoPref, &isBaseDangerpref, &BaseAttackLeftNoPref,

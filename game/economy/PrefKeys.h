@@ -74,6 +74,9 @@ inline constexpr Key HighscoreBoardNoPref{.name = "HighscoreBoardNoPref", .defau
 inline constexpr Key bossRandomLevelNoPref{.name = "bossRandomLevelNoPref", .defaultInt = -1, .min = -1};
 inline constexpr Key boosFight = flag("boosFight");
 inline constexpr Key normalFight = flag("normalFight");
+// 1 from the result that filled the loot crate (its box stored with the level's advance) until the
+// player leaves the loot screen; a start that finds it set offers the box again.
+inline constexpr Key lootBoxOwedPref = flag("lootBoxOwedPref");
 
 // Currencies and home base.
 inline constexpr Key cashPref = count("cashPref");

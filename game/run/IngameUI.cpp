@@ -134,6 +134,12 @@ void IngameUI::start() {
         jackPotBossName = eP->bossNameFor(PrefKeys::jackpotBossNopref.read(*prefs));
     }
     if (openShop) OpenShopMethod();
+    // A box stored with the last result but not taken (a kill came first) is offered now.
+    if (eng::Prefs* prefs = engine().prefs(); prefs && PrefKeys::lootBoxOwedPref.read(*prefs) == 1 &&
+                                              engine().findComponent<LootManager>(true)) {
+        openLootCrate = true;
+        OpenLootBox();
+    }
     if (levelNoPref == 2 && planeUpgradedPref == 0) {
         planeUpgradedPref = 1;
         if (eng::Prefs* prefs = engine().prefs()) PrefKeys::planeUpgradedPref.write(*prefs, 1);
@@ -639,6 +645,7 @@ void IngameUI::TurnOffHealthContainer() {
 }
 
 void IngameUI::showCash(bool shake) {
+    if (holdCashText_) return;
     if (cashText) cashText->setText(std::to_string(shownCash));
     if (shake && cashUIObj) cashUIObj->setTrigger("shake");
 }
@@ -688,8 +695,10 @@ void IngameUI::creditCash(int coins) {
     if (eng::Prefs* prefs = engine().prefs()) PrefKeys::cashPref.write(*prefs, cashPref);
 }
 
+// The jackpot is part of the level's result: paid with its advance (StoreResult), so a kill
+// before that can never pay the beaten boss again on the replay.
 void IngameUI::JackpotBossReward() {
-    creditCash(kJackpotCoins);
+    if (!resultStored_) jackpotOwed_ = kJackpotCoins;
     startRoutine(JackpotSequence());
 }
 
@@ -707,7 +716,7 @@ eng::Routine IngameUI::JackpotSequence() {
     if (pluginScript* pS = pluginScript::Instance.get())
         // Source, currency and shop item in the order every other report uses, so the
         // publisher's table reads it as a gain of cash from the boss.
-        pS->MoneyTransaction(false, kJackpotCoins, cashPref, "Boss Kill Reward", "cash", "cash");
+        pS->MoneyTransaction(false, kJackpotCoins, economy::addCapped(cashPref, jackpotOwed_), "Boss Kill Reward", "cash", "cash");
     co_await eng::waitSeconds(1.5);
     if (gM && gM->ChestObj) gM->ChestObj->setActive(false);
     co_await eng::waitSeconds(1.5);
@@ -756,34 +765,64 @@ void IngameUI::SkipLevel(bool success) {
     SkipNextLevel();
 }
 
-// Every way on from a won level: the flags cleared, the level counter and the progress strip
-// advanced outside an attack run, the layout counter outside the boss stage; then the pay (the
-// plain reward only when it was not multiplied) and the next scene.
+// Every way on from a result goes through here once: a won level pays (plainly, or what a claim
+// already stored), a failed one skipped by video pays nothing; then the next scene.
 void IngameUI::leaveLevel(bool payReward) {
     if (leaving_) return;
     leaving_ = true;
+    const bool attackRun = gM && gM->isAttackGame;
+    if (payReward) StoreResult(true, [this, attackRun] {
+        if (eM && !attackRun) eM->AddNormalReward();
+    });
+    else StoreResult(false, {});
+    openLootBoxOrLoad(payReward);
+}
+
+// The store half of a result, once, as one transaction: the won and failed marks cleared, the
+// level and the progress strip advanced outside an attack run, the layout counter outside the
+// boss stage, what the exit pays, the jackpot and the bricks of a won level, the loot record with
+// the crate's stars and, when it filled, its box. A kill leaves the level before its result with
+// nothing of it paid, or the level after with all of it.
+bool IngameUI::StoreResult(bool won, const std::function<void()>& pay) {
+    if (resultStored_) return false;
+    resultStored_ = true;
     isLevelFail = isLevelWin = false;
     const bool attackRun = gM && gM->isAttackGame;
     const bool bossStage = gM && gM->isBaseLevel;
-    if (eng::Prefs* prefs = engine().prefs()) {
-        PrefKeys::levelfailEventPref.write(*prefs, 0);
-        PrefKeys::levelwinEventPref.write(*prefs, 0);
-        if (!attackRun) PrefKeys::levelNoPref.write(*prefs, levelNoPref + 1);
-    }
-    if (!attackRun && lP) lP->SaveLevel();
-    if (!bossStage && rM) rM->SaveParts();
-    if (bossStage)
-        if (basemanager* bosses = engine().findComponent<basemanager>()) bosses->StartLoopBoss();
-    if (attackRun) {
-        if (metaM) metaM->SaveShield();
-    } else if (payReward && eM) {
-        eM->AddNormalReward();
-    }
-    if (eM && (payReward || !attackRun)) eM->SaveBrick();
-    // A full crate's record is saved once its box is granted (OpenLootBox), so a close in
-    // between never loses the box.
-    if (levelNoPref > 1 && armorySave && !openLootCrate) armorySave->SaveLootData();
-    openLootBoxOrLoad(payReward);
+    eng::Prefs* prefs = engine().prefs();
+    auto writes = [&] {
+        if (prefs) {
+            PrefKeys::levelfailEventPref.write(*prefs, 0);
+            PrefKeys::levelwinEventPref.write(*prefs, 0);
+            if (!attackRun) PrefKeys::levelNoPref.write(*prefs, levelNoPref + 1);
+        }
+        if (!attackRun && lP) lP->SaveLevel();
+        if (!bossStage && rM) rM->SaveParts();
+        if (bossStage)
+            if (basemanager* bosses = engine().findComponent<basemanager>()) bosses->StartLoopBoss();
+        if (attackRun && metaM) metaM->SaveShield();
+        if (pay) pay();
+        if (won && jackpotOwed_ > 0) {
+            creditCash(jackpotOwed_);
+            jackpotOwed_ = 0;
+        }
+        if (eM) {
+            if (won) eM->SaveBrick();
+            else eM->DropLevelBricks();  // a failed level skipped by video earns nothing from its end zone
+        }
+        if (levelNoPref > 1 && armorySave) {
+            armorySave->SaveLootData();  // joins the transaction: written at its commit
+            if (openLootCrate && prefs) PrefKeys::lootBoxOwedPref.write(*prefs, 1);
+        }
+    };
+    // The cash shown follows the store: the label waits for the commit.
+    const int shownBefore = shownCash;
+    holdCashText_ = true;
+    if (prefs) prefs->transaction(writes);
+    else writes();
+    holdCashText_ = false;
+    showCash(shownCash != shownBefore);
+    return true;
 }
 
 void IngameUI::openLootBoxOrLoad(bool fromWin) {
@@ -832,9 +871,10 @@ void IngameUI::LoadNewLevel() {
     engine().scenes().loadAsync(index);
 }
 
+// The box was stored with the level's result ("lootBoxOwedPref"); the loot screen forgets the
+// mark once the player leaves it, so a kill before that offers it again at the next start.
 void IngameUI::OpenLootBox() {
     if (LootManager* loot = engine().findComponent<LootManager>(true)) loot->SetLoot();
-    if (armorySave && openLootCrate) armorySave->SaveLootData();
     if (pluginScript* pS = pluginScript::Instance.get()) pS->lootBoxAppeared(levelNoPref);
 }
 
@@ -850,6 +890,8 @@ bool IngameUI::writeState(nlohmann::ordered_json& out) const {
     ENG_STATE(out, openLootCrate);
     ENG_STATE(out, skipAds);
     out["exitTaken"] = exitTaken_;
+    out["resultStored"] = resultStored_;
+    out["jackpotOwed"] = jackpotOwed_;
     out["countdown"] = countdownText && continuePanel && continuePanel->activeInHierarchy() ? countdownText->text() : "";
     out["trialPanel"] = ChaoJiDaoDan && ChaoJiDaoDan->activeSelf();
     ENG_STATE(out, planeUpgradedPref);

@@ -9,6 +9,7 @@
 // first exit from a result panel (next level, skip, replay, a claimed multiplied reward) wins, so
 // nothing is paid or advanced twice; then progress is written and the next scene loads (the boss
 // stage when the five-step counter stands at 4).
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -138,6 +139,10 @@ public:
     void FillCrate();
     // A claimed multiplied reward takes the screen's one exit; false when another exit came first.
     bool TakeExit();
+    // Stores the result with what `pay` writes, in one store transaction (see the .cpp); false,
+    // writing nothing, when it was stored already. `won`: the level's jackpot and bricks are paid.
+    bool StoreResult(bool won, const std::function<void()>& pay);
+    bool resultStored() const { return resultStored_; }
 
     void WinMethod();
     void EnableWinPanel();
@@ -198,6 +203,9 @@ private:
     bool exitTaken_ = false;  // a result panel's exit was pressed
     bool exitByClaim_ = false;  // ... and it was a claimed multiplied reward (both meters may claim)
     bool leaving_ = false;  // the next scene is on its way
+    bool resultStored_ = false;  // the level's result is in the store
+    int jackpotOwed_ = 0;  // the beaten boss's jackpot, paid with the result
+    bool holdCashText_ = false;  // the result's transaction is open: the label shows it once committed
     void creditCash(int coins);
     eng::Routine JackpotSequence();
     bool isEnd_ = false;

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "common/SimRun.h"
 #include "engine/store/Prefs.h"
@@ -44,11 +46,13 @@ TEST(EconomyScenario, AVideoThatPlaysMultipliesTheRewardAndTheNextLevelAgrees) {
     EXPECT_EQ(out["prefs"]["brickNoPref"], 410);
     EXPECT_EQ(out["state"]["IngameUI"]["cashPref"], 1250);
     EXPECT_EQ(out["state"]["EconomyManager"]["brickNoPref"], 410);
-    // The gains were reported once each, with the multiplied amounts.
-    std::vector<std::string> sources;
+    // Each gain reported once: the coin claim stored the level's result with its 80 bricks paid
+    // plainly, and the brick claim raised them to 400.
+    std::vector<std::pair<std::string, int>> gains;
     for (const auto& line : analyticsLines(dir / "data"))
-        if (line.value("event", "") == "MoneyTransaction") sources.push_back(line["params"]["source"]);
-    EXPECT_EQ(sources, (std::vector<std::string>{"DynamicRewardedBar", "DynamicBrickRewardedBar"}));
+        if (line.value("event", "") == "MoneyTransaction") gains.emplace_back(line["params"]["source"], line["params"]["amount"]);
+    EXPECT_EQ(gains, (std::vector<std::pair<std::string, int>>{
+                         {"levelEnd rewards", 80}, {"DynamicRewardedBar", 1200}, {"DynamicBrickRewardedBar", 320}}));
 }
 
 TEST(EconomyScenario, AVideoThatFailsPaysNothingAndTheWinPanelPaysThePlainReward) {

@@ -31,8 +31,8 @@ TEST(EndZoneScenario, WinFailAndJackpotEndAsTheirScenariosSay) {
         {"end-zone-win.json", "winPanel", 0, {{"HighscoreBoardNoPref", 1}}},
         // Arriving without a star fails, and no building counts.
         {"end-zone-fail.json", "failPanel", -1, {{"HighscoreBoardNoPref", nullptr}}},
-        // Breaking the boss credits the jackpot at once.
-        {"end-zone-jackpot.json", nullptr, -1, {{"cashPref", 2000}, {"jackpotBossNopref", 1}}},
+        // Breaking the boss owes the jackpot; the continue stores it with the level's 100 and its advance.
+        {"end-zone-jackpot.json", nullptr, -1, {{"cashPref", 2100}, {"levelNoPref", 1}, {"jackpotBossNopref", 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -1,7 +1,9 @@
 // The restart check on hand-made folders: what a kill may leave (a committed value, a pending
 // one, a leftover temporary file, a spending shown a moment late) passes; an older value, a torn
-// save, coins shown but not stored and a once-only grant delivered twice are caught.
+// save, coins shown but not stored, a once-only grant delivered twice and a result stored in part
+// are caught.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 
@@ -21,6 +23,7 @@ struct Case {
     std::vector<std::pair<std::string, std::string>> files;
     std::optional<int64_t> shownCoins;
     std::vector<std::string> expected;  // the findings' "what", in order
+    std::vector<std::pair<std::string, std::string>> staged = {};  // saves the store keeps for their files
 };
 
 const std::string kStart = R"({"event":"start"})";
@@ -32,6 +35,26 @@ std::string file(const char* event, int seq, const char* name, const std::string
     return std::string(R"({"event":")") + event + R"(","seq":)" + std::to_string(seq) + R"(,"kind":"file","file":")" +
            name + R"(","text":)" + nlohmann::json(text).dump() + "}";
 }
+
+// A write of store transaction `tx`.
+std::string inTx(std::string line, int tx) { return line.insert(line.size() - 1, ",\"tx\":" + std::to_string(tx)); }
+
+// A result of level 3 paying 400 coins and box 11, as one transaction, after the level's start.
+std::vector<std::string> result(bool committed) {
+    std::vector<std::string> j = {kStart, pref("intent", 1, "levelNoPref", 3), pref("committed", 1, "levelNoPref", 3),
+                                  pref("intent", 2, "cashPref", 100), pref("committed", 2, "cashPref", 100),
+                                  file("intent", 3, "LootSave.json", R"({"StarsLevel":10})"),
+                                  file("committed", 3, "LootSave.json", R"({"StarsLevel":10})"), kStart,
+                                  inTx(pref("intent", 1, "levelNoPref", 4), 1), inTx(pref("intent", 2, "cashPref", 500), 1),
+                                  inTx(file("intent", 3, "LootSave.json", R"({"StarsLevel":11})"), 1)};
+    if (committed) {
+        j.push_back(inTx(pref("committed", 1, "levelNoPref", 4), 1));
+        j.push_back(inTx(pref("committed", 2, "cashPref", 500), 1));
+    }
+    return j;
+}
+const std::string kOldLoot = R"({"StarsLevel":10})";
+const std::string kNewLoot = R"({"StarsLevel":11})";
 
 const std::string kSave = R"({"currentRocketNo":1})";
 const std::string kNewSave = R"({"currentRocketNo":2})";
@@ -74,6 +97,18 @@ TEST(RestartCheck, TellsWhatAKillMayLeaveFromWhatItMustNot) {
          {kStart, pref("intent", 1, "baseUnlockedcheckPref", 1), pref("committed", 1, "baseUnlockedcheckPref", 1), kStart,
           pref("intent", 1, "baseUnlockedcheckPref", 1), pref("committed", 1, "baseUnlockedcheckPref", 1)},
          {{"baseUnlockedcheckPref", 1}}, {}, std::nullopt, {"delivered twice"}},
+        {"a result killed before its commit", result(false), {{"levelNoPref", 3}, {"cashPref", 100}},
+         {{"LootSave.json", kOldLoot}}, std::nullopt, {}},
+        {"a result committed, its loot save kept in the store for the next start", result(true),
+         {{"levelNoPref", 4}, {"cashPref", 500}}, {{"LootSave.json", kOldLoot}}, std::nullopt, {}, {{"LootSave.json", kNewLoot}}},
+        {"a result committed and its save written", result(true), {{"levelNoPref", 4}, {"cashPref", 500}},
+         {{"LootSave.json", kNewLoot}}, std::nullopt, {}},
+        {"a level advanced without its coins", result(false), {{"levelNoPref", 4}, {"cashPref", 100}},
+         {{"LootSave.json", kNewLoot}}, std::nullopt, {"reward lost"}},
+        {"a level advanced without its box", result(true), {{"levelNoPref", 4}, {"cashPref", 500}},
+         {{"LootSave.json", kOldLoot}}, std::nullopt, {"box lost"}},
+        {"coins stored for a level that did not advance", result(false), {{"levelNoPref", 3}, {"cashPref", 500}},
+         {{"LootSave.json", kOldLoot}}, std::nullopt, {"paid without its level"}},
         {"a torn last journal line is skipped",
          {kStart, pref("intent", 1, "cashPref", 150), pref("committed", 1, "cashPref", 150), R"({"event":"inte)"},
          {{"cashPref", 150}}, {}, 150, {}},
@@ -89,6 +124,14 @@ TEST(RestartCheck, TellsWhatAKillMayLeaveFromWhatItMustNot) {
         {
             eng::Prefs prefs(dir / "data/prefs.db");
             for (const auto& [key, value] : c.stored) prefs.setInt(key, value);
+        }
+        if (!c.staged.empty()) {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open((dir / "data/prefs.db").string().c_str(), &db), SQLITE_OK);
+            for (const auto& [name, text] : c.staged)
+                sqlite3_exec(db, ("INSERT INTO staged_files (path, text) VALUES ('" + name + "', '" + text + "')").c_str(),
+                             nullptr, nullptr, nullptr);
+            sqlite3_close(db);
         }
         for (const auto& [name, text] : c.files) std::ofstream(dir / "data" / name) << text;
         std::vector<std::optional<int64_t>> shown(std::size(soak::kShownAmounts));

@@ -87,4 +87,17 @@ TEST(Soak, ThePlantedFaultsAreCaughtAndAReplayReproducesOne) {
                                      dir);
     EXPECT_EQ(twice.status, 1) << twice.err;
     EXPECT_NE(twice.err.find("delivered twice: starting bricks"), std::string::npos) << twice.err;
+
+    // A level's result committed write by write: a kill in between stores the level without its
+    // reward or the reward without its level; the sound runner passes the same sessions.
+    const std::string result = fixture(dir, R"({"wait": 0.5}, {"call": "EconomyManager.SetReward", "arg": 100000},
+        {"call": "IngameUI.Win", "arg": 0}, {"wait": 0.3}, {"click": "NextLevel"},
+        {"until": "IngameUI.isEnd == false", "timeout": 20})");
+    const std::string resultArgs = "--seed 1 --sessions 2 --restarts 6 --kills write --autopilot-levels 0 --scenarios " + result;
+    const SoakResult split = runSoak(resultArgs + " --sim " + faultySim("split-result"), dir);
+    EXPECT_EQ(split.status, 1) << split.err;
+    EXPECT_TRUE(split.err.find("reward lost: ") != std::string::npos ||
+                split.err.find("paid without its level: ") != std::string::npos)
+        << split.err;
+    EXPECT_EQ(runSoak(resultArgs, dir).status, 0);
 }

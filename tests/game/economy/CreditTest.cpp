@@ -75,14 +75,16 @@ TEST(Credit, AMultipliedRewardIsStoredWhenGrantedAndTheNextLevelFollows) {
     EXPECT_EQ(level.eM->shownBricks, 130);
     EXPECT_EQ(level.eM->AddReward(3), 0);  // once per level
 
-    // Two seconds later the game moves on without a plain reward, and the next level loads.
+    // The coin claim stored the level's advance with the bricks paid plainly; the brick claim then
+    // raised them. Two seconds later the next level loads, with nothing paid again.
+    EXPECT_EQ(level.prefs().getInt("levelNoPref", 0), 7);
     level.engine.runFor(2.5);
     level.found();
     EXPECT_EQ(level.prefs().getInt("levelNoPref", 0), 7);
     expectMirrors(level, 1250, 210);
     EXPECT_EQ(transactions(level, "DynamicRewardedBar", "cash"), 1);
     EXPECT_EQ(transactions(level, "DynamicBrickRewardedBar", "bricks"), 1);
-    EXPECT_EQ(transactions(level, "levelEnd rewards", "bricks"), 0);
+    EXPECT_EQ(transactions(level, "levelEnd rewards", "bricks"), 1);
     EXPECT_EQ(transactions(level, "levelEnd rewards", "cash"), 0);
 }
 

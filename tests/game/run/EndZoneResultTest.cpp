@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,11 @@ TEST(EndZoneResult, TheLandingThatEndsTheRunWinsAfterItsDelay) {
         const double at = w.engine.time().time;
         if (c.broken) target.DestroyParts(target.transform().position(), true, true);
         else target.CheckWin(true);
-        EXPECT_EQ(w.UI->cashPref - cash, c.boss && c.broken ? 2000 : 0) << c.name;
+        // The jackpot is owed until the level's result is stored.
+        nlohmann::ordered_json ui;
+        w.UI->writeState(ui);
+        EXPECT_EQ(ui["jackpotOwed"], c.boss && c.broken ? 2000 : 0) << c.name;
+        EXPECT_EQ(w.UI->cashPref, cash) << c.name;
         EXPECT_EQ(w.prefs.getInt("cashPref", 0), w.UI->cashPref) << c.name;
         ASSERT_TRUE(w.until([&] { return w.UI->shownPanel() == "winPanel"; }, 8)) << c.name;
         EXPECT_NEAR(w.engine.time().time - at, c.seconds, 0.02) << c.name;

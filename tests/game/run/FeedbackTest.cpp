@@ -7,6 +7,7 @@
 #include "engine/present/Recorder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/economy/EconomyManager.h"
 #include "game/economy/shopmanager.h"
 #include "game/run/ParticleControlScript.h"
 #include "game/run/VibrationManager.h"
@@ -65,27 +66,21 @@ TEST(Feedback, SwitchingHapticsOnWritesZero) {
     EXPECT_EQ(taps(r, mark, "success"), 1u);
 }
 
-// The jackpot: 2000 coins are in the store and the mirror at once; 3.6 s later 40 coins fly, each
-// raising the shown cash by 50, a medium tap every second coin, until store, mirror and display agree.
-TEST(Feedback, TheJackpotBurstShowsCoinsAlreadyCredited) {
+// The jackpot belongs to the level's result: nothing is stored when the boss breaks, and its
+// burst 3.6 s later moves no shown coin past the stored ones; the continue stores the 2000 with
+// the level's advance and its reward.
+TEST(Feedback, TheJackpotIsPaidWithTheLevelsResult) {
     EndZoneWorld w([](EndZoneWorld& w) { w.prefs.setInt("cashPref", 100); });
     IngameUI& UI = *w.UI;
     const size_t mark = w.recorder().mark();
     UI.JackpotBossReward();
-    EXPECT_EQ(w.prefs.getInt("cashPref", 0), 2100);
-    EXPECT_EQ(UI.cashPref, 2100);
+    EXPECT_EQ(w.prefs.getInt("cashPref", 0), 100);
+    EXPECT_EQ(UI.cashPref, 100);
+    ASSERT_TRUE(w.until([&] { return UI.sM->shopPS->running() == 1; }, 8));
+    ASSERT_TRUE(w.until([&] { return UI.sM->shopPS->running() == 0; }, 8));
     EXPECT_EQ(UI.shownCash, 100);
-    ASSERT_TRUE(w.until([&] { return UI.shownCash == 2100 && UI.sM->shopPS->running() == 0; }, 8));
-    // Every coin of the burst covers its way in the same time, so they arrive together.
-    std::vector<std::string> shown;
-    for (const auto& e : w.recorder().since(mark))
-        if (e.kind == "ui.text" && e.object == "cashText") shown.push_back(e.args.value("text", ""));
-    std::vector<std::string> expected;
-    for (int coin = 1; coin <= 40; ++coin) expected.push_back(std::to_string(100 + 50 * coin));
-    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(UI.cashText->text(), "100");
     EXPECT_EQ(taps(w.recorder(), mark, "medium"), 20u);
-    EXPECT_EQ(w.prefs.getInt("cashPref", 0), 2100);
-    EXPECT_EQ(UI.cashText->text(), "2100");
     EXPECT_EQ(w.recorder().count("sound.play", "cash"), 1u);
     const auto reports = w.recorder().ofKind("analytics");
     const auto jackpot = std::find_if(reports.begin(), reports.end(),
@@ -97,14 +92,23 @@ TEST(Feedback, TheJackpotBurstShowsCoinsAlreadyCredited) {
     EXPECT_EQ(report["source"], "Boss Kill Reward");
     EXPECT_EQ(report["currency"], "cash");
     EXPECT_EQ(report["shopItem"], "cash");
+
+    UI.eM->CurrentReward = 150;
+    UI.NextLevel();
+    EXPECT_EQ(w.prefs.getInt("cashPref", 0), 100 + 2000 + 150);
+    EXPECT_EQ(w.prefs.getInt("levelNoPref", 0), 1);
+    EXPECT_EQ(UI.cashPref, 2250);
 }
 
-// Leaving the level in the middle of the burst loses nothing: the next scene reads the store.
+// Leaving the level in the middle of a burst loses nothing: the next scene reads the store.
 TEST(Feedback, ABurstCutShortByASceneLoadLosesNothing) {
     EndZoneWorld w;
-    w.UI->JackpotBossReward();
-    w.engine.runFor(3.8);
-    ASSERT_EQ(w.UI->sM->shopPS->running(), 1);
+    w.UI->SavePrefs("cashPref", 2000);  // credited; the burst only shows it
+    ParticleControlScript& ps = *w.UI->sM->shopPS;
+    ps.coinsCount = 40;
+    ps.PlayControlledParticles({540, 960, 0}, w.UI->cashText->object().getComponent<eng::RectTransform>(), 2000, false, false);
+    w.engine.runFor(0.2);
+    ASSERT_EQ(ps.running(), 1);
     ASSERT_LT(w.UI->shownCash, 2000);
     w.engine.scenes().load(SceneIndex::kLevel);
     w.engine.step();

@@ -202,7 +202,7 @@ moneymeter* wonWithBrickMeter(ResultsWorld& w, int reward) {
 }
 
 // A claimed brick meter credits its bricks at once; their burst flies into the brick counter and
-// only catches its display up, leaving the coins alone.
+// only catches its display up. The claim is the level's way on, so its coins are paid plainly.
 TEST(Results, TheBrickClaimBurstsIntoTheBrickCounter) {
     ResultsWorld w([](eng::Prefs& p) {
         p.setInt("levelNoPref", 7);
@@ -230,8 +230,9 @@ TEST(Results, TheBrickClaimBurstsIntoTheBrickCounter) {
     w.seconds(0.7);  // the burst is over; the level moves on 2 s after the claim
     EXPECT_EQ(w.eM->shownBricks, 100);
     EXPECT_EQ(w.eM->brickUINoText->text(), " 100");
-    EXPECT_EQ(w.ui->shownCash, 100);
-    EXPECT_EQ(w.pref("cashPref"), 100);
+    EXPECT_EQ(w.ui->shownCash, 250);
+    EXPECT_EQ(w.pref("cashPref"), 250);
+    EXPECT_EQ(w.pref("levelNoPref"), 8);
 }
 
 // The brick meter's label is what its claim pays: a whole fifth of 208 coins is 41 bricks, so the
