@@ -93,11 +93,15 @@ JournalState readJournal(const std::filesystem::path& file) {
                 if (w.file) {
                     w.target = line.value("file", "");
                     w.text = line.value("text", "");
-                    w.textBefore = st.files[w.target].committed;
+                    const FileHistory& h = st.files[w.target];
+                    w.textBefore.push_back(h.committed);
+                    for (const auto& p : h.pending) w.textBefore.emplace_back(p);
                 } else {
                     w.target = line.value("key", "");
                     w.value = valueOf(line);
-                    w.before = st.keys[w.target].committed;
+                    const KeyHistory& h = st.keys[w.target];
+                    w.before.push_back(h.committed);
+                    w.before.insert(w.before.end(), h.pending.begin(), h.pending.end());
                 }
                 st.lastRun.push_back(std::move(w));
             }

@@ -47,11 +47,13 @@ struct RunWrite {
     int64_t seq = 0;
     int64_t transaction = 0;  // nonzero: the writes of one store transaction, which land together
     bool file = false;
-    std::string target;  // the key, or the save's name inside the data folder
-    MaybeValue value;    // a key's new value (absent: deleted)
-    MaybeValue before;   // its committed value when the write was asked
-    std::string text;    // a save's new text
-    std::optional<std::string> textBefore;
+    std::string target{};  // the key, or the save's name inside the data folder
+    MaybeValue value{};    // a key's new value (absent: deleted)
+    // What the target may have held when the write was asked: its committed value, or one still
+    // pending from a killed run (stored by a commit whose journal line the kill cut).
+    std::vector<MaybeValue> before{};
+    std::string text{};    // a save's new text
+    std::vector<std::optional<std::string>> textBefore{};
 };
 
 struct JournalState {

@@ -99,19 +99,39 @@ struct Stored {
     }
 };
 
+template <class T>
+bool among(const T& v, const std::vector<T>& list) {
+    return std::find(list.begin(), list.end(), v) != list.end();
+}
+
+// A write that may have left its target as it was tells nothing.
+bool telling(const RunWrite& w) {
+    return w.file ? !among(std::optional<std::string>(w.text), w.textBefore) : !among(w.value, w.before);
+}
+
 Landed landed(const RunWrite& w, const std::vector<const RunWrite*>& later, const Stored& stored) {
     if (w.file) {
         const auto text = stored.text(w.target);
         if (text && *text == w.text) return Landed::Yes;
         for (const RunWrite* l : later)
             if (text && *text == l->text) return Landed::Yes;
-        return text == w.textBefore ? Landed::No : Landed::Unknown;
+        return among(text, w.textBefore) ? Landed::No : Landed::Unknown;
     }
     const MaybeValue v = storedValue(stored.prefs, w.target);
     if (v == w.value) return Landed::Yes;
     for (const RunWrite* l : later)
         if (v == l->value) return Landed::Yes;
-    return v == w.before ? Landed::No : Landed::Unknown;
+    return among(v, w.before) ? Landed::No : Landed::Unknown;
+}
+
+std::string showBefore(const RunWrite& w) {
+    std::string out;
+    if (w.file) {
+        for (const auto& t : w.textBefore) out += (out.empty() ? "" : " or ") + (t ? clip(*t) : std::string("(absent)"));
+    } else {
+        for (const auto& v : w.before) out += (out.empty() ? "" : " or ") + show(v);
+    }
+    return out;
 }
 
 bool isBox(const std::string& target) { return target == "LootSave.json" || target == "lootBoxOwedPref"; }
@@ -131,8 +151,7 @@ void checkTransactions(const JournalState& journal, const Stored& stored, std::v
         ++n.transactions;
         std::map<std::string, Landed> status;
         for (const auto& [target, w] : writes) {
-            // A write that left its target as it was tells nothing.
-            if (w->file ? std::optional<std::string>(w->text) == w->textBefore : w->value == w->before) continue;
+            if (!telling(*w)) continue;
             std::vector<const RunWrite*> later;
             for (const RunWrite& l : journal.lastRun)
                 if (l.seq > lastSeq[tx] && l.target == target && l.file == w->file) later.push_back(&l);
@@ -145,13 +164,13 @@ void checkTransactions(const JournalState& journal, const Stored& stored, std::v
         const std::string lead = isResult ? "levelNoPref" : status.begin()->first;
         const Landed ref = isResult ? level->second : status.begin()->second;
         const RunWrite& leadWrite = *writes.at(lead);
-        const std::string levelText = isResult ? show(leadWrite.before) + " -> " + show(leadWrite.value) : "";
+        const std::string levelText = isResult ? showBefore(leadWrite) + " -> " + show(leadWrite.value) : "";
         for (const auto& [target, s] : status) {
             if (s == ref) continue;
             const RunWrite& w = *writes.at(target);
             const std::string expected = w.file ? clip(w.text) : show(w.value);
             const std::string found = w.file ? clip(stored.text(target).value_or("(absent)")) : show(storedValue(stored.prefs, target));
-            const std::string before = w.file ? clip(w.textBefore.value_or("(absent)")) : show(w.before);
+            const std::string before = showBefore(w);
             if (!isResult) {
                 out.push_back({"transaction torn", target + " (with " + lead + ", transaction " + std::to_string(tx) + ")",
                                s == Landed::No ? expected : before, found});

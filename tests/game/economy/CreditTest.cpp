@@ -122,6 +122,26 @@ TEST(Credit, BeforeTheBaseOpensNoBricksAreEarned) {
     EXPECT_EQ(level.eM->brickNoPref, 0);
 }
 
+// A failed level skipped by video moves on and pays nothing: neither its coins nor the bricks its
+// end zone had counted.
+TEST(Credit, AFailedLevelSkippedByVideoPaysNoCoinsAndNoBricks) {
+    EconomyLevel level([](eng::Prefs& p) {
+        seventhLevel(p);
+        p.setInt("cashPref", 50);
+        p.setInt("brickNoPref", 10);
+    });
+    level.eM->SetReward(level.eM->gM->passPowerNo, false);  // 200 coins, 40 bricks counted
+    ASSERT_EQ(level.eM->brickNoPref, 50);
+    level.ui->NoRocketsFail(0);
+    level.engine.run(2);
+    level.ui->SkipLevel(true);  // the skip video played
+    EXPECT_EQ(level.prefs().getInt("levelNoPref", 0), 7);
+    EXPECT_EQ(level.storedCash(), 50);
+    EXPECT_EQ(level.storedBricks(), 10);
+    EXPECT_EQ(level.eM->brickNoPref, 10);
+    EXPECT_EQ(transactions(level, "levelEnd rewards", "bricks"), 0);
+}
+
 // Credits in a child process that is then killed; a new process finds every credit.
 TEST(Credit, CreditsSurviveAKilledProcess) {
     testing_support::TempDir data;

@@ -485,7 +485,8 @@ TEST(Results, TheMeterNeedleSwingsAndTheClaimPaysTheZoneUnderIt) {
 }
 
 // A crate the level's stars fill: with skipAds the box opens at once from the continue, its
-// record is saved once it is granted, and the box's continue loads the next level.
+// record and the box's mark are stored with the level's advance, and the box's continue clears
+// the mark and loads the next level.
 TEST(Results, AFullCrateWithSkipAdsOpensTheLootBoxAtOnce) {
     ResultsWorld w([](eng::Prefs& p) { p.setInt("levelNoPref", 4); });
     ArmoryDataSaver* save = w.ui->armorySave.get();
@@ -507,8 +508,10 @@ TEST(Results, AFullCrateWithSkipAdsOpensTheLootBoxAtOnce) {
     EXPECT_TRUE(loot->lootPanel->activeSelf());
     const std::string saved = eng::files::readText(w.dir / (save->saveData->lootSaveName + ".json")).value_or("");
     EXPECT_NE(saved.find("\"StarsLevel\":" + std::to_string(boxes + 1)), std::string::npos) << saved;
+    EXPECT_EQ(w.pref("lootBoxOwedPref"), 1);
     EXPECT_EQ(w.engine.scenes().activeIndex(), 1);
     EXPECT_EQ(eng::click(w.engine, "ContinueButton"), eng::ClickResult::Clicked);
+    EXPECT_EQ(w.pref("lootBoxOwedPref"), 0);
     w.engine.run(3);
     EXPECT_EQ(w.pref("levelNoPref"), 5);
     EXPECT_TRUE(IngameUI::Instance && IngameUI::Instance->levelNoPref == 5);
