@@ -426,7 +426,9 @@ void IngameUI::EnableWinPanel() {
     // Continue pays the run's coins everywhere but in the attack level, which pays its shield.
     if (continueText) {
         const bool paysCoins = eM && !(gM && gM->isAttackGame);
-        continueText->setText(paysCoins ? "点击继续  +" + std::to_string(eM->CurrentReward) : "点击继续");
+        // ... with the boss's jackpot, which the continue pays too.
+        const int pays = economy::addCapped(eM ? eM->CurrentReward : 0, jackpotOwed_);
+        continueText->setText(paysCoins ? "点击继续  +" + std::to_string(pays) : "点击继续");
     }
     playOwedTrialVideo();
 }
