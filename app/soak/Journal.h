@@ -52,14 +52,14 @@ struct RunWrite {
     // What the target may have held when the write was asked: its committed value, or one still
     // pending from a killed run (stored by a commit whose journal line the kill cut).
     std::vector<MaybeValue> before{};
-    std::string text{};    // a save's new text
+    std::string text{};  // a save's new text
     std::vector<std::optional<std::string>> textBefore{};
 };
 
 struct JournalState {
     std::map<std::string, KeyHistory> keys;
     std::map<std::string, FileHistory> files;  // by name inside the data folder
-    std::vector<RunWrite> lastRun;  // every write the last run asked for, in order
+    std::vector<RunWrite> lastRun;             // every write the last run asked for, in order
     int runs = 0;
     int64_t intents = 0;
     int64_t commits = 0;

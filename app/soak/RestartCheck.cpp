@@ -169,14 +169,15 @@ void checkTransactions(const JournalState& journal, const Stored& stored, std::v
             if (s == ref) continue;
             const RunWrite& w = *writes.at(target);
             const std::string expected = w.file ? clip(w.text) : show(w.value);
-            const std::string found = w.file ? clip(stored.text(target).value_or("(absent)")) : show(storedValue(stored.prefs, target));
+            const std::string found =
+                w.file ? clip(stored.text(target).value_or("(absent)")) : show(storedValue(stored.prefs, target));
             const std::string before = showBefore(w);
             if (!isResult) {
                 out.push_back({"transaction torn", target + " (with " + lead + ", transaction " + std::to_string(tx) + ")",
                                s == Landed::No ? expected : before, found});
             } else if (ref == Landed::Yes) {
-                out.push_back({isBox(target) ? "box lost" : "reward lost", target + " (level " + levelText + " stored without it)",
-                               expected, found});
+                out.push_back({isBox(target) ? "box lost" : "reward lost",
+                               target + " (level " + levelText + " stored without it)", expected, found});
             } else {
                 out.push_back({"paid without its level", target + " (level " + levelText + " not stored)", before, found});
             }

@@ -263,15 +263,16 @@ void SoakTotals::add(const SoakTotals& o) {
 Json SoakTotals::toJson() const {
     Json losses = Json::object();
     for (const auto& w : lossesByKind) losses[w] = losses.value(w, 0) + 1;
-    return Json{{"sessions", sessions},
-                {"runs", runs},
-                {"restarts", restarts},
-                {"kills", {{"frame", kills[1]}, {"realtime", kills[2]}, {"write", kills[3]}}},
-                {"valuesChecked",
-                 {{"keys", keysChecked}, {"files", filesChecked}, {"shown", shownChecked}, {"transactions", transactionsChecked}}},
-                {"writes", intents},
-                {"failedSessions", failures},
-                {"losses", losses}};
+    return Json{
+        {"sessions", sessions},
+        {"runs", runs},
+        {"restarts", restarts},
+        {"kills", {{"frame", kills[1]}, {"realtime", kills[2]}, {"write", kills[3]}}},
+        {"valuesChecked",
+         {{"keys", keysChecked}, {"files", filesChecked}, {"shown", shownChecked}, {"transactions", transactionsChecked}}},
+        {"writes", intents},
+        {"failedSessions", failures},
+        {"losses", losses}};
 }
 
 bool runSoak(const SoakOptions& o, SoakTotals& totals) {

@@ -79,7 +79,11 @@ void Prefs::transaction(const std::function<void()>& writes) {
     }
     countCommit();
     for (const HeldCommit& h : held)
-        noteCommitted({.kind = h.kind, .target = h.target, .intValue = h.i, .floatValue = h.f, .text = h.text,
+        noteCommitted({.kind = h.kind,
+                       .target = h.target,
+                       .intValue = h.i,
+                       .floatValue = h.f,
+                       .text = h.text,
                        .transaction = h.transaction});
     writeStagedFiles();
 }

@@ -135,8 +135,8 @@ void IngameUI::start() {
     }
     if (openShop) OpenShopMethod();
     // A box stored with the last result but not taken (a kill came first) is offered now.
-    if (eng::Prefs* prefs = engine().prefs(); prefs && PrefKeys::lootBoxOwedPref.read(*prefs) == 1 &&
-                                              engine().findComponent<LootManager>(true)) {
+    if (eng::Prefs* prefs = engine().prefs();
+        prefs && PrefKeys::lootBoxOwedPref.read(*prefs) == 1 && engine().findComponent<LootManager>(true)) {
         openLootCrate = true;
         OpenLootBox();
     }
@@ -718,7 +718,8 @@ eng::Routine IngameUI::JackpotSequence() {
     if (pluginScript* pS = pluginScript::Instance.get())
         // Source, currency and shop item in the order every other report uses, so the
         // publisher's table reads it as a gain of cash from the boss.
-        pS->MoneyTransaction(false, kJackpotCoins, economy::addCapped(cashPref, jackpotOwed_), "Boss Kill Reward", "cash", "cash");
+        pS->MoneyTransaction(false, kJackpotCoins, economy::addCapped(cashPref, jackpotOwed_), "Boss Kill Reward", "cash",
+                             "cash");
     co_await eng::waitSeconds(1.5);
     if (gM && gM->ChestObj) gM->ChestObj->setActive(false);
     co_await eng::waitSeconds(1.5);
@@ -773,9 +774,10 @@ void IngameUI::leaveLevel(bool payReward) {
     if (leaving_) return;
     leaving_ = true;
     const bool attackRun = gM && gM->isAttackGame;
-    if (payReward) StoreResult(true, [this, attackRun] {
-        if (eM && !attackRun) eM->AddNormalReward();
-    });
+    if (payReward)
+        StoreResult(true, [this, attackRun] {
+            if (eM && !attackRun) eM->AddNormalReward();
+        });
     else StoreResult(false, {});
     openLootBoxOrLoad(payReward);
 }

@@ -204,7 +204,7 @@ private:
     bool exitByClaim_ = false;  // ... and it was a claimed multiplied reward (both meters may claim)
     bool leaving_ = false;  // the next scene is on its way
     bool resultStored_ = false;  // the level's result is in the store
-    int jackpotOwed_ = 0;  // the beaten boss's jackpot, paid with the result
+    int jackpotOwed_ = 0;        // the beaten boss's jackpot, paid with the result
     bool holdCashText_ = false;  // the result's transaction is open: the label shows it once committed
     void creditCash(int coins);
     eng::Routine JackpotSequence();

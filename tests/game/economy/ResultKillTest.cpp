@@ -32,8 +32,8 @@ void setUp(const fs::path& data, int crateStars) {
         prefs.setInt("cashPref", 50);
         prefs.setInt("brickNoPref", 10);
     }
-    ASSERT_TRUE(eng::files::writeAtomic(data / "LootSave.json", R"({"StarsLevel":10,"currentStars":)" +
-                                                                      std::to_string(crateStars) + R"(,"NextStarsCount":22})"));
+    ASSERT_TRUE(eng::files::writeAtomic(
+        data / "LootSave.json", R"({"StarsLevel":10,"currentStars":)" + std::to_string(crateStars) + R"(,"NextStarsCount":22})"));
 }
 
 // Plays to the win panel with three stars, then leaves it by `exit`.
@@ -91,7 +91,7 @@ Found restart(const fs::path& data) {
     EconomyLevel level(data);
     for (const std::string& k : level.prefs().keys())
         f.keys[k] = level.prefs().typeOf(k) == eng::Prefs::Type::String ? level.prefs().getString(k)
-                                                                         : std::to_string(level.prefs().getInt(k));
+                                                                        : std::to_string(level.prefs().getInt(k));
     f.loot = nlohmann::json::parse(eng::files::readText(data / "LootSave.json").value_or("null"), nullptr, false);
     if (LootManager* loot = level.engine.findComponent<LootManager>(true)) {
         nlohmann::ordered_json state;
@@ -184,7 +184,7 @@ TEST(ResultKill, EveryKillLeavesTheLevelBeforeItsResultOrAfterItWithItsWholeRewa
             killedAt(data.path(), c.exit, c.crateStars, at);
             const Found found = restart(data.path());
             EXPECT_TRUE(found == before || found == after) << "killed at step " << at << " of " << total << ": " << show(found)
-                                             << "\n  before: " << show(before) << "\n  after:  " << show(after);
+                                                           << "\n  before: " << show(before) << "\n  after:  " << show(after);
         }
         // Killed right after the commit, before the loot save is written: the start finishes the
         // save, and a second start changes nothing.

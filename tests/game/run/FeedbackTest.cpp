@@ -7,12 +7,12 @@
 #include "engine/present/Recorder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/SceneIndex.h"
 #include "game/economy/EconomyManager.h"
 #include "game/economy/shopmanager.h"
 #include "game/run/ParticleControlScript.h"
 #include "game/run/VibrationManager.h"
 #include "tests/game/run/EndZoneWorld.h"
-#include "game/SceneIndex.h"
 
 using endzone_test::EndZoneWorld;
 
