@@ -227,8 +227,8 @@ bool Prefs::openChecked(std::string& problem, bool& unusable) {
         exec("PRAGMA synchronous=FULL");
         // Saves committed with a transaction, until they are written (PrefsStaged.cpp); a store that
         // cannot take the table writes its saves at once.
-        sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS staged_files (path TEXT PRIMARY KEY, text BLOB NOT NULL)", nullptr,
-                     nullptr, nullptr);
+        sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS staged_files (path TEXT PRIMARY KEY, text BLOB NOT NULL)", nullptr, nullptr,
+                     nullptr);
         check(sqlite3_prepare_v2(db_, "SELECT type, ival, fval, sval FROM prefs WHERE key = ?1", -1, &select_, nullptr), db_,
               "another schema");
         check(sqlite3_prepare_v2(db_,

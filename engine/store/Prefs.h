@@ -133,7 +133,7 @@ private:
     static Prefs* openStore_;  // the store whose transaction is open (saves are written on one thread)
     int transactionDepth_ = 0;
     bool transactionFailed_ = false;
-    int64_t transactionNo_ = 0;      // the open transaction's number; 0 outside one
+    int64_t transactionNo_ = 0;  // the open transaction's number; 0 outside one
     int64_t transactionsOpened_ = 0;
     std::vector<HeldCommit> heldCommits_;
     std::vector<std::pair<std::string, std::string>> staged_;  // this transaction's saves: stored path, text

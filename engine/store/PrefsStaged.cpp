@@ -42,8 +42,10 @@ bool Prefs::stageFile(const fs::path& file, const std::string& text) {
     const fs::path rel = files::isInside(folder, file) ? fs::relative(fs::absolute(file), folder, ec) : fs::path();
     const std::string stored = rel.empty() || ec ? fs::absolute(file).string() : rel.generic_string();
     sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "INSERT INTO staged_files (path, text) VALUES (?1, ?2) "
-                                     "ON CONFLICT(path) DO UPDATE SET text = ?2", -1, &st, nullptr);
+    int rc = sqlite3_prepare_v2(db_,
+                                "INSERT INTO staged_files (path, text) VALUES (?1, ?2) "
+                                "ON CONFLICT(path) DO UPDATE SET text = ?2",
+                                -1, &st, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_bind_text(st, 1, stored.data(), static_cast<int>(stored.size()), SQLITE_TRANSIENT);
         sqlite3_bind_blob(st, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
