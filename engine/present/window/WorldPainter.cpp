@@ -234,6 +234,10 @@ void WorldPainter::drawPart(const glm::mat4& world, const ModelPart& part, const
 }
 
 void WorldPainter::drawMesh(Shape shape, const glm::mat4& model, const Color& color) {
+    // A part flattened to nothing (a capsule with no straight middle, a pop-in at scale 0) covers no
+    // pixel, and its normal matrix would divide by a zero determinant.
+    const float det = glm::determinant(glm::mat3(model));
+    if (!(std::abs(det) > 1e-12f)) return;
     const glm::mat3 n = glm::inverseTranspose(glm::mat3(model));
     instances_[static_cast<size_t>(shape)].push_back(
         {model, {glm::vec4(n[0], 0), glm::vec4(n[1], 0), glm::vec4(n[2], 0)}, color});
