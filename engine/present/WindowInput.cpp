@@ -39,8 +39,8 @@ Vec2 drawablePoint(const WindowMetrics& w, float x, float y) {
 bool inView(const WindowMetrics& w, float x, float y) {
     const PixelArea v = w.view();
     const Vec2 p = drawablePoint(w, x, y);
-    return p.x >= static_cast<float>(v.x) && p.x <= static_cast<float>(v.x + v.width) &&
-           p.y >= static_cast<float>(v.y) && p.y <= static_cast<float>(v.y + v.height);
+    return p.x >= static_cast<float>(v.x) && p.x <= static_cast<float>(v.x + v.width) && p.y >= static_cast<float>(v.y) &&
+           p.y <= static_cast<float>(v.y + v.height);
 }
 
 Vec2 screenPointFromWindow(const WindowMetrics& w, float x, float y) {
@@ -70,9 +70,7 @@ void MouseFinger::feed(Input& input, const WindowMetrics& window, const MouseEve
             held_ = false;
             input.feedPointer(PointerAction::Up, at);
             return;
-        case MouseEvent::Kind::Motion:
-            input.feedPointer(PointerAction::Move, at);
-            return;
+        case MouseEvent::Kind::Motion: input.feedPointer(PointerAction::Move, at); return;
         case MouseEvent::Kind::FocusLost:
             if (!held_) return;
             held_ = false;

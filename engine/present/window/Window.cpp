@@ -1,26 +1,28 @@
 #include "engine/present/window/Window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
-#include <string_view>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <spdlog/spdlog.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
-#include "engine/render/Haptics.h"
 #include "engine/present/window/Gl.h"
 #include "engine/present/window/SoundOutput.h"
 #include "engine/present/window/SpriteBatch.h"
 #include "engine/present/window/TextCache.h"
 #include "engine/present/window/UiPainter.h"
 #include "engine/present/window/WorldPainter.h"
+#include "engine/render/Haptics.h"
 
 namespace eng {
 
@@ -39,9 +41,7 @@ bool invisibleDriver(const char* name) {
 
 bool set(const char* variable) { return variable && *variable; }
 
-double seconds() {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
-}
+double seconds() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
 
 MouseEvent::Button buttonOf(Uint8 b) {
     switch (b) {
@@ -164,8 +164,9 @@ bool Window::pollEvents() {
                 break;
             }
             case SDL_MOUSEMOTION:
-                finger_.feed(input, metrics_, {MouseEvent::Kind::Motion, MouseEvent::Button::Left,
-                                               static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                finger_.feed(input, metrics_,
+                             {MouseEvent::Kind::Motion, MouseEvent::Button::Left, static_cast<float>(e.motion.x),
+                              static_cast<float>(e.motion.y)});
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
@@ -193,9 +194,29 @@ void Window::presenceChanged(WindowPresence::Event event) {
 void Window::idle(double seconds) {
     if (presence_.drawing()) {
         draw();
+        drawPaused();
         SDL_GL_SwapWindow(window_);
     }
     SDL_WaitEventTimeout(nullptr, static_cast<int>(std::clamp(seconds, 0.0, 1.0) * 1000));
+}
+
+// The still frame, dimmed, says why it stands still.
+void Window::drawPaused() {
+    const PixelArea v = metrics_.view();
+    const float w = static_cast<float>(v.width), h = static_cast<float>(v.height);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    batch_->begin(glm::ortho(0.0f, w, 0.0f, h));
+    batch_->setTexture(0);
+    batch_->rect(0, 0, w, h, {0, 0, 0, 0.45f});
+    if (const TextCache::Texture* t = texts_->get("已暂停", std::max(16, v.height / 20), 0, TextCache::Align::Center)) {
+        batch_->setTexture(t->id);
+        batch_->rect(std::round((w - t->width) / 2), std::round((h - t->height) / 2), static_cast<float>(t->width),
+                     static_cast<float>(t->height), {1, 1, 1, 1}, {0, 1, 1, 0});
+    }
+    batch_->flush();
+    batch_->setTexture(0);
 }
 
 void Window::draw() {

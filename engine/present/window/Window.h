@@ -69,6 +69,7 @@ public:
 private:
     void updateMetrics();
     void presenceChanged(WindowPresence::Event event);
+    void drawPaused();
 
     Engine& engine_;
     SDL_Window* window_ = nullptr;
