@@ -31,8 +31,8 @@ const Color kMarker{1, 0.25f, 0.2f, 0.95f};
 
 const Color kShadow{0, 0, 0, 0.45f};
 constexpr float kRounding = 0.3f;   // corner radius of a rounded sprite, of its shorter side
-constexpr float kMaxRadius = 28;   // pixels, so big panels keep their shape
-constexpr int kMinTextPixels = 12;  // a small window shrinks the canvases; its texts still read
+constexpr float kMaxRadius = 28;    // pixels, so big panels keep their shape
+constexpr int kMinTextPixels = 12;  // a small window shrinks the screen's canvases; their texts still read
 
 Color dimmed(Color c, float dim) { return {c.r * dim, c.g * dim, c.b * dim, c.a}; }
 Color tinted(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
@@ -204,7 +204,7 @@ void UiPainter::draw(Engine& engine, const PixelArea& view) {
             }
             drawImage(*image, r, dim);
         }
-        if (text && text->isActiveAndEnabled()) drawText(*text, r, canvasScale(o));
+        if (text && text->isActiveAndEnabled()) drawText(*text, r, canvasScale(o), kMinTextPixels);
     });
     batch_.flush();
     glDisable(GL_SCISSOR_TEST);
@@ -246,7 +246,8 @@ void visitActive(SceneObject& o, const std::function<void(SceneObject&)>& fn) {
 void UiPainter::drawWorldCanvases(Engine& engine, int width, int height) {
     const Camera* camera = Camera::main(engine);
     if (!camera) return;
-    const glm::mat4 viewProjection = view::viewProjection(*camera, static_cast<float>(width) / static_cast<float>(std::max(height, 1)));
+    const glm::mat4 viewProjection =
+        view::viewProjection(*camera, static_cast<float>(width) / static_cast<float>(std::max(height, 1)));
     for (Canvas* canvas : engine.findComponents<Canvas>()) {
         if (canvas->mode != CanvasMode::World || !canvas->isRoot() || !canvas->isActiveAndEnabled()) continue;
         SceneObject& root = canvas->object();
@@ -323,7 +324,7 @@ void UiPainter::drawImage(const Image& image, const Rect& r, float dim) {
         return;
     }
     batch_.setTexture(0);
-// Radial fills sweep around the centre from the origin's side (0 bottom, 1 right, 2 top, 3 left).
+    // Radial fills sweep around the centre from the origin's side (0 bottom, 1 right, 2 top, 3 left).
     const float full = image.fillMethod == FillMethod::Radial90 ? 90 : image.fillMethod == FillMethod::Radial180 ? 180 : 360;
     const float start = -90.0f + 90.0f * static_cast<float>(std::clamp(image.fillOrigin, 0, 3));
     const float sweep = full * f * (image.fillClockwise ? -1.0f : 1.0f);
@@ -337,11 +338,12 @@ void UiPainter::drawImage(const Image& image, const Rect& r, float dim) {
     }
 }
 
-void UiPainter::drawText(const Text& text, const Rect& r, float scale) {
+void UiPainter::drawText(const Text& text, const Rect& r, float scale, int minPixels) {
     if (text.text().empty() || text.color.a <= 0.003f) return;
     const Vec2 align = alignmentFactor(text.alignment);
-    const TextCache::Align h = align.x < 0.25f ? TextCache::Align::Left : align.x > 0.75f ? TextCache::Align::Right
-                                                                                         : TextCache::Align::Center;
+    const TextCache::Align h = align.x < 0.25f   ? TextCache::Align::Left
+                               : align.x > 0.75f ? TextCache::Align::Right
+                                                 : TextCache::Align::Center;
     int size = static_cast<int>(std::lround(text.fontSize * scale));
     if (text.autoSize) {
         // The largest size between the bounds at which one line fits the rect.
@@ -355,7 +357,7 @@ void UiPainter::drawText(const Text& text, const Rect& r, float scale) {
         }
         size = lo;
     }
-    size = std::max(size, kMinTextPixels);
+    size = std::max(size, minPixels);
     const int wrap = text.autoSize ? 0 : std::max(1, static_cast<int>(r.width));
     const TextCache::Texture* tex = texts_.get(text.text(), size, wrap, h);
     if (!tex) return;

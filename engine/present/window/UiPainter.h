@@ -40,7 +40,8 @@ private:
     void drawIndicators(Engine& engine);
     void drawWorldCanvases(Engine& engine, int width, int height);
     void drawImage(const Image& image, const Rect& r, float dim);
-    void drawText(const Text& text, const Rect& r, float scale);
+    // `minPixels`: the smallest size a text is drawn at (a world canvas's texts have none).
+    void drawText(const Text& text, const Rect& r, float scale, int minPixels = 0);
     void clipTo(const Rect& clip);
     void drawShape(SpriteShape shape, const Rect& r, const Color& c);
     void drawStar(const Rect& r, const Color& c);
