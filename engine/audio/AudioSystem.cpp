@@ -23,10 +23,19 @@ void AudioSystem::loadTable() {
     if (!content || !content->exists(kClipTable)) return;
     const ContentNode clips = content->load(kClipTable)["clips"];
     for (const std::string& path : clips.keys()) {
-        const float length = clips[path]["length"].asFloat();
-        if (length <= 0) clips[path]["length"].fail("a clip's length must be above 0");
-        table_[path] = length;
+        const ContentNode entry = clips[path];
+        const float length = entry["length"].asFloat();
+        if (length <= 0) entry["length"].fail("a clip's length must be above 0");
+        Entry& e = table_[path];
+        e.length = length;
+        if (entry.has("sound")) e.sound = readSoundDescription(entry["sound"], length);
+        order_.push_back(path);
     }
+}
+
+std::vector<std::string> AudioSystem::tablePaths() {
+    loadTable();
+    return order_;
 }
 
 const AudioClip* AudioSystem::clip(const std::string& path) {
@@ -51,7 +60,7 @@ const AudioClip* AudioSystem::clip(const std::string& path) {
         }
     }
     if (auto it = table_.find(path); it != table_.end()) {
-        clip->length = it->second;
+        clip->length = it->second.length;
     } else if (!clip->file.empty()) {
         clip->length = soundFileLength(clip->file).value_or(0);
     }
@@ -60,7 +69,23 @@ const AudioClip* AudioSystem::clip(const std::string& path) {
         spdlog::warn("sound {} not found; it plays silently", path);
     else if (!clip->playable)
         spdlog::warn("sound {}: length unknown (add it to {}); it plays silently", path, kClipTable);
+    if (makeSamples_) synthesiseFor(*clip);
     return clips_.emplace(path, std::move(clip)).first->second.get();
+}
+
+void AudioSystem::synthesiseFor(AudioClip& clip) const {
+    auto it = table_.find(clip.path);
+    // A shipped file wins over the description.
+    if (it == table_.end() || !it->second.sound || !clip.file.empty() || !clip.samples.empty()) return;
+    clip.samples = synthesise(*it->second.sound, it->second.length);
+}
+
+void AudioSystem::makeSamples() {
+    if (makeSamples_) return;
+    makeSamples_ = true;
+    loadTable();
+    for (auto& [path, clip] : clips_) synthesiseFor(*clip);
+    for (const std::string& path : order_) clip(path);
 }
 
 void AudioSystem::setListenerVolume(float volume) {

@@ -6,11 +6,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/SoundSynth.h"
 #include "engine/core/EngineModule.h"
 
 namespace eng {
@@ -36,6 +38,12 @@ public:
     const AudioClip* clip(const std::string& path);
     // Reads the clip table now (the content check); throws ContentError when it is malformed.
     void loadTable();
+    // The clip table's resource paths, in its order.
+    std::vector<std::string> tablePaths();
+    // From now on a described clip without a file carries its samples; those of the table are made
+    // at once. A sound device calls it when it opens; headless runs time clips by their lengths
+    // and never pay for the synthesis.
+    void makeSamples();
 
     float listenerVolume() const { return listenerVolume_; }
     void setListenerVolume(float volume);  // 0..1
@@ -52,8 +60,16 @@ public:
     void present() override;
 
 private:
+    void synthesiseFor(AudioClip& clip) const;
+
     bool tableLoaded_ = false;
-    std::map<std::string, double> table_;
+    bool makeSamples_ = false;
+    struct Entry {
+        double length = 0;
+        std::optional<SoundDescription> sound;
+    };
+    std::map<std::string, Entry> table_;
+    std::vector<std::string> order_;
     std::map<std::string, std::unique_ptr<AudioClip>> clips_;
     float listenerVolume_ = 1;
     std::function<void(const AudioEvent&)> output_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -12,6 +13,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/PitchShift.h"
+#include "engine/audio/SoundSynth.h"
 #include "engine/core/Engine.h"
 
 namespace eng {
@@ -45,6 +47,15 @@ std::vector<int16_t> makeUp(const std::string& path, double length, int rate) {
     }
     return samples;
 }
+// A clip's mono samples at the device's rate, on each of its channels.
+std::vector<int16_t> forDevice(const std::vector<int16_t>& mono, int rate, int channels) {
+    const std::vector<int16_t> resampled =
+        rate == kSynthRate ? mono : pitchShifted(mono, 1, static_cast<float>(kSynthRate) / static_cast<float>(rate));
+    std::vector<int16_t> out;
+    out.reserve(resampled.size() * static_cast<size_t>(channels));
+    for (const int16_t v : resampled) out.insert(out.end(), static_cast<size_t>(channels), v);
+    return out;
+}
 }  // namespace
 
 void SoundOutput::ChunkDeleter::operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
@@ -62,6 +73,7 @@ SoundOutput::SoundOutput(Engine& engine) : engine_(engine) {
     Mix_AllocateChannels(kChannels);
     open_ = true;
     engine.module<AudioSystem>().setOutput([this](const AudioEvent& e) { handle(e); });
+    engine.module<AudioSystem>().makeSamples();
 }
 
 SoundOutput::~SoundOutput() {
@@ -92,6 +104,10 @@ Mix_Chunk* SoundOutput::chunkFor(const AudioClip& clip) {
     if (!clip.file.empty()) {
         chunk = Mix_LoadWAV(clip.file.string().c_str());
         if (!chunk) spdlog::warn("sound {}: {}; a made-up sound plays instead", clip.file.string(), Mix_GetError());
+    }
+    if (!chunk && !clip.samples.empty()) {
+        auto& samples = made_[clip.path] = forDevice(clip.samples, rate_, outputChannels_);
+        chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(samples.data()), static_cast<Uint32>(samples.size() * 2));
     }
     if (!chunk && clip.playable) {
         auto& samples = made_[clip.path] = makeUp(clip.path, clip.length, rate_);

@@ -2,9 +2,10 @@
 // The speakers, through SDL_mixer. The audio sources' calls arrive as events (play, one-shot,
 // stop, pause, resume); each playing source holds one mixer channel whose volume follows the
 // source's effective volume (its own times the listener's) every frame. A clip plays its file when
-// the content ships one, else a short sound made up at first use with the clip's length, so every
-// clip of the clip table is heard. A source's pitch plays the clip faster or slower (a copy made at
-// first use of that pitch). Without an audio device the game stays silent and says so once.
+// the content ships one, else the samples synthesised from its description, else a short sound made
+// up at first use with the clip's length, so every clip of the clip table is heard. A source's
+// pitch plays the clip faster or slower (a copy made at first use of that pitch). Without an audio
+// device the game stays silent and says so once.
 #include <cstdint>
 #include <map>
 #include <memory>
