@@ -13,6 +13,7 @@
 #include "app/sim/BalanceReport.h"
 #include "app/sim/PlayRun.h"
 #include "app/sim/Logging.h"
+#include "app/sim/RenderSounds.h"
 #include "app/sim/Scenario.h"
 #include "app/sim/Session.h"
 #include "scenes/Registry.h"
@@ -75,6 +76,22 @@ int checkContent(const sim::SessionOptions& options) {
         return kBadInput;
     }
     std::printf("content ok: %zu files in %s\n", content.allFiles().size(), content.root().filename().c_str());
+    return 0;
+}
+
+int renderSoundFiles(const sim::SessionOptions& options, const std::string& out) {
+    eng::Content content(eng::Folders::findContentFolder(options.contentDir, options.argv0));
+    std::string report, error;
+    try {
+        if (!sim::renderSounds(content, out, report, error)) {
+            std::fprintf(stderr, "skyswarm-sim: render-sounds: %s\n", error.c_str());
+            return kBadInput;
+        }
+    } catch (const eng::ContentError& e) {
+        std::fprintf(stderr, "skyswarm-sim: broken content: %s\n", e.what());
+        return kBadInput;
+    }
+    std::fwrite(report.data(), 1, report.size(), stdout);
     return 0;
 }
 
@@ -181,6 +198,11 @@ int main(int argc, char** argv) {
     auto* check = app.add_subcommand("check-content", "load and check every content file");
     check->fallthrough();
 
+    auto* render = app.add_subcommand("render-sounds", "write every described sound clip as a WAV file under DIR");
+    std::string renderOut;
+    render->add_option("--out", renderOut, "the folder for the WAV files (made when missing)")->required();
+    render->fallthrough();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -203,6 +225,7 @@ int main(int argc, char** argv) {
             return playLevels(playArgs, options);
         }
         if (check->parsed()) return checkContent(options);
+        if (render->parsed()) return renderSoundFiles(options, renderOut);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "skyswarm-sim: %s\n", e.what());
         return kBadInput;
