@@ -58,9 +58,11 @@ double envelope(const SoundDescription& d, double t) {
 }  // namespace
 
 std::vector<int16_t> synthesise(const SoundDescription& d, double seconds) {
-    const size_t n = static_cast<size_t>(std::clamp(seconds, 0.0, 600.0) * kSynthRate);
-    const size_t sounding = std::min(n, static_cast<size_t>(std::ceil((d.attack + d.sustain + d.decay) * kSynthRate)));
-    const size_t repeatEvery = d.repeat > 0 ? std::max<size_t>(1, static_cast<size_t>(d.repeat * kSynthRate)) : 0;
+    const size_t n = static_cast<size_t>(std::clamp(seconds, 0.0, kLongestDescribed) * kSynthRate);
+    const double envelopeSeconds = std::clamp(d.attack + d.sustain + d.decay, 0.0, kLongestDescribed);
+    const size_t sounding = std::min(n, static_cast<size_t>(std::ceil(envelopeSeconds * kSynthRate)));
+    const double repeat = std::clamp(d.repeat, 0.0, kLongestDescribed);
+    const size_t repeatEvery = repeat > 0 ? std::max<size_t>(1, static_cast<size_t>(repeat * kSynthRate)) : 0;
     const double dtSeconds = 1.0 / kSynthRate;
     const double nyquistish = kSynthRate * 0.45;
 
@@ -168,6 +170,9 @@ void onlyKeys(const ContentNode& node, const std::set<std::string>& known) {
 SoundDescription readSoundDescription(const ContentNode& node, double length) {
     onlyKeys(node, {"wave", "volume", "envelope", "frequency", "slide", "slideChange", "vibrato", "arpeggio", "lowPass",
                     "highPass", "duty", "dutySweep", "repeat", "seed"});
+    // Sound effects are short; a long one would only cost the window memory at start.
+    if (length > kLongestDescribed)
+        node.fail("a described sound lasts at most " + number(kLongestDescribed) + " s, the clip " + number(length) + " s");
     SoundDescription d;
     const ContentNode wave = node["wave"];
     const std::string w = wave.asString();

@@ -37,8 +37,9 @@ struct SoundDescription {
 };
 
 constexpr int kSynthRate = 44100;
+constexpr double kLongestDescribed = 60;  // seconds
 
-// `seconds` of sound at kSynthRate. A clip never clips: one whose peak would pass 0.97 of full
+// `seconds` of sound at kSynthRate (at most kLongestDescribed). A clip never clips: one whose peak would pass 0.97 of full
 // scale is turned down as a whole.
 std::vector<int16_t> synthesise(const SoundDescription& d, double seconds);
 

@@ -224,4 +224,15 @@ TEST_F(SoundTableTest, ABadDescriptionIsRefusedWithItsPath) {
             EXPECT_NE(e.problem().find(c.problem), std::string::npos) << e.what();
         }
     }
+    // An hour of synthesis would be an hour of samples in memory.
+    content.replace(AudioSystem::kClipTable, {{"clips", {{"Sound/x", {{"length", 3600}, {"sound", {{"wave", "sine"}}}}}}}});
+    Engine fresh;
+    fresh.setContent(&content);
+    try {
+        fresh.module<AudioSystem>().loadTable();
+        ADD_FAILURE() << "accepted an hour";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.jsonPath(), "/clips/Sound~1x/sound");
+        EXPECT_NE(e.problem().find("at most 60 s"), std::string::npos) << e.what();
+    }
 }
