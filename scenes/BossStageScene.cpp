@@ -44,6 +44,7 @@
 #include "game/economy/EconomyManager.h"
 #include "game/economy/shopmanager.h"
 #include "game/run/IngameUI.h"
+#include "scenes/run/ArmoryBuilder.h"
 #include "scenes/run/ResultsBuilder.h"
 #include "game/run/VibrationManager.h"
 #include "game/run/gamemanager.h"
@@ -637,6 +638,7 @@ void buildBossStage(Engine& e) {
     turret->armorData = saver;
     UI->bosspanel = hud.bosspanel;
     buildResultPanels(e, canvas, UI, loadout.ui);
+    buildArmoryScreen(e, canvas, UI, loadout, gM);
     auto* shop = e.createObject("shopmanager", managers)->addComponent<shopmanager>();
     shop->armoryData = saver;
     shop->pC = pC;

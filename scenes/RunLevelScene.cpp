@@ -41,6 +41,7 @@
 #include "scenes/BuilderParts.h"
 #include "scenes/LevelBase.h"
 #include "scenes/Wiring.h"
+#include "scenes/run/ArmoryBuilder.h"
 #include "scenes/run/EconomyBuilder.h"
 #include "scenes/run/EndZoneBuilder.h"
 #include "scenes/run/HudBuilder.h"
@@ -284,6 +285,7 @@ void buildRunLevel(Engine& e) {
     const ArmoryLoadout loadout = addArmoryLoadout(e, managers, armory, pC, rC, gun);
     ArmoryDataSaver* saver = loadout.saver;
     buildResultPanels(e, canvas, UI, loadout.ui);
+    buildArmoryScreen(e, canvas, UI, loadout, gM);
     auto* shop = e.createObject("shopmanager", managers)->addComponent<shopmanager>();
     shop->armoryData = saver;
     shop->pC = pC;

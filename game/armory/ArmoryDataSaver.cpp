@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/store/Files.h"
 #include "game/armory/ArmoryItem.h"
+#include "game/armory/ArmoryItemUnlock.h"
 #include "game/armory/RecordFile.h"
 #include "game/combat/planegunmanager.h"
 #include "game/run/newrocketContrlr.h"
@@ -266,6 +267,7 @@ bool ArmoryDataSaver::CheckBaseLevel(int currentBaseLevel) {
         if (currentBaseLevel < *c->nextBaseLevel) continue;
         // Past the last item there is nothing to unlock, however high the base.
         if (*c->totalUnlocked >= static_cast<int>(armoryData->itemCount(cat))) continue;
+        if (armoryUnlockItem) armoryUnlockItem->OpenItemUnlockPanel(cat, *c->totalUnlocked);
         *c->totalUnlocked += 1;
         (this->*c->save)();
         unlocked = true;

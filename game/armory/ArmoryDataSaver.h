@@ -12,6 +12,7 @@
 #include "engine/core/Ref.h"
 #include "game/armory/ArmoryAssets.h"
 
+class ArmoryItemUnlock;
 class newrocketContrlr;
 class planegunmanager;
 
@@ -64,6 +65,7 @@ public:
     bool isPlaneRocketLevel = false;  // a run level with the plane and the swarm
     eng::Ref<planegunmanager> planegM;
     eng::Ref<newrocketContrlr> rC;
+    eng::Ref<ArmoryItemUnlock> armoryUnlockItem;  // the pop-up that announces an unlocked item
 
     int GetArmoryItemLevel(int itemCategory, int itemNo) const;
     void SetArmoryItemLevel(int itemCategory, int itemNo, int currentLevel);

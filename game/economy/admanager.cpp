@@ -24,7 +24,8 @@ admanager::admanager() {
 
 void admanager::awake() { Instance = this; }
 
-bool admanager::OnRewardButtonClicked(const std::string& adname, std::function<void(bool)> onComplete) {
+bool admanager::OnRewardButtonClicked(const std::string& adname, std::function<void(bool)> onComplete,
+                                      std::function<void()> onNotPlayed) {
     spdlog::info("播放视频广告{}", adname);
     ++requests_;
     eng::Ref<admanager> self = this;
@@ -32,7 +33,7 @@ bool admanager::OnRewardButtonClicked(const std::string& adname, std::function<v
     AD::OpenVideo(adname, AD::Action([self, onComplete = std::move(onComplete)] {
         if (self) ++self->completed_;
         if (onComplete) onComplete(true);
-    }));
+    }), onNotPlayed, onNotPlayed);
     return true;
 }
 

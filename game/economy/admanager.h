@@ -18,7 +18,9 @@ public:
     admanager();
     static eng::Ref<admanager> Instance;
 
-    bool OnRewardButtonClicked(const std::string& adname, std::function<void(bool)> onComplete);
+    // `onNotPlayed` hears a video that failed or was not ready, so a button waiting on it is free again.
+    bool OnRewardButtonClicked(const std::string& adname, std::function<void(bool)> onComplete,
+                               std::function<void()> onNotPlayed = {});
     void ShowInterstitialAds(std::string location);
     void ShowLootBoxInterstitialAds(std::string location);
 
