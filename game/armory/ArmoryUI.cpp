@@ -118,7 +118,7 @@ void ArmoryUI::start() {
             if (card->itemIndex < unlocked) card->EnableItem();
             if (card->itemIndex == equipped) card->SelectItem(false);
             else card->DeselectItem();
-            if (card->itemIndex < unlocked) card->CheckCardVal();
+            card->CheckCardVal();  // a locked card shows neither button
         }
     };
     load(ArmoryItem::Plane, unlockedPlanes, currentPlaneNo);

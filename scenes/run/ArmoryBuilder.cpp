@@ -215,7 +215,7 @@ void buildUnlockPopUp(eng::Engine& e, SceneObject* canvas, ArmoryDataSaver* save
 }
 
 void buildMenuPieces(eng::Engine& e, SceneObject* menu, ArmoryUI* screen) {
-    SceneObject* open = button(e, menu, "armoryButton", {-400, 700}, {230, 150}, screen, "OpenArmory");
+    SceneObject* open = button(e, menu, "armoryButton", {-390, 130}, {230, 140}, screen, "OpenArmory");
     open->getComponent<eng::Button>()->onClick.clear();
     open->getComponent<eng::Button>()->onClick.addOperation(screen, "OpenArmory", eng::OpArg{true});
     labelButton(open, "button", "军械库", 48);
@@ -229,11 +229,11 @@ void buildMenuPieces(eng::Engine& e, SceneObject* menu, ArmoryUI* screen) {
     dotNew->object().setActive(false);
     dotUp->object().setActive(false);
 
-    eng::Slider* bar = hudSlider(e, "lootBoxSlider", menu, {-400, 590}, {230, 40});
+    eng::Slider* bar = hudSlider(e, "lootBoxSlider", menu, {-370, 20}, {190, 40});
     screen->lootBoxSlider = bar;
     screen->lootBoxText = text(e, &bar->object(), "lootBoxText", {0, 0}, {230, 40}, 30);
     screen->lootBoxText->outline = true;
-    image(e, &bar->object(), "crate", {-140, 0}, {56, 50}, "crate");
+    image(e, &bar->object(), "crate", {-120, 0}, {56, 50}, "crate");
 
     // The equipped missile, plane and gun; a tap opens the armory.
     SceneObject* strip = button(e, menu, "menuItemPanel", {0, -230}, {960, 150}, screen, "LoadOutButton");
