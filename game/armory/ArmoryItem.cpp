@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -77,7 +77,8 @@ void ArmoryItem::LoadValues() {
         cardText->autoSize = currentCard >= 100;
     }
     // A card table entry of 0 would divide by nothing: the bar reads full.
-    if (cardFiller) cardFiller->setFillAmount(totalCard > 0 ? static_cast<float>(currentCard) / static_cast<float>(totalCard) : 1.0f);
+    if (cardFiller)
+        cardFiller->setFillAmount(totalCard > 0 ? static_cast<float>(currentCard) / static_cast<float>(totalCard) : 1.0f);
     currentPrice = save->GetItemsCashData(categoryNo, itemIndex, currentLevel);
     if (cashText) cashText->setText(std::to_string(currentPrice));
     if (lockText) lockText->setText("基地达到" + std::to_string(unlockNo()) + "级");
@@ -176,9 +177,12 @@ void ArmoryItem::ItemOpenedEvent() {
 void ArmoryItem::UpgardeLevel() {
     ArmoryUI* screen = armoryUI.get();
     if (!screen || screen->upgradeBusy() || !isItemActive) return;
+    // The button the player saw decides: a coin press re-checks the coins and charges nothing
+    // when they fall short (the card then shows the video mark).
+    const bool shownVideo = isRv;
     CheckCardVal();
     if (!canUpgrade) return;
-    if (isRv) {
+    if (shownVideo) {
         screen->videoUpgrade(*this, false);
         return;
     }

@@ -94,7 +94,8 @@ void ArmoryItemPanel::RefreshButtons(const ArmoryItem& item) {
     } else {
         if (ProgressCardsText) ProgressCardsText->setText(cards);
         if (CardFiller)
-            CardFiller->setFillAmount(item.totalCard > 0 ? static_cast<float>(item.currentCard) / static_cast<float>(item.totalCard) : 1.0f);
+            CardFiller->setFillAmount(
+                item.totalCard > 0 ? static_cast<float>(item.currentCard) / static_cast<float>(item.totalCard) : 1.0f);
     }
 }
 

@@ -9,9 +9,7 @@
 #include "game/economy/pluginScript.h"
 #include "game/run/IngameUI.h"
 
-ArmoryItemUnlock::ArmoryItemUnlock() {
-    operations().add("CloseItemUnlockPanel", this, &ArmoryItemUnlock::CloseItemUnlockPanel);
-}
+ArmoryItemUnlock::ArmoryItemUnlock() { operations().add("CloseItemUnlockPanel", this, &ArmoryItemUnlock::CloseItemUnlockPanel); }
 
 void ArmoryItemUnlock::OpenItemUnlockPanel(int categories, int itemIndex) {
     const ArmoryDataStorage* d = armoryData.get();
@@ -26,7 +24,8 @@ void ArmoryItemUnlock::OpenItemUnlockPanel(int categories, int itemIndex) {
         if (itemDescription) itemDescription->setText(item.description);
         if (itemImgitemImg) itemImgitemImg->setSprite(item.Img);
         if (pluginScript* pS = pluginScript::Instance.get())
-            pS->UnlockedItem(item.title, ArmoryItem::categoryName(categories), IngameUI::Instance ? IngameUI::Instance->levelNoPref : 0);
+            pS->UnlockedItem(item.title, ArmoryItem::categoryName(categories),
+                             IngameUI::Instance ? IngameUI::Instance->levelNoPref : 0);
         return true;
     };
     bool shown = false;

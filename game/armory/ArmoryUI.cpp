@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/store/Prefs.h"
@@ -77,15 +77,17 @@ void ArmoryUI::LoadWinlootFiller() {
     eng::Ref<ArmoryUI> self = this;
     eng::tween::sliderValue(*winLootSlider, static_cast<float>(currentLootWinValue), seconds,
                             {.ease = eng::Ease::Linear,
-                             .onUpdate = [self] {
-                                 if (!self || !self->winLootSlider || !self->winLootText) return;
-                                 self->winLootText->setText(std::to_string(static_cast<int>(self->winLootSlider->value())) +
-                                                            "/" + std::to_string(self->NextLootWinValue));
-                             },
-                             .onComplete = [self] {
-                                 if (self && self->currentLootWinValue >= self->NextLootWinValue)
-                                     self->currentLootWinValue = self->NextLootWinValue;
-                             }});
+                             .onUpdate =
+                                 [self] {
+                                     if (!self || !self->winLootSlider || !self->winLootText) return;
+                                     self->winLootText->setText(std::to_string(static_cast<int>(self->winLootSlider->value())) +
+                                                                "/" + std::to_string(self->NextLootWinValue));
+                                 },
+                             .onComplete =
+                                 [self] {
+                                     if (self && self->currentLootWinValue >= self->NextLootWinValue)
+                                         self->currentLootWinValue = self->NextLootWinValue;
+                                 }});
 }
 
 void ArmoryUI::start() {
@@ -132,7 +134,8 @@ void ArmoryUI::start() {
         lootBoxSlider->setMaxValue(static_cast<float>(std::max(1, save->loot.NextStarsCount)));
         lootBoxSlider->setValue(static_cast<float>(save->loot.currentStars));
     }
-    if (lootBoxText) lootBoxText->setText(std::to_string(save->loot.currentStars) + "/" + std::to_string(save->loot.NextStarsCount));
+    if (lootBoxText)
+        lootBoxText->setText(std::to_string(save->loot.currentStars) + "/" + std::to_string(save->loot.NextStarsCount));
 
     if (IngameUI::showAds) {
         IngameUI::showAds = false;
@@ -177,8 +180,10 @@ void ArmoryUI::recheckCards() {
 void ArmoryUI::refreshHeaders() {
     const ArmoryDataStorage* d = catalogue();
     if (!d) return;
-    if (rocketUnlockedtext) rocketUnlockedtext->setText("导弹 " + std::to_string(unlockedRockets) + "/" + std::to_string(d->totalRockets));
-    if (planeUnlockedtext) planeUnlockedtext->setText("飞机 " + std::to_string(unlockedPlanes) + "/" + std::to_string(d->totalPlanes));
+    if (rocketUnlockedtext)
+        rocketUnlockedtext->setText("导弹 " + std::to_string(unlockedRockets) + "/" + std::to_string(d->totalRockets));
+    if (planeUnlockedtext)
+        planeUnlockedtext->setText("飞机 " + std::to_string(unlockedPlanes) + "/" + std::to_string(d->totalPlanes));
     if (gunUnlockedtext) gunUnlockedtext->setText("枪械 " + std::to_string(unlockedGuns) + "/" + std::to_string(d->totalGuns));
 }
 
@@ -325,12 +330,13 @@ void ArmoryUI::EquipItem() {
 void ArmoryUI::UpgradeCurrentArmoryItem() {
     ArmoryItem* item = CurrentArmoryItem.get();
     if (!item || upgradeBusy() || !item->isItemActive) return;
+    const bool shownVideo = armoryItem ? armoryItem->isRV : item->isRv;
     item->CheckCardVal();
     if (!item->canUpgrade) {
         if (armoryItem) armoryItem->RefreshButtons(*item);
         return;
     }
-    if (item->isRv) {
+    if (shownVideo) {
         videoUpgrade(*item, true);
         return;
     }
@@ -456,10 +462,9 @@ void ArmoryUI::finishUpgradeAnimation(eng::Ref<ArmoryItem> card, bool fromPanel)
         done();
         return;
     }
-    eng::tween::punchScale(*punched, {0.3f, 0.3f, 0.3f}, 0.6, 7, 1,
-                           {.onComplete = [self, done] {
-                               if (self) done();
-                           }});
+    eng::tween::punchScale(*punched, {0.3f, 0.3f, 0.3f}, 0.6, 7, 1, {.onComplete = [self, done] {
+        if (self) done();
+    }});
 }
 
 void ArmoryUI::CheckShopItems() {
@@ -538,8 +543,7 @@ void ArmoryUI::GetGunAbilities() {
     if (!planeGunM || !armorySave || !d || !isItem(d->guns, currentGunNo, "gun")) return;
     const auto& gun = d->guns[static_cast<size_t>(currentGunNo)].abilities;
     const int level = armorySave->GetArmoryItemLevel(ArmoryItem::Gun, currentGunNo);
-    const float damage =
-        ArmoryDataStorage::percentUpgradedVal(static_cast<float>(gun.damage), d->damageUpgrade, level);
+    const float damage = ArmoryDataStorage::percentUpgradedVal(static_cast<float>(gun.damage), d->damageUpgrade, level);
     const auto a = armorySave->GetGunAbilities(currentGunNo);
     planeGunM->GetAbilities(gun.fireRate, a.Range, damage, static_cast<float>(gun.criticalHit), gun.accuracy);
 }

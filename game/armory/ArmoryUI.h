@@ -25,7 +25,7 @@ namespace eng {
 class Image;
 class Slider;
 class Text;
-}
+}  // namespace eng
 class newrocketContrlr;
 class planeCntrlr;
 class planegunmanager;
@@ -74,8 +74,8 @@ public:
     bool isInfoPanelOpen = false;
     bool isHangarOpen = false;
     bool canVibrate = false;
-    bool isAnimating = false;        // a level-up started from the panel is showing
-    bool isVideoPending = false;     // a level-up video was asked for and has not answered
+    bool isAnimating = false;     // a level-up started from the panel is showing
+    bool isVideoPending = false;  // a level-up video was asked for and has not answered
     int shownCategory = 0;
 
     void OpenArmory(bool CallEvent);

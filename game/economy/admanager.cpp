@@ -1,7 +1,7 @@
 #include "game/economy/admanager.h"
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 
@@ -31,17 +31,16 @@ bool admanager::OnRewardButtonClicked(const std::string& adname, std::function<v
     eng::Ref<admanager> self = this;
     // The facade calls onPlayed at most once, at the end of the frame after the SDK's success.
     AD::OpenVideo(adname, AD::Action([self, onComplete = std::move(onComplete)] {
-        if (self) ++self->completed_;
-        if (onComplete) onComplete(true);
-    }), onNotPlayed, onNotPlayed);
+                      if (self) ++self->completed_;
+                      if (onComplete) onComplete(true);
+                  }),
+                  onNotPlayed, onNotPlayed);
     return true;
 }
 
 void admanager::ShowInterstitialAds(std::string location) { openLevelInterstitial(location, &IngameUI::LoadNewLevel); }
 
-void admanager::ShowLootBoxInterstitialAds(std::string location) {
-    openLevelInterstitial(location, &IngameUI::OpenLootBox);
-}
+void admanager::ShowLootBoxInterstitialAds(std::string location) { openLevelInterstitial(location, &IngameUI::OpenLootBox); }
 
 // The level flow's interstitials ask the facade for the win placement and go on once, when it is
 // done, whatever it answers: played, failed or not ready. An ad that is on show takes its time (the
@@ -70,9 +69,9 @@ void admanager::openLevelInterstitial(const std::string& location, void (IngameU
 
 void admanager::RvClickedEvent(std::string location) {
     const int level = IngameUI::Instance ? IngameUI::Instance->levelNoPref : 0;
-    GlobalAnalytics::CustomEvent(engine(), "rvClicked", {{"location", location},
-                                                        {"adReady", GlobalAnalytics::IsRewardedAdReady(location) ? 1 : 0},
-                                                        {"lastMissionID", level}});
+    GlobalAnalytics::CustomEvent(
+        engine(), "rvClicked",
+        {{"location", location}, {"adReady", GlobalAnalytics::IsRewardedAdReady(location) ? 1 : 0}, {"lastMissionID", level}});
 }
 
 void admanager::RvWatchedEvent(std::string location) {

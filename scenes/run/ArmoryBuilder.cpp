@@ -198,7 +198,8 @@ void buildItemPanel(eng::Engine& e, SceneObject* canvas, ArmoryUI* screen) {
     p->LevelUpButton = up;
     p->cashButton = up;
 
-    labelButton(button(e, card, "CloseItemPanelButton", {0, -700}, {420, 120}, screen, "CloseArmoryItemPanel"), "button_plain", "返回");
+    labelButton(button(e, card, "CloseItemPanelButton", {0, -700}, {420, 120}, screen, "CloseArmoryItemPanel"), "button_plain",
+                "返回");
 }
 
 void buildUnlockPopUp(eng::Engine& e, SceneObject* canvas, ArmoryDataSaver* saver) {
@@ -239,7 +240,8 @@ void buildMenuPieces(eng::Engine& e, SceneObject* menu, ArmoryUI* screen) {
     SceneObject* strip = button(e, menu, "menuItemPanel", {0, -230}, {960, 150}, screen, "LoadOutButton");
     strip->addComponent<eng::Image>("bar_back");
     for (int c = 0; c < ArmoryItem::kCategoryCount; ++c) {
-        SceneObject* slot = widget(e, strip, std::string(kPrefix[c]) + "Slot", {-320.0f + 320.0f * static_cast<float>(c), 0}, {300, 140});
+        SceneObject* slot =
+            widget(e, strip, std::string(kPrefix[c]) + "Slot", {-320.0f + 320.0f * static_cast<float>(c), 0}, {300, 140});
         auto& item = screen->menuItems[static_cast<size_t>(c)];
         item.itemImg = image(e, slot, "itemImg", {-95, 0}, {100, 100}, "");
         item.itemtext = text(e, slot, "itemtext", {55, 0}, {190, 100}, 40);

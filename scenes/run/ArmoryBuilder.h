@@ -15,7 +15,6 @@ struct ArmoryLoadout;
 
 namespace scenes {
 
-void buildArmoryScreen(eng::Engine& e, eng::SceneObject* hudCanvas, IngameUI* UI, const ArmoryLoadout& loadout,
-                       gamemanager* gM);
+void buildArmoryScreen(eng::Engine& e, eng::SceneObject* hudCanvas, IngameUI* UI, const ArmoryLoadout& loadout, gamemanager* gM);
 
 }  // namespace scenes

@@ -1,0 +1,249 @@
+// The armory screen of the run level as the game builds it: card states, level-ups paid with coins
+// or a video, the locked item's panel, the menu's buttons and dots.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "common/TestWorld.h"
+#include "desktop_sdk/DesktopSdk.h"
+#include "engine/store/Files.h"
+#include "engine/ui/Text.h"
+#include "game/SceneIndex.h"
+#include "game/armory/ArmoryDataSaver.h"
+#include "game/armory/ArmoryItem.h"
+#include "game/armory/ArmoryItemPanel.h"
+#include "game/armory/ArmoryUI.h"
+#include "game/base/metamanager.h"
+#include "game/economy/admanager.h"
+#include "game/run/IngameUI.h"
+#include "game/services/GameTest.h"
+#include "game/services/ads/AD.h"
+#include "game/services/bootstrap/GameCtrl.h"
+#include "scenes/RunLevelScene.h"
+
+namespace {
+
+// Missile 0 at level 2 of the shipped catalogue: 30 cards and 300 coins to level up; plane 0 at
+// level 0: 10 cards and 100 coins; plane 1 needs base level 2.
+struct ScreenWorld : testing_support::TestWorld {
+    ScreenWorld() {
+        AD::Reset();
+        GameTest::Reset();
+        GameCtrl::Reset();
+        IngameUI::showAds = false;
+        metamanager::hangerForceLand = false;
+        desktop::DesktopSdkSettings s;
+        s.dataFolder = dir.path();
+        s.loadSeconds = 0;
+        sdk = desktop::installDesktopSdk(engine, s);
+        scenes::registerRunLevel(engine);
+    }
+    ~ScreenWorld() {
+        AD::Reset();
+        GameTest::Reset();
+        GameCtrl::Reset();
+    }
+    void start(int cash, int rocketCards, int planeCards = 0, int levelNo = 4, const std::string& indicator = "") {
+        prefs.setInt("levelNoPref", levelNo);
+        prefs.setInt("cashPref", cash);
+        write("RocketSave", R"({"currentRocketNo":0,"totalUnlocked":1,"nextBaseLevel":1,"upgrades":[2,0,0,0,0,0]})");
+        write("CardSave", "{\"currentRocketCards\":[" + std::to_string(rocketCards) + ",0,0,0,0,0],\"currentPlaneCards\":[" +
+                              std::to_string(planeCards) +
+                              ",0,0,0,0,0],\"currentGunCards\":[0,0,0,0,0,0],\"firstTimeUnlocked\":1}");
+        if (!indicator.empty()) write("IndicatorSave", indicator);
+        engine.scenes().load(SceneIndex::kLevel);
+        engine.run(3);
+        screen = engine.findComponent<ArmoryUI>(true);
+        ASSERT_NE(screen, nullptr);
+    }
+    void write(const std::string& name, const std::string& text) { eng::files::writeAtomic(dir / (name + ".json"), text); }
+    std::string file(const std::string& name) const { return eng::files::readText(dir / (name + ".json")).value_or("<missing>"); }
+    ArmoryItem* missile() const { return screen->rocketItems.at(0).get(); }
+    ArmoryItem* plane(int i) const { return screen->planeItems.at(static_cast<size_t>(i)).get(); }
+    bool shown(const char* name) const {
+        const eng::SceneObject* o = engine.findIncludingInactive(name);
+        return o && o->activeInHierarchy();
+    }
+    bool shown(const eng::Ref<eng::SceneObject>& o) const { return o && o->activeInHierarchy(); }
+    // Switched on, whatever its panel (the third level's plane upgrade covers the menu at first).
+    bool on(const char* name) const {
+        const eng::SceneObject* o = engine.findIncludingInactive(name);
+        return o && o->activeSelf();
+    }
+    void videos(desktop::AdOutcome outcome) { sdk->setAdOutcome("upgrade_dj_mfzs", {outcome, 100, false}); }
+    void openPanel(ArmoryItem* card) {
+        screen->OpenArmory(true);
+        card->OpenArmoryIventory();
+    }
+
+    std::shared_ptr<desktop::DesktopSdk> sdk;
+    ArmoryUI* screen = nullptr;
+};
+
+TEST(ArmoryScreen, ACardShowsWhatItsLevelUpTakes) {
+    struct Case {
+        int cards, cash;
+        bool canUpgrade, isRv;
+    } const cases[] = {
+        {30, 299, true, true},       // enough cards, coins short: the video mark
+        {29, 100000, false, false},  // a card short: progress, whatever the coins
+        {30, 300, true, false},      // enough of both: coins
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cards) + " cards, " + std::to_string(c.cash) + " coins");
+        ScreenWorld w;
+        w.start(c.cash, c.cards);
+        ArmoryItem* m = w.missile();
+        w.screen->OpenArmory(true);
+        EXPECT_EQ(m->totalCard, 30);
+        EXPECT_EQ(m->currentPrice, 300);
+        EXPECT_EQ(m->canUpgrade, c.canUpgrade);
+        EXPECT_EQ(m->isRv, c.isRv);
+        EXPECT_EQ(w.shown(m->cashButton), c.canUpgrade);
+        EXPECT_EQ(w.shown(m->cardsButton), !c.canUpgrade);
+        EXPECT_EQ(w.shown(m->RvObj), c.isRv);
+    }
+}
+
+TEST(ArmoryScreen, AVideoLevelUpTakesNoCoinsAndStartsTheNextRequirementAtZero) {
+    ScreenWorld w;
+    w.start(299, 30);
+    w.videos(desktop::AdOutcome::Success);
+    w.screen->OpenArmory(true);
+    w.missile()->UpgardeLevel();
+    EXPECT_TRUE(w.screen->isVideoPending);
+    EXPECT_EQ(w.missile()->currentLevel, 2);  // nothing before the video has played
+    w.engine.runFor(3);
+    EXPECT_EQ(w.missile()->currentLevel, 3);
+    EXPECT_EQ(w.missile()->currentCard, 0);
+    EXPECT_EQ(w.missile()->totalCard, 40);
+    EXPECT_EQ(w.prefs.getInt("cashPref", -1), 299);
+    EXPECT_EQ(w.file("RocketSave"), R"({"currentRocketNo":0,"totalUnlocked":1,"nextBaseLevel":1,"upgrades":[3,0,0,0,0,0]})");
+    EXPECT_NE(w.file("CardSave").find(R"("currentRocketCards":[0,)"), std::string::npos);
+}
+
+TEST(ArmoryScreen, ACoinLevelUpIsStoredAtThePressAndASecondPressStartsNothing) {
+    ScreenWorld w;
+    w.start(400, 30, 10);
+    w.screen->OpenArmory(true);
+    w.missile()->UpgardeLevel();
+    // Stored before a single frame of the animation.
+    EXPECT_EQ(w.prefs.getInt("cashPref", -1), 100);
+    EXPECT_EQ(w.file("RocketSave"), R"({"currentRocketNo":0,"totalUnlocked":1,"nextBaseLevel":1,"upgrades":[3,0,0,0,0,0]})");
+    EXPECT_NE(w.file("CardSave").find(R"("currentRocketCards":[0,)"), std::string::npos);
+    EXPECT_TRUE(w.screen->upgradeBusy());
+
+    // The plane could pay its 100 too, but not while the missile's level-up shows.
+    ASSERT_TRUE(w.plane(0)->canUpgrade);
+    w.plane(0)->UpgardeLevel();
+    w.missile()->UpgardeLevel();
+    EXPECT_EQ(w.plane(0)->currentLevel, 0);
+    EXPECT_EQ(w.prefs.getInt("cashPref", -1), 100);
+
+    w.engine.runFor(2);
+    EXPECT_FALSE(w.screen->upgradeBusy());
+    w.plane(0)->UpgardeLevel();
+    EXPECT_EQ(w.plane(0)->currentLevel, 1);
+    EXPECT_EQ(w.prefs.getInt("cashPref", -1), 0);
+}
+
+TEST(ArmoryScreen, CoinsSpentSinceTheCardLookedChargeNothingAndShowTheVideoMark) {
+    ScreenWorld w;
+    w.start(300, 30);
+    w.screen->OpenArmory(true);
+    ASSERT_FALSE(w.missile()->isRv);
+    w.screen->UI->ReduceCash(1);  // spent elsewhere after the card was drawn
+    w.missile()->UpgardeLevel();
+    EXPECT_EQ(w.missile()->currentLevel, 2);
+    EXPECT_EQ(w.prefs.getInt("cashPref", -1), 299);
+    EXPECT_TRUE(w.missile()->isRv);
+    EXPECT_TRUE(w.shown(w.missile()->RvObj));
+    EXPECT_FALSE(w.screen->upgradeBusy());
+}
+
+TEST(ArmoryScreen, WhileTheVideoIsPendingNoLevelUpStartsAndAFailureFreesTheButtons) {
+    ScreenWorld w;
+    w.start(50, 30);
+    w.videos(desktop::AdOutcome::Failure);
+    w.openPanel(w.missile());
+    w.screen->UpgradeCurrentArmoryItem();
+    ASSERT_TRUE(w.screen->isVideoPending);
+    w.screen->UpgradeCurrentArmoryItem();
+    w.missile()->UpgardeLevel();
+    w.engine.runFor(3);
+    EXPECT_FALSE(w.screen->isVideoPending);
+    EXPECT_EQ(w.missile()->currentLevel, 2);
+    EXPECT_EQ(w.prefs.getInt("cashPref", -1), 50);
+    nlohmann::ordered_json ads;
+    admanager::Instance->writeState(ads);
+    EXPECT_EQ(ads["requests"], 1);
+    // Free again: the next press asks once more.
+    w.screen->UpgradeCurrentArmoryItem();
+    EXPECT_TRUE(w.screen->isVideoPending);
+}
+
+TEST(ArmoryScreen, ALockedPlaneShowsTheBaseLevelItNeedsAndNoButtons) {
+    ScreenWorld w;
+    w.start(100000, 0);
+    ArmoryItem* locked = w.plane(1);
+    EXPECT_FALSE(locked->isItemActive);
+    EXPECT_FALSE(w.shown(locked->cashButton));
+    EXPECT_FALSE(w.shown(locked->cardsButton));
+    w.screen->OpenArmory(true);
+    w.screen->ShowCategory(ArmoryItem::Plane);
+    locked->OpenArmoryIventory();
+    ArmoryItemPanel* p = w.screen->armoryItem.get();
+    ASSERT_TRUE(w.shown("armoryInfoPanel"));
+    EXPECT_TRUE(w.shown("BaseLockedObjText"));
+    EXPECT_EQ(p->BaseLockedObjText->text(), "基地达到2级");
+    for (const char* button : {"EquipButton", "Equipped", "LevelUpButton", "CardsButton"})
+        EXPECT_FALSE(w.shown(button)) << button;
+    w.screen->EquipItem();
+    EXPECT_EQ(w.screen->currentPlaneNo, 0);
+    EXPECT_EQ(w.file("PlaneSave").find(R"("currentPlaneNo":1)"), std::string::npos);
+}
+
+TEST(ArmoryScreen, TheMenuShowsTheArmoryFromTheThirdLevelAndTheStripFromTheFourth) {
+    for (const int level : {1, 2, 3}) {
+        SCOPED_TRACE(level);
+        ScreenWorld w;
+        w.start(0, 0, 0, level);
+        EXPECT_EQ(w.on("armoryButton"), level >= 2);
+        EXPECT_EQ(w.on("menuItemPanel"), level >= 3);
+    }
+}
+
+TEST(ArmoryScreen, TheNewItemDotComesBeforeTheUpgradeDot) {
+    {
+        ScreenWorld w;
+        w.start(300, 30, 0, 4, R"({"isNewItem":true,"isItemUpgrade":false})");
+        EXPECT_TRUE(w.shown("newItemIndicator"));
+        EXPECT_FALSE(w.shown("upgradeIndicator"));
+        w.screen->OpenArmory(true);  // looked at: the new-item mark is cleared
+        w.screen->CloseArmory();
+        EXPECT_FALSE(w.shown("newItemIndicator"));
+        EXPECT_TRUE(w.shown("upgradeIndicator"));
+        EXPECT_EQ(w.file("IndicatorSave"), R"({"isNewItem":false,"isItemUpgrade":true})");
+    }
+    {
+        ScreenWorld w;  // nothing affordable: no dot, and the hint is taken back
+        w.start(299, 30, 0, 4, R"({"isNewItem":false,"isItemUpgrade":true})");
+        EXPECT_FALSE(w.shown("upgradeIndicator"));
+        EXPECT_EQ(w.file("IndicatorSave"), R"({"isNewItem":false,"isItemUpgrade":false})");
+    }
+}
+
+TEST(ArmoryScreen, ClosingTheArmoryCarriesOutTheHeldBackLanding) {
+    ScreenWorld w;
+    w.start(0, 0);
+    w.screen->OpenArmory(true);
+    metamanager::hangerForceLand = true;
+    w.screen->CloseArmory();
+    EXPECT_FALSE(metamanager::hangerForceLand);
+    EXPECT_TRUE(w.shown("menuPanel"));
+    // Without a base scene to land in, the loading panel does not stay up.
+    EXPECT_FALSE(w.shown("loadingPanel"));
+}
+
+}  // namespace
