@@ -17,6 +17,8 @@ constexpr int kLookEvery = 3;
 constexpr int kReactionFrames = 30;
 constexpr int kAfterPressFrames = 45;
 constexpr int kAfterVideoFrames = 300;
+// A level-up's coins fly and its card punches before the armory takes the next press.
+constexpr int kAfterUpgradeFrames = 120;
 
 // Gates nearer than this behind the swarm's own depth are already passed; rows are gates at
 // about one depth.
@@ -46,11 +48,42 @@ constexpr float kLoneHalfWidth = 0.15f;
 // Across the track, in pixels times depth: a fixed distance from the swarm's line whatever its depth.
 float across(const eng::Vec2& screen, float depth, const ScreenView& view) { return (screen.x - view.size.x * 0.5f) * depth; }
 
-enum class Press { Once, Video };
+enum class Press { Once, Video, Upgrade };
 struct Wanted {
-    const char* name;
+    std::string name;
     Press kind;
 };
+
+bool endsWith(std::string_view s, std::string_view end) {
+    return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
+
+// The armory's buttons it wants, in the order its strategy buys.
+void armoryWants(Strategy strategy, const ScreenView& view, std::vector<Wanted>& wanted) {
+    // A bad player leaves the armory alone; the others go in when the menu's dot says something waits.
+    if (strategy == Strategy::Bad) return;
+    if (view.marked("upgradeIndicator") || view.marked("newItemIndicator")) wanted.push_back({"armoryButton", Press::Once});
+    if (!view.button("CloseArmoryButton")) return;
+    // The coin level-ups this page shows (a card with the video mark would take a video): the good
+    // strategy buys the equipped item first, the random one any.
+    std::vector<std::string> coins, equipped;
+    for (const SeenButton& b : view.buttons) {
+        if (!endsWith(b.name, "Cash") || view.markedIn("RvObj", b.rect)) continue;
+        const SeenButton* card = view.button(std::string_view(b.name).substr(0, b.name.size() - 4));
+        (card && view.markedIn("SelectedObj", card->rect) ? equipped : coins).push_back(b.name);
+    }
+    if (strategy == Strategy::Random) {  // as they come, equipped or not
+        coins.insert(coins.end(), equipped.begin(), equipped.end());
+        equipped.clear();
+    }
+    for (const std::string& name : equipped) wanted.push_back({name, Press::Upgrade});
+    for (const std::string& name : coins) wanted.push_back({name, Press::Upgrade});
+    // The first level-up opens the item's panel; then the other pages, then out.
+    wanted.push_back({"CloseItemPanelButton", Press::Once});
+    wanted.push_back({"planeTab", Press::Once});
+    wanted.push_back({"gunTab", Press::Once});
+    wanted.push_back({"CloseArmoryButton", Press::Once});
+}
 
 }  // namespace
 
@@ -108,24 +141,30 @@ bool Autopilot::pressButton(eng::Engine& engine, const ScreenView& view) {
     if (options_.revive) wanted.push_back({"ReviveRV", Press::Video});
     if (options_.skip) wanted.push_back({"RvSkipButton", Press::Video});
     wanted.push_back({"ReplayLevel", Press::Once});
+    armoryWants(options_.strategy, view, wanted);
     wanted.push_back({"StartButton", Press::Once});
 
     for (const SeenButton& b : view.buttons) seenSince_.try_emplace(b.name, frame_);
     for (auto it = seenSince_.begin(); it != seenSince_.end();)
         it = view.button(it->first) ? std::next(it) : seenSince_.erase(it);
-    if (frame_ < quietUntil_) return false;
+    // In the armory, or on the way in, the finger stays off the track (a swipe would start the run).
+    bool armory = view.button("CloseArmoryButton") || view.button("CloseItemPanelButton");
+    for (const Wanted& w : wanted) armory = armory || (w.name == "armoryButton" && !pressed_[w.name]);
+    if (frame_ < quietUntil_) return armory;
 
     for (const Wanted& w : wanted) {
         const SeenButton* b = view.button(w.name);
         if (!b || pressed_[w.name]) continue;
         if (frame_ - seenSince_[w.name] < kReactionFrames) return true;  // still taking it in
         pressed_[w.name] = true;
-        quietUntil_ = frame_ + (w.kind == Press::Video ? kAfterVideoFrames : kAfterPressFrames);
+        quietUntil_ = frame_ + (w.kind == Press::Video     ? kAfterVideoFrames
+                                : w.kind == Press::Upgrade ? kAfterUpgradeFrames
+                                                           : kAfterPressFrames);
         const eng::Vec2 at = view.tapPoint(*b);
         engine.module<eng::Input>().script().tap({at.x / view.size.x, at.y / view.size.y});
         return true;
     }
-    return false;
+    return armory;
 }
 
 float Autopilot::gateWorth(const SeenGate& g, float halfWidth, const ScreenView& view) const {

@@ -1,7 +1,9 @@
 #include "app/autopilot/ScreenView.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "engine/camera/Camera.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DrawnCheck.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -48,6 +51,8 @@ constexpr int64_t kGatherEvery = 30;
 constexpr float kPairDistance = 0.12f;
 // The HUD's missile count and the level drawn over the swarm, by the places they are drawn in.
 constexpr std::string_view kCountText = "RocketNoText";
+// The signs it reads off the menu and the armory (scenes/run/ArmoryBuilder.cpp).
+constexpr std::string_view kMarks[] = {"upgradeIndicator", "newItemIndicator", "RvObj", "SelectedObj"};
 constexpr std::string_view kLevelText = "LevelNoText";
 // Marks sit on the model's object or on one of its few parents.
 constexpr int kMarkDepth = 4;
@@ -105,6 +110,18 @@ bool parseStat(std::string_view text, GateStat& stat) {
     return false;
 }
 
+bool ScreenView::marked(std::string_view name) const {
+    for (const SeenButton& m : marks)
+        if (m.name == name) return true;
+    return false;
+}
+
+bool ScreenView::markedIn(std::string_view name, const eng::Rect& rect) const {
+    for (const SeenButton& m : marks)
+        if (m.name == name && rect.contains(m.rect.center())) return true;
+    return false;
+}
+
 const SeenButton* ScreenView::button(std::string_view name) const {
     for (const SeenButton& b : buttons)
         if (b.name == name) return &b;
@@ -132,6 +149,7 @@ void Eyes::gather(eng::Engine& engine) {
     countTexts_.clear();
     levelTexts_.clear();
     buttons_.clear();
+    marks_.clear();
     for (const auto& object : engine.objects()) {
         for (const auto& c : object->components()) {
             // By name: two libraries may each hold their own copy of a type's name.
@@ -140,6 +158,9 @@ void Eyes::gather(eng::Engine& engine) {
                 labels_.emplace_back(static_cast<eng::TextLabel*>(c.get()));
             } else if (type == eng::Button::kTypeName) {
                 buttons_.emplace_back(static_cast<eng::Button*>(c.get()));
+            } else if (type == eng::Image::kTypeName) {
+                if (std::find(std::begin(kMarks), std::end(kMarks), object->name()) != std::end(kMarks))
+                    marks_.emplace_back(static_cast<eng::Image*>(c.get()));
             } else if (type == eng::Text::kTypeName) {
                 if (object->name() == kCountText) countTexts_.emplace_back(static_cast<eng::Text*>(c.get()));
                 if (object->name() == kLevelText) levelTexts_.emplace_back(static_cast<eng::Text*>(c.get()));
@@ -249,6 +270,16 @@ ScreenView Eyes::look(eng::Engine& engine) {
         if (!canvas || !canvas->onScreen() || !canvas->isActiveAndEnabled()) continue;
         if (!eng::drawsSomething(button->object())) continue;  // a player cannot find it
         view.buttons.push_back({button->object().name(), rect->screenRect()});
+    }
+    for (const auto& ref : marks_) {
+        const eng::Image* image = ref.get();
+        if (!image || !image->isActiveAndEnabled()) continue;
+        const eng::RectTransform* rect = image->object().getComponent<eng::RectTransform>();
+        if (!rect) continue;
+        const eng::Canvas* canvas = rect->canvas();
+        if (!canvas || !canvas->onScreen() || !canvas->isActiveAndEnabled()) continue;
+        if (!eng::drawsSomething(image->object())) continue;
+        view.marks.push_back({image->object().name(), rect->screenRect()});
     }
     return view;
 }

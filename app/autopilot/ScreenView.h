@@ -11,6 +11,8 @@
 //   targets   the drawn enemies, buildings and thrown objects the turret can shoot; `foes` when
 //             enemies or buildings are among them (the boss stage)
 //   buttons   the active, interactable buttons of the screen canvases, with their rectangles
+//   marks     the drawn signs a player reads off a screen: the armory's dots, a card's video mark
+//             and its "equipped" badge, with their rectangles
 //
 // Screen points are pixels from the lower-left corner, y up, as the input takes them.
 #include <cstdint>
@@ -26,6 +28,7 @@
 namespace eng {
 class Button;
 class Engine;
+class Image;
 class Renderer;
 class Text;
 class TextLabel;
@@ -67,8 +70,12 @@ struct ScreenView {
     std::vector<eng::Vec2> targets;
     bool foes = false;
     std::vector<SeenButton> buttons;
+    std::vector<SeenButton> marks;
 
     const SeenButton* button(std::string_view name) const;
+    bool marked(std::string_view name) const;
+    // Whether a mark of that name is drawn inside the rectangle.
+    bool markedIn(std::string_view name, const eng::Rect& rect) const;
     // A point of the button that no smaller shown button covers, where a tap reaches it.
     eng::Vec2 tapPoint(const SeenButton& button) const;
 };
@@ -98,6 +105,7 @@ private:
     std::vector<Marked> models_;
     std::vector<eng::Ref<eng::Text>> countTexts_, levelTexts_;
     std::vector<eng::Ref<eng::Button>> buttons_;
+    std::vector<eng::Ref<eng::Image>> marks_;
     uint64_t version_ = 0;
     int sceneLoads_ = -1;
     int64_t gatheredAt_ = 0;

@@ -94,7 +94,8 @@ eng::Json summaryJson(const BalanceSummary& s) {
     eng::Json causes = eng::Json::object();
     for (const auto& [cause, n] : s.causes) causes[cause] = n;
     eng::Json totals = eng::Json::array();
-    for (const auto& t : s.totals) totals.push_back({{"after", t.after}, {"coins", t.coins}, {"bricks", t.bricks}});
+    for (const auto& t : s.totals)
+        totals.push_back({{"after", t.after}, {"coins", t.coins}, {"bricks", t.bricks}, {"spent", t.spent}, {"levels", t.levels}});
     return {{"played", s.played}, {"wins", s.wins},     {"skips", s.skips},   {"fails", s.fails},
             {"stuck", s.stuck},   {"revives", s.revives}, {"layouts", layouts}, {"causes", causes},
             {"totals", totals}};
@@ -119,10 +120,11 @@ std::string summaryText(const BalanceSummary& s) {
     if (s.causes.empty()) out += " none";
     out += "\n";
     for (const auto& [cause, n] : s.causes) out += "  " + pad(cause, 18, false) + std::to_string(n) + "\n";
-    out += "\ncoins and bricks held, after level played:\n";
+    out += "\ncoins and bricks held, coins spent in the armory and item levels, after level played:\n";
     for (const auto& t : s.totals) {
-        char line[96];
-        std::snprintf(line, sizeof line, "  %5d  coins %8d  bricks %6d\n", t.after, t.coins, t.bricks);
+        char line[160];
+        std::snprintf(line, sizeof line, "  %5d  coins %8d  bricks %6d  spent %7d  %s\n", t.after, t.coins, t.bricks, t.spent,
+                      t.levels.c_str());
         out += line;
     }
     return out;
@@ -172,7 +174,7 @@ BalanceSummary summarize(const std::vector<LevelRow>& rows) {
             if (r.power > r.maxPower) ++l.aboveMax;
         }
         if (s.played % kTotalsEvery == 0 || s.played == static_cast<int>(rows.size()))
-            s.totals.push_back({s.played, r.coinsTotal, r.bricksTotal});
+            s.totals.push_back({s.played, r.coinsTotal, r.bricksTotal, r.coinsSpent, r.itemLevels});
     }
     return s;
 }

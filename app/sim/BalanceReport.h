@@ -27,10 +27,12 @@ struct LayoutSummary {
 
 struct BalanceSummary {
     int played = 0, wins = 0, skips = 0, fails = 0, stuck = 0, revives = 0;
-    std::vector<LayoutSummary> layouts;   // in the order first played
+    std::vector<LayoutSummary> layouts;  // in the order first played
     std::map<std::string, int> causes;   // failures by cause
     struct Totals {
         int after = 0, coins = 0, bricks = 0;
+        int spent = 0;       // coins the armory's levels cost
+        std::string levels;  // the unlocked items' levels
     };
     std::vector<Totals> totals;  // after every tenth level played, and after the last
 };

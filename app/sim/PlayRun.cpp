@@ -11,11 +11,12 @@
 #include "engine/core/Engine.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Text.h"
+#include "game/SceneIndex.h"
+#include "game/armory/ArmoryDataSaver.h"
 #include "game/combat/basemanager.h"
 #include "game/run/IngameUI.h"
 #include "game/run/endPart.h"
 #include "game/run/newrocketContrlr.h"
-#include "game/SceneIndex.h"
 #include "game/run/ringmanager.h"
 
 namespace sim {
@@ -111,6 +112,23 @@ public:
         }
     }
 
+    // The armory as it stands: the coins its levels cost (the autopilot buys with coins only) and
+    // the unlocked items' levels, "missiles 2,0 planes 1 guns 0".
+    void armoryTotals(LevelRow& row) const {
+        const ArmoryDataSaver* save = engine_.findComponent<ArmoryDataSaver>(true);
+        if (!save || !save->armoryData) return;
+        const char* names[] = {"missiles", "planes", "guns"};
+        const int unlocked[] = {save->rocket.totalUnlocked, save->plane.totalUnlocked, save->gun.totalUnlocked};
+        for (int c = 0; c < 3; ++c) {
+            row.itemLevels += (c ? " " : "") + std::string(names[c]) + " ";
+            for (int i = 0; i < unlocked[c]; ++i) {
+                const int level = save->GetArmoryItemLevel(c, i);
+                row.itemLevels += (i ? "," : "") + std::to_string(level);
+                for (int l = 0; l < level; ++l) row.coinsSpent += save->GetItemsCashData(c, i, l);
+            }
+        }
+    }
+
     LevelRow close(bool stuck) {
         LevelRow row = *row_;
         row_.reset();
@@ -120,6 +138,7 @@ public:
         row.bricksTotal = prefs ? prefs->getInt("brickNoPref", 0) : 0;
         row.coins = row.coinsTotal - startCoins_;
         row.bricks = row.bricksTotal - startBricks_;
+        armoryTotals(row);
         row.frames = engine_.time().frameCount - openedFrame_;
         const IngameUI* ui = ui_.get();
         if (ui) row.stars = ui->starVal;
@@ -195,8 +214,7 @@ PlayResult playLevels(Session& session, const PlayOptions& options) {
     return result;
 }
 
-PlayResult playLevels(const std::string& dataDir, uint64_t seed, const PlayOptions& options,
-                      const std::string& contentDir) {
+PlayResult playLevels(const std::string& dataDir, uint64_t seed, const PlayOptions& options, const std::string& contentDir) {
     SessionOptions so;
     so.seed = seed;
     so.seedGiven = true;

@@ -29,6 +29,8 @@ struct LevelRow {
     double minPower = 0, maxPower = 0;
     int coins = 0, bricks = 0;  // earned in this level
     int coinsTotal = 0, bricksTotal = 0;
+    int coinsSpent = 0;      // what the item levels held cost in coins, all told
+    std::string itemLevels;  // the unlocked items' levels: missiles, planes, guns
     std::string cause;  // why it failed: "plane destroyed", "out of missiles", "too little power"
     int64_t frames = 0;
 };

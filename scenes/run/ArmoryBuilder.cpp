@@ -100,7 +100,8 @@ ArmoryItem* buildCard(eng::Engine& e, SceneObject* page, ArmoryUI* screen, Armor
     cash->addComponent<eng::Image>("button");
     image(e, cash, "coin", {-85, 0}, {56, 56}, "coin");
     card->RvObj = &image(e, cash, "RvObj", {-85, 0}, {66, 60}, "icon_video")->object();
-    card->cashText = text(e, cash, "cashText", {30, 0}, {170, 80}, 44);
+    // Not "cashText": that name is the HUD's coins, which the soak reads off the screen.
+    card->cashText = text(e, cash, name + "Price", {30, 0}, {170, 80}, 44);
     card->cashText->outline = true;
     card->cashButton = cash;
 

@@ -11,6 +11,7 @@
 #include "app/sim/Session.h"
 #include "engine/core/Engine.h"
 #include "engine/render/TextLabel.h"
+#include "game/armory/ArmoryDataSaver.h"
 #include "game/run/newrocketContrlr.h"
 
 using autopilot::GateOp;
@@ -90,5 +91,39 @@ TEST(Autopilot, SteersToTheGateItsStrategyPicksAndIsBlindToAGateWhoseLabelIsHidd
         }
         EXPECT_EQ(sawFour, *c.hidden == 0) << "hidden " << c.hidden;
         EXPECT_EQ(swarm->spawnCount - before, c.gained) << autopilot::strategyName(c.strategy) << ", hidden " << c.hidden;
+    }
+}
+
+TEST(Autopilot, OpensTheArmoryWhenItsDotShowsAndBuysTheLevelUpItsStrategyPicks) {
+    // Two missiles with their cards, the second equipped; 150 coins pay for one of them.
+    struct Case {
+        autopilot::Strategy strategy;
+        int missile0, missile1, cash;
+    } cases[] = {
+        {autopilot::Strategy::Good, 0, 1, 0}, {autopilot::Strategy::Random, 1, 0, 50}, {autopilot::Strategy::Bad, 0, 0, 150}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(autopilot::strategyName(c.strategy));
+        const auto json = nlohmann::ordered_json::parse(R"({"seed": 1, "scene": 1,
+            "prefs": {"levelNoPref": 4, "cashPref": 150},
+            "files": {"RocketSave.json": "{\"currentRocketNo\":1,\"totalUnlocked\":2,\"nextBaseLevel\":3,\"upgrades\":[0,0,0,0,0,0]}",
+                      "CardSave.json": "{\"currentRocketCards\":[10,10,0,0,0,0],\"currentPlaneCards\":[0,0,0,0,0,0],\"currentGunCards\":[0,0,0,0,0,0],\"firstTimeUnlocked\":0}"},
+            "steps": [{"wait": 0.2}]})");
+        std::string error, failure;
+        auto scenario = sim::Scenario::parse(json, error);
+        ASSERT_TRUE(scenario) << error;
+        sim::Session session(sim::SessionOptions{});
+        ASSERT_TRUE(session.setUp(*scenario, error)) << error;
+        ASSERT_TRUE(session.run(*scenario, failure)) << failure;
+        eng::Engine& engine = session.engine();
+        autopilot::Autopilot pilot({.strategy = c.strategy});
+        for (int frame = 0; frame < 900; ++frame) {
+            pilot.act(engine);
+            engine.step();
+        }
+        const ArmoryDataSaver* save = engine.findComponent<ArmoryDataSaver>();
+        ASSERT_TRUE(save);
+        EXPECT_EQ(save->rocket.upgrades[0], c.missile0);
+        EXPECT_EQ(save->rocket.upgrades[1], c.missile1);
+        EXPECT_EQ(engine.prefs()->getInt("cashPref", -1), c.cash);
     }
 }
