@@ -26,11 +26,10 @@ int missionNo() { return IngameUI::Instance ? IngameUI::Instance->levelNoPref : 
 }  // namespace
 
 ArmoryItem::ArmoryItem() {
-    auto& ops = operations();
-    ops.add("OpenArmoryIventory", this, &ArmoryItem::OpenArmoryIventory);
-    ops.add("ItemOpenedEvent", this, &ArmoryItem::ItemOpenedEvent);
-    ops.add("UpgardeLevel", this, &ArmoryItem::UpgardeLevel);
-    ops.add("SaveCardsData", this, &ArmoryItem::SaveCardsData);
+    ENG_OP(operations(), OpenArmoryIventory);
+    ENG_OP(operations(), ItemOpenedEvent);
+    ENG_OP(operations(), UpgardeLevel);
+    ENG_OP(operations(), SaveCardsData);
 }
 
 const ArmoryDataStorage* ArmoryItem::catalogue() const { return armorySave ? armorySave->armoryData.get() : nullptr; }
@@ -219,17 +218,17 @@ void ArmoryItem::SaveCardsData() {
 }
 
 bool ArmoryItem::writeState(nlohmann::ordered_json& out) const {
-    out["categoryNo"] = categoryNo;
-    out["itemIndex"] = itemIndex;
-    out["isItemActive"] = isItemActive;
+    ENG_STATE(out, categoryNo);
+    ENG_STATE(out, itemIndex);
+    ENG_STATE(out, isItemActive);
     out["categoryName"] = categoryName_;
-    out["currentLevel"] = currentLevel;
-    out["currentCard"] = currentCard;
-    out["totalCard"] = totalCard;
-    out["currentPrice"] = currentPrice;
-    out["canUpgrade"] = canUpgrade;
-    out["isRv"] = isRv;
-    out["isSelectd"] = isSelectd;
-    out["isAnimating"] = isAnimating;
+    ENG_STATE(out, currentLevel);
+    ENG_STATE(out, currentCard);
+    ENG_STATE(out, totalCard);
+    ENG_STATE(out, currentPrice);
+    ENG_STATE(out, canUpgrade);
+    ENG_STATE(out, isRv);
+    ENG_STATE(out, isSelectd);
+    ENG_STATE(out, isAnimating);
     return true;
 }

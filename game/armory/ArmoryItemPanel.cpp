@@ -100,8 +100,8 @@ void ArmoryItemPanel::RefreshButtons(const ArmoryItem& item) {
 }
 
 bool ArmoryItemPanel::writeState(nlohmann::ordered_json& out) const {
-    out["AddedAbility"] = AddedAbility;
-    out["isRV"] = isRV;
+    ENG_STATE(out, AddedAbility);
+    ENG_STATE(out, isRV);
     out["title"] = TitleText ? TitleText->text() : "";
     out["BaseLockedObjText"] = BaseLockedObjText && BaseLockedObjText->object().activeSelf() ? BaseLockedObjText->text() : "";
     return true;
