@@ -150,8 +150,9 @@ void buildItemPanel(eng::Engine& e, SceneObject* canvas, ArmoryUI* screen) {
     auto* p = panel->addComponent<ArmoryItemPanel>();
     screen->armoryItem = p;
     SceneObject* card = dialogCard(e, panel, {0, 0}, {1000, 1640}, "");
-    p->TitleText = text(e, card, "TitleText", {0, 730}, {900, 120}, 72);
-    p->TitleText->color = {1, 0.85f, 0.25f, 1};
+    // The card's own title carries the item's name.
+    for (eng::Text* t : card->getComponentsInChildren<eng::Text>(true))
+        if (t->object().name() == "title") p->TitleText = t;
     p->itemBorder = image(e, card, "itemBorder", {0, 500}, {300, 300}, "card_unlocked");
     p->itemImg = image(e, card, "itemImg", {0, 500}, {240, 240}, "");
     p->lockObj = &image(e, card, "lockObj", {0, 500}, {300, 300}, "card_lock")->object();

@@ -79,6 +79,8 @@ TEST(Panels, EachPanelShowsItsTitleAndWordedButtonsAndIsLeftByTappingItsButton) 
         {"window-trial-offer.json", "ChaoJiDaoDan", "超级导弹", "ChaoJiDaoDan_closeBtn", "不用了", "gameplayPanel"},
         {"window-loot-box.json", "lootPanel", "宝箱已满", "ContinueButton", "继续", nullptr},
         {"window-settings.json", "Settingspanel", "设置", "CloseSettingsButton", "关闭", "StartPrompt"},
+        {"window-armory.json", "armoryPanel", "军械库", "CloseArmoryButton", "关闭", "StartPrompt"},
+        {"window-armory-item.json", "armoryInfoPanel", "侦察机", "CloseItemPanelButton", "返回", "armoryPanel"},
     };
     for (const Case& c : cases) {
         sim::Session session(sim::SessionOptions{});
