@@ -2,12 +2,16 @@
 // or a video, the locked item's panel, the menu's buttons and dots.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
-#include "common/TestWorld.h"
+#include "common/KilledWriter.h"
+#include "common/TempDir.h"
 #include "desktop_sdk/DesktopSdk.h"
 #include "engine/store/Files.h"
+#include "engine/store/StoreObserver.h"
 #include "engine/ui/Text.h"
 #include "game/SceneIndex.h"
 #include "game/armory/ArmoryDataSaver.h"
@@ -26,15 +30,20 @@ namespace {
 
 // Missile 0 at level 2 of the shipped catalogue: 30 cards and 300 coins to level up; plane 0 at
 // level 0: 10 cards and 100 coins; plane 1 needs base level 2.
-struct ScreenWorld : testing_support::TestWorld {
-    ScreenWorld() {
+struct ScreenWorld {
+    // On a data folder of its own, or on `data` (a restart after a kill).
+    explicit ScreenWorld(const std::filesystem::path& data = {})
+        : dir(data.empty() ? fresh.path() : data), prefs(dir / "prefs.db"), content(eng::Folders::findContentFolder("", "")) {
+        engine.setPrefs(&prefs);
+        engine.setContent(&content);
+        engine.setFolders({dir, content.root()});
         AD::Reset();
         GameTest::Reset();
         GameCtrl::Reset();
         IngameUI::showAds = false;
         metamanager::hangerForceLand = false;
         desktop::DesktopSdkSettings s;
-        s.dataFolder = dir.path();
+        s.dataFolder = dir;
         s.loadSeconds = 0;
         sdk = desktop::installDesktopSdk(engine, s);
         scenes::registerRunLevel(engine);
@@ -52,6 +61,9 @@ struct ScreenWorld : testing_support::TestWorld {
                               std::to_string(planeCards) +
                               ",0,0,0,0,0],\"currentGunCards\":[0,0,0,0,0,0],\"firstTimeUnlocked\":1}");
         if (!indicator.empty()) write("IndicatorSave", indicator);
+        load();
+    }
+    void load() {
         engine.scenes().load(SceneIndex::kLevel);
         engine.run(3);
         screen = engine.findComponent<ArmoryUI>(true);
@@ -77,8 +89,25 @@ struct ScreenWorld : testing_support::TestWorld {
         card->OpenArmoryIventory();
     }
 
+    testing_support::TempDir fresh;
+    std::filesystem::path dir;
+    eng::Engine engine{eng::EngineConfig{.seed = 1}};
+    eng::Prefs prefs;
+    eng::Content content;
     std::shared_ptr<desktop::DesktopSdk> sdk;
     ArmoryUI* screen = nullptr;
+};
+
+// Reports every step of the durable writes to the killing parent.
+struct StepReporter : eng::StoreObserver {
+    explicit StepReporter(const testing_support::ReportStep& r) : report(r) {}
+    // Waits after each report, so the kill lands at that step rather than some steps on.
+    void step(eng::WriteStep) override {
+        report(++steps);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    const testing_support::ReportStep& report;
+    int steps = 0;
 };
 
 TEST(ArmoryScreen, ACardShowsWhatItsLevelUpTakes) {
@@ -146,6 +175,45 @@ TEST(ArmoryScreen, ACoinLevelUpIsStoredAtThePressAndASecondPressStartsNothing) {
     w.plane(0)->UpgardeLevel();
     EXPECT_EQ(w.plane(0)->currentLevel, 1);
     EXPECT_EQ(w.prefs.getInt("cashPref", -1), 0);
+}
+
+// A coin level-up killed at each step of its writes: the restarted game finds the coins, the level
+// and the cards of before the press, or all three of after it.
+TEST(ArmoryScreen, AKilledCoinLevelUpLeavesTheCoinsTheLevelAndTheCardsAgreeing) {
+    constexpr int kDone = 1 << 20;
+    int before = 0, after = 0;
+    for (int kill = 1; kill < 100; ++kill) {
+        testing_support::TempDir data;
+        const int last = testing_support::killAfterReports(kill, [&](const testing_support::ReportStep& report) {
+            ScreenWorld w(data.path());
+            w.start(400, 30);
+            w.screen->OpenArmory(true);
+            StepReporter steps(report);
+            eng::setStoreObserver(&steps);
+            w.missile()->UpgardeLevel();
+            eng::setStoreObserver(nullptr);
+            report(kDone);
+        });
+        ScreenWorld restarted(data.path());
+        restarted.load();
+        const int cash = restarted.prefs.getInt("cashPref", -1);
+        const int level = restarted.missile()->currentLevel;
+        const int cards = restarted.missile()->currentCard;
+        SCOPED_TRACE("killed after step " + std::to_string(last));
+        if (cash == 400) {
+            ++before;
+            EXPECT_EQ(level, 2);
+            EXPECT_EQ(cards, 30);
+        } else {
+            ++after;
+            EXPECT_EQ(cash, 100);
+            EXPECT_EQ(level, 3);
+            EXPECT_EQ(cards, 0);
+        }
+        if (last == kDone) break;
+    }
+    EXPECT_GT(before, 0);
+    EXPECT_GT(after, 0);
 }
 
 TEST(ArmoryScreen, CoinsSpentSinceTheCardLookedChargeNothingAndShowTheVideoMark) {
