@@ -36,7 +36,14 @@ float segmentBoxDistanceSq(const Vec3& q0, const Vec3& d, const Vec3& half) {
             if (s > 0 && s < 1) cuts[n++] = s;
         }
     }
-    std::sort(cuts, cuts + n);
+    // At most eight cuts: an insertion sort, which also keeps g++ from warning about std::sort's
+    // unrolled threshold on a small array.
+    for (int k = 1; k < n; ++k) {
+        const float v = cuts[k];
+        int j = k;
+        for (; j > 0 && cuts[j - 1] > v; --j) cuts[j] = cuts[j - 1];
+        cuts[j] = v;
+    }
     float best = excessSq(q0, half);
     for (int k = 0; k + 1 < n; ++k) {
         const float a = cuts[k], b = cuts[k + 1];

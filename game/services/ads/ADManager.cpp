@@ -110,12 +110,14 @@ void ADManager::OpenYsAdWhenReady(const AdRect& rect, const std::string& placeme
 
 namespace {
 
-// The result codes the SDK sends: 0 success, 1 failure, -1 not ready; nothing else.
-std::optional<ADResult> resultCode(const std::string& text) {
-    if (text == "0") return ADResult::Success;
-    if (text == "1") return ADResult::Failed;
-    if (text == "-1") return ADResult::NotReady;
-    return std::nullopt;
+// The result codes the SDK sends: 0 success, 1 failure, -1 not ready; nothing else. (A flag and a
+// plain value rather than an optional: g++ 12 warns of an optional enum read as uninitialized.)
+bool resultCode(const std::string& text, ADResult& out) {
+    if (text == "0") out = ADResult::Success;
+    else if (text == "1") out = ADResult::Failed;
+    else if (text == "-1") out = ADResult::NotReady;
+    else return false;
+    return true;
 }
 
 }  // namespace
@@ -133,8 +135,9 @@ void ADManager::AdResultCallBack(std::string text) {
         spdlog::info("{}: nothing waits for \"{}\"; dropped", kReceiver, placement);
         return;
     }
-    std::optional<ADResult> result = f.size() > 1 ? resultCode(f[1]) : std::nullopt;
-    if (!result) spdlog::error("{}: {} came without a result code of 0, 1 or -1; a failure", kReceiver, placement);
+    ADResult result = ADResult::Failed;
+    bool known = f.size() > 1 && resultCode(f[1], result);
+    if (!known) spdlog::error("{}: {} came without a result code of 0, 1 or -1; a failure", kReceiver, placement);
     std::optional<ADParam> param;
     if (f.size() > 2 && !f[2].empty()) {
         const eng::Json j = eng::Json::parse(f[2], nullptr, false);
@@ -142,23 +145,24 @@ void ADManager::AdResultCallBack(std::string text) {
             param = ADParam::FromJson(j);
             if (param->adName.empty()) param->adName = placement;
             // The parameters name their own result; a text that says otherwise cannot be trusted.
-            if (result && j.contains("adResult") &&
-                !(j["adResult"].is_number_integer() && resultCode(j["adResult"].dump()) == result)) {
+            ADResult said = ADResult::Failed;
+            if (known && j.contains("adResult") &&
+                !(j["adResult"].is_number_integer() && resultCode(j["adResult"].dump(), said) && said == result)) {
                 spdlog::error("{}: the result code and the parameters of {} disagree; a failure", kReceiver, placement);
-                result.reset();
+                known = false;
             }
         } else {
             // A success whose parameters cannot be read is no well-formed success: it pays nothing.
             spdlog::error("{}: the parameters of {} are not a JSON object; a failure", kReceiver, placement);
-            result.reset();
+            known = false;
         }
     }
-    if (!result) {
+    if (!known) {
         result = ADResult::Failed;
         param.reset();
     }
     Waiting& list = videos_.count(placement) ? videos_ : plaques_;
-    list.answer(placement, *result, param);
+    list.answer(placement, result, param);
 }
 
 void ADManager::AdClickCallBack(std::string text) {
