@@ -52,6 +52,22 @@ int wholeCount(double v, int most) {
 int addWithin(int a, int b, int most) { return static_cast<int>(std::clamp<int64_t>(int64_t{a} + b, 0, most)); }
 // The power products, in 64 bits and clamped to what an int holds.
 int product(int a, int b) { return static_cast<int>(std::clamp<int64_t>(int64_t{a} * b, INT_MIN, INT_MAX)); }
+// The power of the gains (levels gained × missiles gained) once the multiply gates ahead are taken,
+// as the gates work it out: X k adds k × base − base, truncated, on a base of at least 1.
+struct SwarmTally {
+    double level, levelNo, count, gains;
+};
+double powerAtTheEnd(SwarmTally t, const std::vector<ringmanager::Multiplier>& ahead) {
+    for (const ringmanager::Multiplier& m : ahead) {
+        double& base = m.levels ? t.level : t.count;
+        double& gained = m.levels ? t.levelNo : t.gains;
+        const double b = std::max(base, 1.0);
+        const double more = std::trunc(static_cast<double>(m.factor) * b - b);
+        base += more;
+        gained += more;
+    }
+    return t.levelNo * t.gains;
+}
 constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr float kCruiseSpeed = 27;
 const eng::Color kWhite{1, 1, 1, 1};
@@ -770,14 +786,26 @@ void newrocketContrlr::Revive() {
     // The revive promises 2 stars, so the target is set on the scale the stars read: the run's
     // gains, levels gained × missiles gained. At least ten missiles are carried and at least one
     // is a gain; then enough levels are added for the gains' power to reach 80 % of WinPowerNo,
-    // which holds 2 stars until the swarm loses again.
+    // which holds 2 stars until the swarm loses again. That power is the one the swarm will have
+    // at the end zone: the multiply gates still ahead grow it again (on the whole level and count,
+    // start included), and a revive that ignored them ended at a hundred times the target.
     const float target = (gM ? gM->WinPowerNo : 0) * 80.0f / 100.0f;
-    if (target > static_cast<float>(currentPowerNo)) {
+    const std::vector<ringmanager::Multiplier> ahead = rM ? rM->MultipliersAhead() : std::vector<ringmanager::Multiplier>{};
+    auto tally = [this](int addedLevels) {
+        return SwarmTally{static_cast<double>(currentLevel) + addedLevels, static_cast<double>(currentLevelNo) + addedLevels,
+                          static_cast<double>(spawnCount), static_cast<double>(currentRocketCountNo)};
+    };
+    if (target > powerAtTheEnd(tally(0), ahead)) {
         const int missing = std::max(10 - spawnCount, 1 - currentRocketCountNo);
         if (missing > 0) AddRocket(static_cast<float>(missing), transform().position(), false, false);
-        const int gains = std::max(1, currentRocketCountNo);
-        const int levels = wholeCount(std::ceil(target / static_cast<float>(gains)) - currentLevelNo, kMaxLevel);
-        AddInGameLevel(levels, planePosition());
+        // The fewest levels that reach the target (the power grows with every level added).
+        int low = 0, high = kMaxLevel - std::clamp(currentLevel, 0, kMaxLevel);
+        while (low < high) {
+            const int mid = low + (high - low) / 2;
+            if (powerAtTheEnd(tally(mid), ahead) >= target) high = mid;
+            else low = mid + 1;
+        }
+        AddInGameLevel(low, planePosition());
     }
     SetPower();
     ChangeRocket(selectedRocketNo);

@@ -1,5 +1,8 @@
 #include "game/run/ringmanager.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
@@ -234,6 +237,28 @@ void ringmanager::SetPowers() {
     gM->WinPowerNo = l.maxPower;
     gM->passPowerNo = l.minPower;
     if (rC) rC->SetLevelSlider();
+}
+
+std::vector<ringmanager::Multiplier> ringmanager::MultipliersAhead() const {
+    // Per group not yet passed, its largest multiply operand on levels or missiles (levels first
+    // on a tie); add gates and fire gates are left out.
+    std::vector<Multiplier> out;
+    for (const auto& ref : rings) {
+        const ringsParent* group = ref.get();
+        if (!group || group->isDone() || group->isCollected) continue;
+        std::optional<Multiplier> best;
+        for (const auto& gateRef : group->ringsC) {
+            const ::rings* gate = gateRef.get();
+            if (!gate || gate->isHitted || gate->mathAction != ::rings::MathAction::multiply) continue;
+            const bool levels = gate->stat() == ::rings::Stat::Levels;
+            if (!levels && gate->stat() != ::rings::Stat::Count) continue;
+            const float factor = static_cast<float>(gate->rockVal) + gate->ExtraNo;
+            if (factor > 1 && (!best || factor > best->factor || (factor == best->factor && levels && !best->levels)))
+                best = Multiplier{levels, factor};
+        }
+        if (best) out.push_back(*best);
+    }
+    return out;
 }
 
 void ringmanager::SpawnFirstRocket() {

@@ -73,6 +73,13 @@ public:
     void SetRingPos(eng::Vec3 position);
     void SavePrefs(std::string name, int value);
     void EnableEnd(float distance, float yDis);
+    // The multiply gates a swarm choosing well still meets: the best levels or missiles multiplier
+    // of each group not yet passed, in track order.
+    struct Multiplier {
+        bool levels = true;  // else missiles
+        float factor = 1;
+    };
+    std::vector<Multiplier> MultipliersAhead() const;
 
     int ringenableCount() const { return ringenableCount_; }
 

@@ -164,4 +164,43 @@ TEST(GateGroups, AnAttackLevelRunsItsGroupsDownwards) {
     EXPECT_FLOAT_EQ(rM.rings[1]->anim->speed(), 0.5f);
 }
 
+
+// A revive tops the gains up to 80 % of the target as they will stand at the end zone, after the
+// multiply gates still ahead: per group not yet passed, its best levels or missiles multiplier
+// (fire gates and the groups behind do not count).
+TEST(GateGroups, AReviveLeavesRoomForTheMultipliersStillAhead) {
+    const std::string layout = R"({"minPower": 200, "maxPower": 1000, "bgNo": 0, "BombDropNo": 4, "rings": [
+        {"count": [{"Action": "add", "variations": "Count", "Value": 2},
+                   {"Action": "multiply", "variations": "Count", "Value": 5}]},
+        {"count": [{"Action": "multiply", "variations": "Levels", "Value": 3},
+                   {"Action": "multiply", "variations": "Levels", "Value": 2, "DeciVal": 0.5}]},
+        {"count": [{"Action": "multiply", "variations": "Count", "Value": 2},
+                   {"Action": "multiply", "variations": "FireRate", "Value": 4}]},
+        {"count": [{"Action": "add", "variations": "Count", "Value": 1},
+                   {"Action": "add", "variations": "Levels", "Value": 10}]}]})";
+    TrackWorld w(layout);
+    w.startRun();
+    // 3 missiles at level 10; +2 missiles at group 0, whose X5 is then behind.
+    w.gate(0, 0).onTriggerEnter(w.swarmCollider());
+    w.group(0).onTriggerEnter(w.swarmCollider());
+    ASSERT_EQ(w.rC->spawnCount, 5);
+    ASSERT_EQ(w.rC->currentLevel, 10);
+    ASSERT_EQ(w.rC->currentRocketCountNo, 2);
+    w.rC->Dead();
+    w.rC->Revive();
+    // Five missiles more make 10 (7 gains). Ahead: X3 on levels, then X2 on missiles. With L levels
+    // added, the end zone sees (L + 2 (10 + L)) levels gained and 7 + 10 missiles gained:
+    // (3L + 20) × 17 >= 800 first holds at L = 10 (850; L = 9 gives 799).
+    EXPECT_EQ(w.rC->spawnCount, 10);
+    EXPECT_EQ(w.rC->currentLevel, 20);
+    EXPECT_EQ(w.rC->currentPowerNo, 10 * 7);
+    EXPECT_EQ(w.UI->starVal, 2);
+    w.gate(1, 0).onTriggerEnter(w.swarmCollider());
+    w.gate(2, 0).onTriggerEnter(w.swarmCollider());
+    EXPECT_EQ(w.rC->currentLevel, 60);
+    EXPECT_EQ(w.rC->spawnCount, 20);
+    EXPECT_EQ(w.rC->currentPowerNo, 850);  // 85 %: the two stars the revive promised
+    EXPECT_EQ(w.UI->starVal, 2);
+}
+
 }  // namespace
