@@ -208,7 +208,7 @@ eng::RigidBody* fragment(Engine& e, SceneObject* parent, const std::string& name
 SceneObject* buildSoldier(Engine& e, SceneObject* parent, const std::shared_ptr<eng::Material>& dead) {
     SceneObject* o = e.createObject(kSoldierTemplate, parent);
     o->setTag("zoom");
-    o->addComponent<eng::SphereCollider>(0.9f, true)->center = {0, 1, 0};
+    o->addComponent<eng::SphereCollider>(1.6f, true)->center = {0, 1, 0};
     auto* s = o->addComponent<enemyscript>();
     s->mesh = o->addComponent<eng::Renderer>();
     s->mesh->setModel("Soldier");

@@ -30,10 +30,11 @@ constexpr float kMaxStep = 40;
 constexpr float kOnTarget = 12;
 constexpr int kSteerFrames = 4;
 // Aiming the turret, and how long a burst is held once on target.
-constexpr float kAimGain = 0.25f;
-constexpr float kAimTolerance = 0.05f;  // of the screen width
+constexpr float kAimGain = 0.8f;
+constexpr float kAimTolerance = 0.03f;  // of the screen width
 constexpr double kBurstSeconds = 0.5;
 constexpr double kAimSeconds = 0.15;
+constexpr int kBurstsATarget = 2;
 
 // The missiles a level gate is weighed against, and the share a fire gate is worth.
 constexpr float kAssumedLevel = 20;
@@ -112,6 +113,7 @@ void Autopilot::newScene() {
     quietUntil_ = frame_ + kReactionFrames;
     rowDepth_ = 0;
     rowPick_ = -1;
+    bursts_.clear();
 }
 
 void Autopilot::act(eng::Engine& engine) {
@@ -255,15 +257,32 @@ bool Autopilot::steer(eng::Engine& engine, const ScreenView& view) {
 }
 
 bool Autopilot::aim(eng::Engine& engine, const ScreenView& view) {
+    // The drawn target nearest the crosshair, among those it has not yet fired its bursts at when
+    // there are any: a soldier that fell stays drawn a while, and a player moves on to the next.
     const eng::Vec2 centre = view.size * 0.5f;
     const eng::Vec2* nearest = nullptr;
-    for (const eng::Vec2& t : view.targets)
-        if (!nearest || glm::length(t - centre) < glm::length(*nearest - centre)) nearest = &t;
+    uintptr_t nearestId = 0;
+    bool nearestFresh = false;
+    for (size_t i = 0; i < view.targets.size(); ++i) {
+        const eng::Vec2& t = view.targets[i];
+        const uintptr_t id = i < view.targetIds.size() ? view.targetIds[i] : 0;
+        const bool fresh = bursts_[id] < kBurstsATarget;
+        if (nearest && nearestFresh && !fresh) continue;
+        if (!nearest || (fresh && !nearestFresh) || glm::length(t - centre) < glm::length(*nearest - centre)) {
+            nearest = &t;
+            nearestId = id;
+            nearestFresh = fresh;
+        }
+    }
     if (!nearest) return false;
     const eng::Vec2 off = *nearest - centre;
     eng::ScriptedInput& script = engine.module<eng::Input>().script();
-    if (glm::length(off) <= kAimTolerance * view.size.x) script.hold({0.5f, 0.5f}, kBurstSeconds);
-    else script.drag(off * kAimGain, kAimSeconds);
+    if (glm::length(off) <= kAimTolerance * view.size.x) {
+        script.hold({0.5f, 0.5f}, kBurstSeconds);
+        ++bursts_[nearestId];
+    } else {
+        script.drag(off * kAimGain, kAimSeconds);
+    }
     return true;
 }
 

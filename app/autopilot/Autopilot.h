@@ -66,6 +66,7 @@ private:
     std::map<std::string, bool> pressed_;
     float rowDepth_ = 0;  // the gate row it picked for, to keep a random pick through the row
     int rowPick_ = -1;
+    std::map<uintptr_t, int> bursts_;  // bursts fired at each drawn target of this scene
 };
 
 }  // namespace autopilot

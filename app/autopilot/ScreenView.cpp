@@ -32,7 +32,7 @@ constexpr StatWord kStatWords[] = {
 
 // How things look to the player: models under these marks.
 constexpr std::string_view kCraftMark = "Player";
-constexpr std::string_view kFoeMarks[] = {"enemy", "Buildings"};
+constexpr std::string_view kFoeMarks[] = {"enemy", "Buildings", "zoom"};
 constexpr std::string_view kThrownMark = "obs";  // a spike on the track, a thrown object at the boss
 struct HazardMark {
     std::string_view mark;
@@ -245,7 +245,10 @@ ScreenView Eyes::look(eng::Engine& engine) {
                 ++sampled;
                 continue;
             }
-            if (m.target) view.targets.push_back({p.x, p.y});
+            if (m.target) {
+                view.targets.push_back({p.x, p.y});
+                view.targetIds.push_back(reinterpret_cast<uintptr_t>(r));
+            }
             view.foes = view.foes || m.foe;
             if (m.hazard) view.hazards.push_back({{p.x, p.y}, p.z, m.kind});
         }

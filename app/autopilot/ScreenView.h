@@ -68,6 +68,7 @@ struct ScreenView {
     std::optional<int> shownCount, shownLevel;
     std::vector<SeenHazard> hazards;
     std::vector<eng::Vec2> targets;
+    std::vector<uintptr_t> targetIds;  // which drawn thing each target is, as the eye follows it
     bool foes = false;
     std::vector<SeenButton> buttons;
     std::vector<SeenButton> marks;

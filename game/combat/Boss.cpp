@@ -56,6 +56,13 @@ void Boss::onCreate() {
     if (!gM) gM = gamemanager::Instance;
     if (!aM) aM = AIManager::Instance;
     if (!UI) UI = IngameUI::Instance;
+    // Unseen until its intro, the boss must not catch the turret's aim: the soldiers of the
+    // approach stand behind where it will appear.
+    solid(false);
+}
+
+void Boss::solid(bool on) {
+    for (eng::Collider* c : object().getComponents<eng::Collider>()) c->setEnabled(on);
 }
 
 IngameUI* Boss::ui() const { return UI ? UI.get() : IngameUI::Instance.get(); }
@@ -77,6 +84,7 @@ bool Boss::isFirstFight() const {
 void Boss::StartFight() {
     if (isIntro) return;
     isIntro = true;
+    solid(true);
     totalHealth = health;
     throwTimer = engine().logicRng().range(1.0f, 3.1f);
     ShooterCntrl* turret = pC ? pC->sC.get() : nullptr;

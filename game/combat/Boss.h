@@ -108,6 +108,7 @@ private:
     bool winLevel();
     bool levelLost() const;
     void moveGun(eng::Vec3 to);
+    void solid(bool on);
     void tweenBars(double first, double second, double delay);
     bool isFirstFight() const;
     IngameUI* ui() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
@@ -124,12 +125,15 @@ void ShooterCntrl::fire() {
         }
         if (cam) {
             const eng::Ray ray{cam->transform().position(), cam->transform().forward()};
-            const auto hit = engine().module<eng::PhysicsWorld>().raycast(ray);
+            const auto hit = engine().module<eng::PhysicsWorld>().raycast(
+                ray, std::numeric_limits<float>::infinity(), ~(1u << kBulletLayer));
             if (!hit) {
                 if (isZoomed) stopZooming("Unshooting");
             } else if (isShootable(*hit->object)) {
                 if (!isZoomed) startZooming();
+                aimPoint_ = hit->point;
                 ShootBullet();
+                aimPoint_.reset();
             } else {
                 bulletTimer = rateOfFire;  // the next shot waits a full period
             }
@@ -196,8 +200,11 @@ void ShooterCntrl::StopZoom() {
 bool ShooterCntrl::isDoubleGun() const { return gM && gM->isDoubleGun; }
 
 namespace {
-// Takes the next bullet of a rotating pool to the muzzle; false when the pool is empty.
-bool shootFrom(std::vector<eng::Ref<eng::SceneObject>>& pool, const eng::SceneObject* muzzle) {
+// Takes the next bullet of a rotating pool to the muzzle, turned toward the aim point when there is
+// one (the muzzle sits below the camera, so a bullet along the muzzle's own axis would pass under
+// what the crosshair shows); false when the pool is empty.
+bool shootFrom(std::vector<eng::Ref<eng::SceneObject>>& pool, const eng::SceneObject* muzzle,
+               const std::optional<eng::Vec3>& aimPoint) {
     pool.erase(std::remove_if(pool.begin(), pool.end(), [](const auto& b) { return !b; }), pool.end());
     if (pool.empty()) return false;
     eng::Ref<eng::SceneObject> b = pool.front();
@@ -205,6 +212,8 @@ bool shootFrom(std::vector<eng::Ref<eng::SceneObject>>& pool, const eng::SceneOb
     if (muzzle) {
         b->transform().setPosition(muzzle->transform().position());
         b->transform().setRotation(muzzle->transform().rotation());
+        const eng::Vec3 to = aimPoint ? *aimPoint - muzzle->transform().position() : eng::Vec3{0, 0, 0};
+        if (glm::dot(to, to) > 1e-4f) b->transform().setRotation(eng::math::lookRotation(glm::normalize(to)));
     }
     b->setActive(true);
     pool.erase(pool.begin());
@@ -223,13 +232,13 @@ void ShooterCntrl::ShootBullet() {
         return;
     }
     if (isDoubleGun()) {
-        const bool first = shootFrom(bullet, dShootPos1.get());
-        const bool second = shootFrom(bullet1, dShootPos2.get());
+        const bool first = shootFrom(bullet, dShootPos1.get(), aimPoint_);
+        const bool second = shootFrom(bullet1, dShootPos2.get(), aimPoint_);
         if (!first && !second) return;
         playFlash(dmuzzle);
         playFlash(dmuzzle1);
     } else {
-        if (!shootFrom(bullet, shootPos.get())) return;
+        if (!shootFrom(bullet, shootPos.get(), aimPoint_)) return;
         playFlash(muzzle);
     }
     bulletTimer = rateOfFire;

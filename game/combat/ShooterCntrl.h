@@ -3,8 +3,10 @@
 // a moving finger turns the turret (clamped pitch and yaw), and while the finger is down the main
 // camera's centre ray decides: on a shootable object the turret zooms and fires a pooled bullet
 // every rateOfFire seconds, on anything else it waits a full period, on nothing it stops zooming.
+// A bullet leaves its muzzle toward the point the ray met, so it lands under the crosshair.
 // It also holds the plane's health against the boss's thrown objects. A rewarded video can turn it
 // into a double gun (two barrels, two pools).
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -29,6 +31,9 @@ class planeCntrlr;
 class ShooterCntrl : public eng::Component {
     ENG_COMPONENT(ShooterCntrl)
 public:
+    // The layer of the turret's own bullets, which its aim looks through.
+    static constexpr int kBulletLayer = 8;
+
     ShooterCntrl();
 
     float xValue = 0, yValue = 0;
@@ -107,4 +112,5 @@ private:
     void die(bool report, planeCntrlr* pC);
 
     mutable int reportedGun_ = -1;
+    std::optional<eng::Vec3> aimPoint_;  // where the centre ray met a shootable object this frame
 };

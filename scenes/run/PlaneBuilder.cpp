@@ -318,6 +318,7 @@ ShooterCntrl* buildTurret(Engine& e, SceneObject* parent, const PlaneContent& c)
         for (int i = 0; i < c.turretBullets; ++i) {
             SceneObject* o = e.createObject("turretBullet", effects);
             o->setTag("bullet");
+            o->setLayer(ShooterCntrl::kBulletLayer);
             o->addComponent<eng::SphereCollider>(c.bulletRadius, true);
             auto* b = o->addComponent<bullet>();
             b->moveSpeed = c.turretBulletSpeed;
