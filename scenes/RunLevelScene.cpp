@@ -205,6 +205,8 @@ void buildRunLevel(Engine& e) {
     auto* rM = e.createObject("ringmanager", managers)->addComponent<ringmanager>();
     rM->levels = layouts.levels;
     rM->attacklevels = layouts.attacklevels;
+    rM->repeatTargetRise = layouts.repeatTargetRise;
+    rM->repeatTargetMost = layouts.repeatTargetMost;
     auto& render = e.module<eng::RenderSettings>();
     render.setFog({true, scene.backgrounds[0].fog, scene.fogStart, scene.fogEnd});
 

@@ -115,5 +115,9 @@ LevelLayouts LevelLayouts::load(eng::Content& content, LayoutLimits limits) {
             target.push_back(levelmanager::load(content.load("run/levels/" + name.asString() + ".json"), limits));
     }
     if (out.levels.empty()) index["levels"].fail("needs at least one layout");
+    out.repeatTargetRise = index.getFloat("repeatTargetRise", 0);
+    if (!(out.repeatTargetRise >= 0 && out.repeatTargetRise <= 10)) index["repeatTargetRise"].fail("must be 0 to 10");
+    out.repeatTargetMost = index.getFloat("repeatTargetMost", 1);
+    if (!(out.repeatTargetMost >= 1 && out.repeatTargetMost <= 100)) index["repeatTargetMost"].fail("must be 1 to 100");
     return out;
 }

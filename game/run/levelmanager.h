@@ -81,6 +81,10 @@ struct levelmanager {
 struct LevelLayouts {
     std::vector<levelmanager> levels;
     std::vector<levelmanager> attacklevels;
+    // Each pass through the repeated missile-run layouts raises their power targets by this share
+    // of their own, up to `repeatTargetMost` times them (0 and 1: the repeat plays as authored).
+    float repeatTargetRise = 0;
+    float repeatTargetMost = 1;
 
     static constexpr const char* kIndexFile = "run/levels.json";
     static LevelLayouts load(eng::Content& content, LayoutLimits limits);

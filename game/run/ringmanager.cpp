@@ -1,6 +1,8 @@
 #include "game/run/ringmanager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -80,6 +82,15 @@ void ringmanager::chooseLayout() {
         random = random + 1 >= size ? repeatFrom : random + 1;
     }
     l = list[static_cast<size_t>(layoutIndex)];
+    // Past the list the same layouts come round again; their targets rise with each pass, so the
+    // repeat asks more of a player whose missiles have grown meanwhile.
+    if (!isAttackLevel && counter >= size && repeatTargetRise > 0) {
+        const int loop = std::max(1, size - std::min(kRepeatFrom, size - 1));
+        const int64_t pass = (int64_t{counter} - size) / loop + 1;
+        const double factor = std::min<double>(1.0 + repeatTargetRise * static_cast<double>(pass), std::max(1.0f, repeatTargetMost));
+        l.maxPower = static_cast<float>(std::round(l.maxPower * factor));
+        l.minPower = static_cast<float>(std::round(l.minPower * factor));
+    }
 }
 
 void ringmanager::start() {

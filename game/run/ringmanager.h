@@ -41,6 +41,7 @@ public:
     int attackrandomNoPref = 0;
     bool isAttackLevel = false;
     int startSpawnRings = 4;
+    float repeatTargetRise = 0, repeatTargetMost = 1;  // the targets' rise per pass of the repeat
     int levelNo = 1;
     int layoutIndex = -1;  // which entry `l` is, for reports
     eng::Ref<newrocketContrlr> rC;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "common/TestWorld.h"
 #include "engine/store/Files.h"
@@ -109,22 +110,50 @@ struct Chosen {
     int savedCounter, savedRandom;  // the keys after the level is won
 };
 
-// 24 shipped layouts: once the last one is played the cycle runs 16, 17, ..., 23, 16, ...; a replay
+// Once the last shipped layout is played the cycle runs 16, 17, ..., the last, 16, ...; a replay
 // writes nothing and gets the same layout again.
 TEST(LevelLayouts, OnceAllArePlayedTheRunLayoutsRepeatFromSixteen) {
     LevelSequence world;
-    world.prefs.setInt("rocketLevelNoPref", 23);
-    for (const Chosen c : {Chosen{23, 24, 16}, Chosen{16, 25, 17}, Chosen{17, 26, 18}, Chosen{18, 27, 19},
-                           Chosen{19, 28, 20}, Chosen{20, 29, 21}, Chosen{21, 30, 22}, Chosen{22, 31, 23},
-                           Chosen{23, 32, 16}, Chosen{16, 33, 17}}) {
+    const LevelLayouts shippedLayouts = LevelLayouts::load(world.content, 3);
+    const int last = static_cast<int>(shippedLayouts.levels.size()) - 1;
+    ASSERT_GT(last, 17);
+    world.prefs.setInt("rocketLevelNoPref", last);
+    std::vector<int> cycle = {last};
+    for (int i = 16; i <= last; ++i) cycle.push_back(i);
+    cycle.push_back(16);
+    int counter = last;
+    for (const int layout : cycle) {
         ringmanager& replayed = world.play(SceneIndex::kLevel.index);
-        EXPECT_EQ(replayed.layoutIndex, c.layout);
+        EXPECT_EQ(replayed.layoutIndex, layout);
         ringmanager& rM = world.play(SceneIndex::kLevel.index);
-        ASSERT_EQ(rM.layoutIndex, c.layout);
-        EXPECT_NE(rM.l.id.find("run" + std::to_string(c.layout + 1) + ".json"), std::string::npos) << rM.l.id;
+        ASSERT_EQ(rM.layoutIndex, layout);
+        EXPECT_EQ(rM.l.id, shippedLayouts.levels[static_cast<size_t>(layout)].id);
         rM.SaveParts();
-        EXPECT_EQ(world.prefs.getInt("rocketLevelNoPref", -1), c.savedCounter) << c.layout;
-        EXPECT_EQ(world.prefs.getInt("randomNoPref", -1), c.savedRandom) << c.layout;
+        EXPECT_EQ(world.prefs.getInt("rocketLevelNoPref", -1), ++counter) << layout;
+        EXPECT_EQ(world.prefs.getInt("randomNoPref", -1), layout == last ? 16 : layout + 1) << layout;
+    }
+}
+
+// On each pass of the repeat the targets rise by the authored share of their own, up to the most:
+// 17 layouts repeat the last alone, so every level past the list is one more pass.
+TEST(LevelLayouts, EachPassOfTheRepeatRaisesTheTargets) {
+    LevelSequence world;
+    eng::Json list = eng::Json::array();
+    for (int i = 0; i < 17; ++i) list.push_back("run01");  // maxPower 1050, minPower 210
+    world.content.replace("run/levels.json", {{"levels", list}, {"attacklevels", {"attack01"}},
+                                              {"repeatTargetRise", 0.1}, {"repeatTargetMost", 1.3}});
+    struct Case {
+        int counter;
+        float maxPower, minPower;
+    };
+    // Level 17 is the first time at index 16; then passes 1, 2, 3 (1.3, the most) and 4 (held at 1.3).
+    for (const Case c : {Case{16, 1050, 210}, Case{17, 1155, 231}, Case{18, 1260, 252}, Case{19, 1365, 273},
+                         Case{20, 1365, 273}}) {
+        world.prefs.setInt("rocketLevelNoPref", c.counter);
+        ringmanager& rM = world.play(SceneIndex::kLevel.index);
+        EXPECT_EQ(rM.layoutIndex, 16) << c.counter;
+        EXPECT_EQ(rM.l.maxPower, c.maxPower) << c.counter;
+        EXPECT_EQ(rM.l.minPower, c.minPower) << c.counter;
     }
 }
 
