@@ -125,8 +125,8 @@ void ShooterCntrl::fire() {
         }
         if (cam) {
             const eng::Ray ray{cam->transform().position(), cam->transform().forward()};
-            const auto hit = engine().module<eng::PhysicsWorld>().raycast(
-                ray, std::numeric_limits<float>::infinity(), ~(1u << kBulletLayer));
+            const auto hit =
+                engine().module<eng::PhysicsWorld>().raycast(ray, std::numeric_limits<float>::infinity(), ~(1u << kBulletLayer));
             if (!hit) {
                 if (isZoomed) stopZooming("Unshooting");
             } else if (isShootable(*hit->object)) {

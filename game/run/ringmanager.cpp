@@ -87,7 +87,8 @@ void ringmanager::chooseLayout() {
     if (!isAttackLevel && counter >= size && repeatTargetRise > 0) {
         const int loop = std::max(1, size - std::min(kRepeatFrom, size - 1));
         const int64_t pass = (int64_t{counter} - size) / loop + 1;
-        const double factor = std::min<double>(1.0 + repeatTargetRise * static_cast<double>(pass), std::max(1.0f, repeatTargetMost));
+        const double factor =
+            std::min<double>(1.0 + repeatTargetRise * static_cast<double>(pass), std::max(1.0f, repeatTargetMost));
         l.maxPower = static_cast<float>(std::round(l.maxPower * factor));
         l.minPower = static_cast<float>(std::round(l.minPower * factor));
     }

@@ -33,8 +33,8 @@ TEST(BalancePage, SavedReportsMakeTheTablesWorkedOutByHand) {
     testing_support::TempDir dir;
     const std::filesystem::path fixture = kRoot / "tests/app/balance";
     const std::filesystem::path page = dir.path() / "balance.md";
-    ASSERT_EQ(runScript("--from \"" + fixture.string() + "\" --index \"" + (fixture / "levels.json").string() +
-                        "\" --out \"" + page.string() + "\""),
+    ASSERT_EQ(runScript("--from \"" + fixture.string() + "\" --index \"" + (fixture / "levels.json").string() + "\" --out \"" +
+                        page.string() + "\""),
               0);
     const auto made = eng::files::readText(page);
     const auto expected = eng::files::readText(fixture / "expected.md");

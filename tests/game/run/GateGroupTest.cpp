@@ -164,7 +164,6 @@ TEST(GateGroups, AnAttackLevelRunsItsGroupsDownwards) {
     EXPECT_FLOAT_EQ(rM.rings[1]->anim->speed(), 0.5f);
 }
 
-
 // A revive tops the gains up to 80 % of the target as they will stand at the end zone, after the
 // multiply gates still ahead: per group not yet passed, its best levels or missiles multiplier
 // (fire gates and the groups behind do not count).

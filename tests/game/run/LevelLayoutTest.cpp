@@ -140,15 +140,16 @@ TEST(LevelLayouts, EachPassOfTheRepeatRaisesTheTargets) {
     LevelSequence world;
     eng::Json list = eng::Json::array();
     for (int i = 0; i < 17; ++i) list.push_back("run01");  // maxPower 1050, minPower 210
-    world.content.replace("run/levels.json", {{"levels", list}, {"attacklevels", {"attack01"}},
-                                              {"repeatTargetRise", 0.1}, {"repeatTargetMost", 1.3}});
+    world.content.replace(
+        "run/levels.json",
+        {{"levels", list}, {"attacklevels", {"attack01"}}, {"repeatTargetRise", 0.1}, {"repeatTargetMost", 1.3}});
     struct Case {
         int counter;
         float maxPower, minPower;
     };
     // Level 17 is the first time at index 16; then passes 1, 2, 3 (1.3, the most) and 4 (held at 1.3).
-    for (const Case c : {Case{16, 1050, 210}, Case{17, 1155, 231}, Case{18, 1260, 252}, Case{19, 1365, 273},
-                         Case{20, 1365, 273}}) {
+    for (const Case c :
+         {Case{16, 1050, 210}, Case{17, 1155, 231}, Case{18, 1260, 252}, Case{19, 1365, 273}, Case{20, 1365, 273}}) {
         world.prefs.setInt("rocketLevelNoPref", c.counter);
         ringmanager& rM = world.play(SceneIndex::kLevel.index);
         EXPECT_EQ(rM.layoutIndex, 16) << c.counter;
