@@ -41,9 +41,7 @@ struct SpinnerScene {
 
 using Clock = std::chrono::steady_clock;
 
-double nanosSince(Clock::time_point t0) {
-    return std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
-}
+double nanosSince(Clock::time_point t0) { return std::chrono::duration<double, std::nano>(Clock::now() - t0).count(); }
 
 // One pass that calls every spinner's update through the vtable.
 void indirectPass(const std::vector<Spinner*>& spinners) {

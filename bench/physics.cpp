@@ -13,9 +13,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <ctime>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <new>
 #include <vector>
 
@@ -151,8 +151,7 @@ void BM_TriggerDetection(benchmark::State& state) {
 
     // Two steps' bounds in turn: the triggers move between steps, so the grid may not keep its
     // table from one run to the next, as it would on the same bounds twice.
-    const std::vector<eng::BroadProxy> bounds[2] = {scene.sweptBounds(),
-                                                    (scene.move(DriftingScene::kStep), scene.sweptBounds())};
+    const std::vector<eng::BroadProxy> bounds[2] = {scene.sweptBounds(), (scene.move(DriftingScene::kStep), scene.sweptBounds())};
     std::vector<eng::ProxyPair> pairs;
     eng::GridBroadPhase broad;
     int turn = 0;

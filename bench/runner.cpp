@@ -61,8 +61,7 @@ double runMillis(benchmark::State& state, const sim::Scenario& scenario, bool ti
 void BM_RunLevelUntilAgainstWait(benchmark::State& state) {
     quietLogging();
     const sim::Scenario waits = runLevelScenario({{"wait", kSeconds}});
-    const sim::Scenario untils =
-        runLevelScenario({{"until", "newrocketContrlr.spawnCount == -1"}, {"timeout", kSeconds}});
+    const sim::Scenario untils = runLevelScenario({{"until", "newrocketContrlr.spawnCount == -1"}, {"timeout", kSeconds}});
     double wait = 0, until = 0;
     for (auto _ : state) {
         wait += runMillis(state, waits, false);

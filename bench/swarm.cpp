@@ -45,12 +45,7 @@ void BM_SwarmFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * missiles);
     state.SetComplexityN(missiles);
 }
-BENCHMARK(BM_SwarmFrame)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1'000)
-    ->Arg(newrocketContrlr::kMaxMissiles)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_SwarmFrame)->Arg(10)->Arg(100)->Arg(1'000)->Arg(newrocketContrlr::kMaxMissiles)->Complexity(benchmark::oN);
 
 }  // namespace
 

@@ -28,14 +28,14 @@ void BM_RunLevelWindowFrame(benchmark::State& state) {
     std::unique_ptr<eng::Window> window;
     try {
         window = std::make_unique<eng::Window>(
-            session.engine(), eng::WindowOptions{.width = 540, .height = 960, .resizable = false, .vsync = false, .sound = false});
+            session.engine(),
+            eng::WindowOptions{.width = 540, .height = 960, .resizable = false, .vsync = false, .sound = false});
     } catch (const std::exception& e) {
         state.SkipWithError((std::string("no window: ") + e.what()).c_str());
         return;
     }
     std::string error;
-    nlohmann::ordered_json steps = nlohmann::ordered_json::array(
-        {{{"wait", 0.5}}, {{"click", "StartButton"}}, {{"wait", 0.2}}});
+    nlohmann::ordered_json steps = nlohmann::ordered_json::array({{{"wait", 0.5}}, {{"click", "StartButton"}}, {{"wait", 0.2}}});
     if (extra > 0) {  // the plane's capacity bounds the carry; falling, the swarm takes any number
         steps.push_back({{"call", "newrocketContrlr.DropBomb"}});
         steps.push_back({{"until", "newrocketContrlr.StartDropRocket == true"}, {"timeout", 5}});
@@ -56,9 +56,10 @@ void BM_RunLevelWindowFrame(benchmark::State& state) {
     }
     state.counters["drawCalls"] = window->lastDrawCalls();
     state.counters["parts"] = window->lastParts();
-    state.counters["missiles"] = static_cast<double>(session.engine().findComponents<newrocketContrlr>().empty()
-                                                         ? 0
-                                                         : session.engine().findComponents<newrocketContrlr>()[0]->activeRocketList.size());
+    state.counters["missiles"] =
+        static_cast<double>(session.engine().findComponents<newrocketContrlr>().empty()
+                                ? 0
+                                : session.engine().findComponents<newrocketContrlr>()[0]->activeRocketList.size());
 }
 BENCHMARK(BM_RunLevelWindowFrame)->Arg(0)->Arg(997)->Unit(benchmark::kMillisecond);
 

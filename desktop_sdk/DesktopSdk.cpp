@@ -31,8 +31,7 @@ eng::Json argJson(const eng::SdkArg& arg) {
     return map;
 }
 
-bool readStringMap(const eng::Json& json, const char* name, std::map<std::string, std::string>& out,
-                   std::string& error) {
+bool readStringMap(const eng::Json& json, const char* name, std::map<std::string, std::string>& out, std::string& error) {
     if (!json.is_object()) {
         error = std::string(name) + ": expected an object of texts";
         return false;
@@ -73,8 +72,14 @@ void DesktopSdk::addHandlers() {
 
     // Ads.
     on("isAdReady", [this, text](const SdkArgs& a) -> SdkValue { return isAdReady(text(a, 0)); });
-    on("openAd", [this, text](const SdkArgs& a) -> SdkValue { openAd(text(a, 0)); return {}; });
-    on("closeAd", [this, text](const SdkArgs& a) -> SdkValue { closeAd(text(a, 0)); return {}; });
+    on("openAd", [this, text](const SdkArgs& a) -> SdkValue {
+        openAd(text(a, 0));
+        return {};
+    });
+    on("closeAd", [this, text](const SdkArgs& a) -> SdkValue {
+        closeAd(text(a, 0));
+        return {};
+    });
     on("openYsAd", [this, text](const SdkArgs& a) -> SdkValue {
         nativeAds_[text(a, 0)] = text(a, 1);
         return {};
@@ -83,16 +88,12 @@ void DesktopSdk::addHandlers() {
     // Configuration and device facts.
     on("initGameConfig", [this](const SdkArgs&) -> SdkValue {
         switch (settings_.gameConfig) {
-            case GameConfigAnswer::Answer:
-                later(kConfigFetchSeconds, protocol::kCoreManager, protocol::kGameConfig, "0");
-                break;
+            case GameConfigAnswer::Answer: later(kConfigFetchSeconds, protocol::kCoreManager, protocol::kGameConfig, "0"); break;
             case GameConfigAnswer::Late:
                 if (!remoteAt_) remoteAt_ = now_ + settings_.gameConfigSeconds;
                 later(*remoteAt_ - now_, protocol::kCoreManager, protocol::kGameConfig, "0");
                 break;
-            case GameConfigAnswer::Failure:
-                later(kConfigFetchSeconds, protocol::kCoreManager, protocol::kGameConfig, "1");
-                break;
+            case GameConfigAnswer::Failure: later(kConfigFetchSeconds, protocol::kCoreManager, protocol::kGameConfig, "1"); break;
             case GameConfigAnswer::Never: break;
         }
         return {};
@@ -150,8 +151,14 @@ void DesktopSdk::addHandlers() {
     });
 
     // Payments: a free channel, so results need no order query.
-    on("orderPay", [this](const SdkArgs& a) -> SdkValue { orderPay(a); return {}; });
-    on("orderPayWithType", [this](const SdkArgs& a) -> SdkValue { orderPay(a); return {}; });
+    on("orderPay", [this](const SdkArgs& a) -> SdkValue {
+        orderPay(a);
+        return {};
+    });
+    on("orderPayWithType", [this](const SdkArgs& a) -> SdkValue {
+        orderPay(a);
+        return {};
+    });
     on("getDefaultPayType", [](const SdkArgs&) -> SdkValue { return int32_t{-1}; });
     on("isPayReady", [](const SdkArgs&) -> SdkValue { return true; });
     on("isSupportExit", [](const SdkArgs&) -> SdkValue { return false; });
@@ -166,9 +173,9 @@ void DesktopSdk::addHandlers() {
     });
 
     // Analytics: appended to a JSON-lines file in the data folder.
-    for (const char* m : {"TJCustomEvent", "TJEventValue", "startLevel", "finishLevel", "failLevel", "TJPay",
-                          "TJPayAndBuy", "onPageStart", "onPageEnd", "TJChargeResult", "TJPayCharge",
-                          "setTjParameter", "setTrackArtifact", "setCommonParameter", "setALiYunUpData"}) {
+    for (const char* m : {"TJCustomEvent", "TJEventValue", "startLevel", "finishLevel", "failLevel", "TJPay", "TJPayAndBuy",
+                          "onPageStart", "onPageEnd", "TJChargeResult", "TJPayCharge", "setTjParameter", "setTrackArtifact",
+                          "setCommonParameter", "setALiYunUpData"}) {
         const std::string method = m;
         on(method, [this, method](const SdkArgs& a) -> SdkValue {
             logAnalytics(method, a);
@@ -251,8 +258,7 @@ void DesktopSdk::addCoreHandlers() {
     answer("getPkgName", std::string("skyswarm.desktop"));
     answer("getOpenGLVersion", std::string("3.3"));
     answer("getIp", std::string("127.0.0.1"));
-    for (const char* m : {"getMailConfig", "getBlackConfig", "getLocationInfo", "getLoginNoticeConfig",
-                          "getGameNoticeConfig"})
+    for (const char* m : {"getMailConfig", "getBlackConfig", "getLocationInfo", "getLoginNoticeConfig", "getGameNoticeConfig"})
         answer(m, std::string("{}"));
     answer("gameHolidays", std::string("[]"));
     answer("pullLaunchAppList", std::string("[]"));
@@ -260,17 +266,38 @@ void DesktopSdk::addCoreHandlers() {
     answer("getScreenSafeRect", std::string(R"({"left":0,"top":0,"right":0,"bottom":0})"));
     on("getLaunchOption", [this](const SdkArgs&) -> SdkValue { return launchOption_; });
     on("wordFilter", [text](const SdkArgs& a) -> SdkValue { return text(a, 0); });
-    for (const char* m : {"CDKeyIsSupport", "getAuditSwitch", "getIsHarmonyOs", "redeemEnable", "openDeepLink",
-                          "openZfbDp", "isExistModule", "identityCardVerification", "checkHasCutout"})
+    for (const char* m : {"CDKeyIsSupport", "getAuditSwitch", "getIsHarmonyOs", "redeemEnable", "openDeepLink", "openZfbDp",
+                          "isExistModule", "identityCardVerification", "checkHasCutout"})
         answer(m, false);
     answer("getNetState", int32_t{1});
     answer("authState", int32_t{0});
-    for (const char* m : {"openActivityPage", "openActivityNotice", "openRank", "openUserAgreement",
-                          "openUserAgreementNoCompany", "openFeedback", "sumbitRankData", "setGameName", "openInnerUrl",
-                          "openDialogWeb", "openActivityWeb", "openMarketPlus", "notifyNotification",
-                          "cancleNotification", "closeAccount", "wordFilterUpdate", "setNodeInfo", "setLogFlag",
-                          "showYXDebugDialog", "screenDebugDialog", "setAuthForceClose", "OpenWebGLGame",
-                          "reportAbTestAction", "openClientCenter", "openNotificationSettings", "openDB", "setDebug",
+    for (const char* m : {"openActivityPage",
+                          "openActivityNotice",
+                          "openRank",
+                          "openUserAgreement",
+                          "openUserAgreementNoCompany",
+                          "openFeedback",
+                          "sumbitRankData",
+                          "setGameName",
+                          "openInnerUrl",
+                          "openDialogWeb",
+                          "openActivityWeb",
+                          "openMarketPlus",
+                          "notifyNotification",
+                          "cancleNotification",
+                          "closeAccount",
+                          "wordFilterUpdate",
+                          "setNodeInfo",
+                          "setLogFlag",
+                          "showYXDebugDialog",
+                          "screenDebugDialog",
+                          "setAuthForceClose",
+                          "OpenWebGLGame",
+                          "reportAbTestAction",
+                          "openClientCenter",
+                          "openNotificationSettings",
+                          "openDB",
+                          "setDebug",
                           "openAuth"})
         on(m, [](const SdkArgs&) -> SdkValue { return {}; });
 
@@ -356,8 +383,14 @@ void DesktopSdk::openAd(const std::string& placement) {
         return;
     }
     switch (kindOf(placement)) {
-        case AdKind::Banner: bannerShown_ = true; answerAd(placement, AdOutcome::Success, {AdOutcome::Success, 0, false}); return;
-        case AdKind::Native: nativeAds_[placement] = ""; answerAd(placement, AdOutcome::Success, {AdOutcome::Success, 0, false}); return;
+        case AdKind::Banner:
+            bannerShown_ = true;
+            answerAd(placement, AdOutcome::Success, {AdOutcome::Success, 0, false});
+            return;
+        case AdKind::Native:
+            nativeAds_[placement] = "";
+            answerAd(placement, AdOutcome::Success, {AdOutcome::Success, 0, false});
+            return;
         case AdKind::Video:
         case AdKind::Interstitial:
             if (settings_.videoScreen) {
@@ -414,8 +447,7 @@ void DesktopSdk::answerAd(const std::string& placement, AdOutcome outcome, const
                        {"openType", ""},
                        {"status", 0}};
     const double delay = outcome == AdOutcome::NotReady ? 0 : settings_.answerSeconds;
-    later(delay, protocol::kAdManager, protocol::kAdResult,
-          placement + "#" + std::to_string(result) + "#" + param.dump());
+    later(delay, protocol::kAdManager, protocol::kAdResult, placement + "#" + std::to_string(result) + "#" + param.dump());
 }
 
 // ---- accounts, payments, analytics ----
@@ -426,8 +458,7 @@ void DesktopSdk::ensureAccount() {
     if (!settings_.dataFolder.empty()) {
         if (auto saved = eng::files::readText(file)) {
             const eng::Json j = eng::Json::parse(*saved, nullptr, false);
-            if (j.is_object() && j.contains("loginId") && j["loginId"].is_string())
-                accountId_ = j["loginId"].get<std::string>();
+            if (j.is_object() && j.contains("loginId") && j["loginId"].is_string()) accountId_ = j["loginId"].get<std::string>();
         }
     }
     if (!accountId_.empty()) return;
@@ -436,8 +467,8 @@ void DesktopSdk::ensureAccount() {
 }
 
 std::string DesktopSdk::loginAnswer() const {
-    const eng::Json answer = {{"body", {{"player", {{"loginId", accountId_}, {"itemList", eng::Json::object()}}},
-                                        {"notice", ""}}}};
+    const eng::Json answer = {
+        {"body", {{"player", {{"loginId", accountId_}, {"itemList", eng::Json::object()}}}, {"notice", ""}}}};
     return answer.dump();
 }
 

@@ -32,18 +32,18 @@ namespace desktop {
 enum class GameConfigAnswer { Answer, Late, Failure, Never };
 
 struct DesktopSdkSettings {
-    std::filesystem::path dataFolder;   // analytics log and the guest account live here
-    std::filesystem::path assetsFolder; // files the SDK hands out by name ("getAssetsFileData")
-    double loadSeconds = 0.5;           // until an ad is ready, from start and after each show
-    double answerSeconds = 0;           // from "openAd" to its result, when no screen shows it
+    std::filesystem::path dataFolder;    // analytics log and the guest account live here
+    std::filesystem::path assetsFolder;  // files the SDK hands out by name ("getAssetsFileData")
+    double loadSeconds = 0.5;            // until an ad is ready, from start and after each show
+    double answerSeconds = 0;            // from "openAd" to its result, when no screen shows it
     GameConfigAnswer gameConfig = GameConfigAnswer::Answer;
-    double gameConfigSeconds = 45;      // a late answer's wait: past the game's 30 s by default
-    bool videoScreen = false;           // the window shows videos and interstitials (see pendingVideo)
+    double gameConfigSeconds = 45;  // a late answer's wait: past the game's 30 s by default
+    bool videoScreen = false;       // the window shows videos and interstitials (see pendingVideo)
 };
 
 struct PendingVideo {
     std::string placement;
-    double since = 0;  // unscaled seconds
+    double since = 0;      // unscaled seconds
     bool rewarded = true;  // a rewarded video; else an interstitial
 };
 

@@ -29,7 +29,7 @@ public:
 
     explicit VideoScreen(eng::Engine& engine) : EngineModule(engine) {}
 
-    double rewardedSeconds = 5;      // how long a placeholder video plays
+    double rewardedSeconds = 5;  // how long a placeholder video plays
     double interstitialSeconds = 3;
 
     // Turns the SDK's video screen on and watches it.

@@ -45,7 +45,7 @@ struct Registration {
 
 }  // namespace fuzz
 
-#define FUZZ_CHECK(cond, what) \
-    do {                        \
+#define FUZZ_CHECK(cond, what)           \
+    do {                                 \
         if (!(cond)) ::fuzz::fail(what); \
     } while (false)

@@ -25,9 +25,7 @@ struct Failure : std::runtime_error {
 
 std::string sourceDir() { return SKYSWARM_SOURCE_DIR; }
 
-std::vector<std::string> filesIn(const std::string& folder) {
-    return fuzz::expandSeed(sourceDir(), folder + "/*");
-}
+std::vector<std::string> filesIn(const std::string& folder) { return fuzz::expandSeed(sourceDir(), folder + "/*"); }
 
 std::string readBytes(const std::string& file, bool& ok) {
     std::ifstream in(file, std::ios::binary);
@@ -87,9 +85,7 @@ private:
 void registerReplay(const char* suite, const fuzz::Target& target, std::vector<std::string> files) {
     if (files.empty()) return;
     ::testing::RegisterTest(suite, target.name.c_str(), nullptr, nullptr, __FILE__, __LINE__,
-                            [&target, files = std::move(files)]() -> ::testing::Test* {
-                                return new ReplayTest(target, files);
-                            });
+                            [&target, files = std::move(files)]() -> ::testing::Test* { return new ReplayTest(target, files); });
 }
 
 }  // namespace

@@ -1,16 +1,17 @@
 #include "scenes/BootstrapScenes.h"
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputBlocker.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/SceneIndex.h"
 #include "game/combat/AudioManager.h"
 #include "game/combat/GameBgmManager.h"
 #include "game/combat/GameExitManager.h"
 #include "game/economy/admanager.h"
-#include "engine/ui/Button.h"
 #include "game/economy/pluginScript.h"
 #include "game/services/account/MyLoginScene.h"
 #include "game/services/ads/ADManager.h"
@@ -20,7 +21,6 @@
 #include "game/services/bridge/CoreManager.h"
 #include "game/services/bridge/ToolManager.h"
 #include "game/services/util/MyTipManager.h"
-#include "game/SceneIndex.h"
 
 namespace scenes {
 

@@ -9,7 +9,6 @@ class Engine;
 
 namespace scenes {
 
-
 void registerBootstrap(eng::Engine& engine);
 // The persistent managers, made once: bootstrap, publisher managers, audio, tips.
 void buildPersistentManagers(eng::Engine& engine);

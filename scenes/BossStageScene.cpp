@@ -8,8 +8,8 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
-#include "engine/camera/VirtualCamera.h"
 #include "engine/camera/ImpulseSource.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
@@ -23,6 +23,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/SceneIndex.h"
 #include "game/armory/ArmoryAssets.h"
 #include "game/armory/ArmoryDataSaver.h"
 #include "game/armory/ArmoryLoadout.h"
@@ -44,8 +45,6 @@
 #include "game/economy/EconomyManager.h"
 #include "game/economy/shopmanager.h"
 #include "game/run/IngameUI.h"
-#include "scenes/run/ArmoryBuilder.h"
-#include "scenes/run/ResultsBuilder.h"
 #include "game/run/VibrationManager.h"
 #include "game/run/gamemanager.h"
 #include "game/run/levelprogress.h"
@@ -55,12 +54,13 @@
 #include "scenes/BuilderParts.h"
 #include "scenes/LevelBase.h"
 #include "scenes/Wiring.h"
+#include "scenes/run/ArmoryBuilder.h"
 #include "scenes/run/EconomyBuilder.h"
 #include "scenes/run/HudBuilder.h"
 #include "scenes/run/HudLayout.h"
 #include "scenes/run/PlaneBuilder.h"
+#include "scenes/run/ResultsBuilder.h"
 #include "scenes/run/SettingsBuilder.h"
-#include "game/SceneIndex.h"
 
 namespace scenes {
 
@@ -123,7 +123,8 @@ struct BossStageContent {
     static BossStageContent load(eng::Content& content) {
         const ContentNode n = content.load(kBossStageFile);
         BossStageContent s;
-        for (const ContentNode& k : n["skies"].elements()) s.skies.push_back({k["name"].asString(), k["sky"].asColor(), k["fog"].asColor()});
+        for (const ContentNode& k : n["skies"].elements())
+            s.skies.push_back({k["name"].asString(), k["sky"].asColor(), k["fog"].asColor()});
         if (s.skies.empty()) n["skies"].fail("needs at least one sky");
         s.circlingAnimations = n.getInt("circlingAnimations", 1);
         if (s.circlingAnimations < 1 || s.circlingAnimations > 8) n["circlingAnimations"].fail("must be 1 to 8");
@@ -230,8 +231,8 @@ SceneObject* buildBarrel(Engine& e, SceneObject* parent) {
     SceneObject* pieces = e.createObject("pieces", o);
     b->pieces = pieces;
     for (int i = 0; i < 5; ++i) {
-        eng::RigidBody* body = fragment(e, pieces, "piece" + std::to_string(i), "BarrelPiece",
-                                        {0.3f * static_cast<float>(i - 2), 0.6f, 0});
+        eng::RigidBody* body =
+            fragment(e, pieces, "piece" + std::to_string(i), "BarrelPiece", {0.3f * static_cast<float>(i - 2), 0.6f, 0});
         body->object().setActive(false);
         b->rbs.emplace_back(body);
     }
@@ -487,7 +488,8 @@ void buildBossStage(Engine& e) {
     // Templates the spawn points use.
     auto dead = eng::Material::create(e, "DeadSoldier");
     dead->setColor({0.3f, 0.3f, 0.3f, 1});
-    e.templates().add(kSoldierTemplate, [dead](Engine& engine, SceneObject* parent) { return buildSoldier(engine, parent, dead); });
+    e.templates().add(kSoldierTemplate,
+                      [dead](Engine& engine, SceneObject* parent) { return buildSoldier(engine, parent, dead); });
     e.templates().add(kBarrelTemplate, [](Engine& engine, SceneObject* parent) { return buildBarrel(engine, parent); });
     for (const StageBoss& b : stage.bosses) {
         const std::string model = b.background;
@@ -538,7 +540,8 @@ void buildBossStage(Engine& e) {
         for (int p = 0; p < 8; ++p)
             fragment(e, pieces, "piece" + std::to_string(p), "BuildingPiece",
                      {static_cast<float>(p % 2) * 1.4f - 0.7f, 0.8f + static_cast<float>(p / 2) * 1.4f, 0})
-                ->object().setActive(false);
+                ->object()
+                .setActive(false);
         house->pieces.emplace_back(pieces);
     }
     for (size_t i = 0; i < stage.bosses.size(); ++i) {
@@ -625,7 +628,8 @@ void buildBossStage(Engine& e) {
     bM->gM = gM;
     bM->gatesParent = gatesParent;
     bM->platColr = platform;
-    bM->bossImg = placedObject(e, hud.bosspanel, "bossImg", HudLayout::load(content)[HudPiece::bossImg])->addComponent<eng::Image>();
+    bM->bossImg =
+        placedObject(e, hud.bosspanel, "bossImg", HudLayout::load(content)[HudPiece::bossImg])->addComponent<eng::Image>();
     gM->bM = bM;
 
     // The fight offer: the video (or, the first time, free) button, and the normal one.

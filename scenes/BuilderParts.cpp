@@ -48,7 +48,6 @@ eng::Slider* hudSlider(eng::Engine& e, const std::string& name, eng::SceneObject
     return s;
 }
 
-
 eng::SceneObject* dialogCard(eng::Engine& e, eng::SceneObject* panel, eng::Vec2 at, eng::Vec2 size, std::string title) {
     if (!panel->getComponent<eng::Image>()) panel->addComponent<eng::Image>("shade");
     eng::SceneObject* card = e.createObject("card", panel);

@@ -4,13 +4,13 @@
 #include "engine/core/Engine.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/ui/SpriteTable.h"
+#include "game/SceneIndex.h"
 #include "game/combat/Sound.h"
 #include "scenes/BootstrapScenes.h"
 #include "scenes/BossStageScene.h"
 #include "scenes/RunLevelScene.h"
 #include "scenes/SandboxScene.h"
 #include "scenes/WindowTestScene.h"
-#include "game/SceneIndex.h"
 
 namespace scenes {
 
@@ -35,8 +35,6 @@ void checkContent(eng::Content& content) {
     checkBossStageContent(content);
 }
 
-int firstScene(eng::Engine&) {
-    return SceneIndex::kStart.index;
-}
+int firstScene(eng::Engine&) { return SceneIndex::kStart.index; }
 
 }  // namespace scenes

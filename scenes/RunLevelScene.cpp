@@ -12,10 +12,12 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/SceneIndex.h"
 #include "game/armory/ArmoryAssets.h"
 #include "game/armory/ArmoryDataSaver.h"
 #include "game/armory/ArmoryLoadout.h"
@@ -28,12 +30,11 @@
 #include "game/economy/shopmanager.h"
 #include "game/run/IngameUI.h"
 #include "game/run/LockCameraX.h"
+#include "game/run/ObsManager.h"
 #include "game/run/VibrationManager.h"
 #include "game/run/gamemanager.h"
 #include "game/run/levelmanager.h"
 #include "game/run/levelprogress.h"
-#include "engine/render/Renderer.h"
-#include "game/run/ObsManager.h"
 #include "game/run/newrocketContrlr.h"
 #include "game/run/ringmanager.h"
 #include "game/services/ads/ADManager.h"
@@ -51,7 +52,6 @@
 #include "scenes/run/SettingsBuilder.h"
 #include "scenes/run/SwarmBuilder.h"
 #include "scenes/run/TrackBuilder.h"
-#include "game/SceneIndex.h"
 
 namespace scenes {
 
@@ -61,15 +61,14 @@ using eng::ContentNode;
 using eng::Engine;
 using eng::SceneObject;
 
-
 struct Background {
     std::string name;
     eng::Color sky, fog, fogEnd;
-    std::string piece;       // the model beside the end zone
+    std::string piece;           // the model beside the end zone
     eng::Vec3 pieceAt{0, 0, 0};  // its place from the end zone: beyond the row, clear of the cameras
-    float fogHeight = 0;     // of the fog plane
-    eng::Color fogMaterial;  // the fog plane's colour
-    eng::Color endSky;       // over the end zone's ground
+    float fogHeight = 0;         // of the fog plane
+    eng::Color fogMaterial;      // the fog plane's colour
+    eng::Color endSky;           // over the end zone's ground
 };
 
 struct CameraPose {
@@ -97,8 +96,15 @@ struct RunSceneContent {
         const ContentNode n = content.load(kRunSceneFile);
         RunSceneContent s;
         for (const auto& b : n["backgrounds"].elements()) {
-            s.backgrounds.push_back({b["name"].asString(), b["sky"].asColor(), b["fog"].asColor(), b["fogEnd"].asColor(),
-                                     b["piece"].asString(), {}, b["fogHeight"].asFloat(), b["fogMaterial"].asColor(), {}});
+            s.backgrounds.push_back({b["name"].asString(),
+                                     b["sky"].asColor(),
+                                     b["fog"].asColor(),
+                                     b["fogEnd"].asColor(),
+                                     b["piece"].asString(),
+                                     {},
+                                     b["fogHeight"].asFloat(),
+                                     b["fogMaterial"].asColor(),
+                                     {}});
             if (b.has("pieceAt")) s.backgrounds.back().pieceAt = b["pieceAt"].asVec3();
             s.backgrounds.back().endSky = b.has("endSky") ? b["endSky"].asColor() : s.backgrounds.back().sky;
         }
@@ -353,9 +359,7 @@ void buildRunLevel(Engine& e) {
 
 }  // namespace
 
-void registerRunLevel(Engine& engine) {
-    engine.scenes().add(SceneIndex::kLevel, buildRunLevel);
-}
+void registerRunLevel(Engine& engine) { engine.scenes().add(SceneIndex::kLevel, buildRunLevel); }
 
 void checkRunLevelContent(eng::Content& content) {
     const RunSceneContent scene = RunSceneContent::load(content);

@@ -4,7 +4,7 @@
 namespace eng {
 class Engine;
 class Content;
-}
+}  // namespace eng
 
 namespace scenes {
 

@@ -1,15 +1,15 @@
 #include "scenes/SandboxScene.h"
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
-#include "engine/core/Engine.h"
 #include "engine/content/Content.h"
+#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/store/Prefs.h"
 #include "game/SceneIndex.h"
 #include "scenes/BuilderParts.h"
 

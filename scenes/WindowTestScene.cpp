@@ -149,13 +149,13 @@ void buildWorld(Engine& e, SceneObject*& shapesRow) {
         const char* model;
         Color color;
     } kinds[] = {
-        {"TestCube", "Cube", {0.9f, 0.25f, 0.25f, 1}},   {"TestSphere", "Sphere", {0.25f, 0.55f, 0.95f, 1}},
+        {"TestCube", "Cube", {0.9f, 0.25f, 0.25f, 1}},         {"TestSphere", "Sphere", {0.25f, 0.55f, 0.95f, 1}},
         {"TestCylinder", "Cylinder", {0.3f, 0.85f, 0.45f, 1}}, {"TestCapsule", "Capsule", {0.95f, 0.6f, 0.15f, 1}},
-        {"TestCone", "Cone", {0.7f, 0.35f, 0.9f, 1}},    {"TestArrow", "Arrow", {0.95f, 0.95f, 0.95f, 1}},
+        {"TestCone", "Cone", {0.7f, 0.35f, 0.9f, 1}},          {"TestArrow", "Arrow", {0.95f, 0.95f, 0.95f, 1}},
     };
     for (int i = 0; i < 6; ++i) {
-        SceneObject* o = shape(e, kinds[i].name, shapesRow, kinds[i].model, {-4.25f + 1.7f * i, 0, 0}, {0.9f, 0.9f, 0.9f},
-                               kinds[i].color);
+        SceneObject* o =
+            shape(e, kinds[i].name, shapesRow, kinds[i].model, {-4.25f + 1.7f * i, 0, 0}, {0.9f, 0.9f, 0.9f}, kinds[i].color);
         o->addComponent<WindowTestSpinner>()->degreesPerSecond = {0, 40.0f + 10 * i, i % 2 ? 20.0f : 0};
     }
 
@@ -226,8 +226,8 @@ void buildCanvas(Engine& e, SceneObject* shapesRow) {
     SceneObject* box = widget(e, "TestPanel", canvas, {0.5f, 0}, {0, 330}, {960, 520});
     box->addComponent<eng::Image>("panel");
     text(widget(e, "TestHint", box, {0.5f, 1}, {0, -60}, {900, 80}), "拖动移动图形，点击按钮", 46);
-    panel->counter = text(widget(e, "TestCounter", box, {0.5f, 1}, {0, -140}, {900, 70}), "点击次数：0", 40,
-                          {1, 0.85f, 0.35f, 1});
+    panel->counter =
+        text(widget(e, "TestCounter", box, {0.5f, 1}, {0, -140}, {900, 70}), "点击次数：0", 40, {1, 0.85f, 0.35f, 1});
     panel->volume = text(widget(e, "TestVolume", box, {0, 0.5f}, {170, 10}, {280, 70}), "音量 100%", 38);
 
     SceneObject* track = widget(e, "TestSlider", box, {0.5f, 0.5f}, {120, 10}, {560, 36});

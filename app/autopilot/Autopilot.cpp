@@ -135,8 +135,10 @@ void Autopilot::act(eng::Engine& engine) {
 bool Autopilot::pressButton(eng::Engine& engine, const ScreenView& view) {
     // What it presses, most wanted first; a video button it already pressed that is still shown
     // means the video did not pay, and the next choice is taken.
-    std::vector<Wanted> wanted = {{"ChaoJiDaoDan_closeBtn", Press::Once}, {"DisablePlaneUpgrade", Press::Once},
-                                  {"ContinueButton", Press::Once},        {"FreeSkinButton", Press::Once},
+    std::vector<Wanted> wanted = {{"ChaoJiDaoDan_closeBtn", Press::Once},
+                                  {"DisablePlaneUpgrade", Press::Once},
+                                  {"ContinueButton", Press::Once},
+                                  {"FreeSkinButton", Press::Once},
                                   {"RVSkinButton", Press::Video}};
     if (options_.multiply) wanted.push_back({"RVExtraMoney", Press::Video});
     wanted.push_back({"NextLevel", Press::Once});

@@ -61,7 +61,7 @@ private:
     eng::Rng rng_;
     int64_t frame_ = 0;
     int sceneLoads_ = -1;
-    int64_t quietUntil_ = 0;                   // no button is pressed before this frame
+    int64_t quietUntil_ = 0;                    // no button is pressed before this frame
     std::map<std::string, int64_t> seenSince_;  // button name to the frame it was first seen
     std::map<std::string, bool> pressed_;
     float rowDepth_ = 0;  // the gate row it picked for, to keep a random pick through the row

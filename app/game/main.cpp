@@ -1,10 +1,10 @@
 // skyswarm: the game in a window, the mouse as the finger. With --screenshot it runs a fixed number
 // of frames (after a scenario's set-up and steps) and writes what the window shows as a PNG, so a
 // machine without a screen can look at the game under Xvfb.
-#include <CLI/CLI.hpp>
 #include <SDL.h>
 #include <SDL_image.h>
 #include <spdlog/spdlog.h>
+#include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <cstdlib>
@@ -129,11 +129,14 @@ int main(int argc, char** argv) {
     app.add_option("--scenario", scenarioFile, "apply a scenario's set-up and steps first (docs/scenarios.md)");
     app.add_option("--scene", sceneArg, "start in this scene (build index or name)");
     app.add_option("--screenshot", screenshot, "run --frames frames, write the window as a PNG to FILE and quit");
-    app.add_option("--frames", frames, "frames to run before the screenshot (default 60); without --screenshot, frames to play before quitting")
+    app.add_option("--frames", frames,
+                   "frames to run before the screenshot (default 60); without --screenshot, frames to play before quitting")
         ->check(CLI::Range(1, 100000));
-    app.add_option("--size", size, "window size in points, WIDTHxHEIGHT (default: portrait 9:16 on the display; 540x960 for screenshots)");
+    app.add_option("--size", size,
+                   "window size in points, WIDTHxHEIGHT (default: portrait 9:16 on the display; 540x960 for screenshots)");
     app.add_option("--seed", options.seed, "seed of the random streams");
-    app.add_option("--data-dir", options.dataDir, "the folder of the store and the saves (default: the player's; a fresh one for screenshots)");
+    app.add_option("--data-dir", options.dataDir,
+                   "the folder of the store and the saves (default: the player's; a fresh one for screenshots)");
     app.add_option("--content", options.contentDir, "another content folder");
     app.add_option("--ads", options.ads, "every ad placement's outcome when no screen shows it: success, failure or notReady");
     app.add_option("--check-screenshot", checkFile, "say whether a PNG shows something and text; exit 1 when not");
@@ -203,8 +206,8 @@ int main(int argc, char** argv) {
                 if (i + 1 < frames) window.swap(false);  // the last frame is read before it is shown
             }
             if (!window.screenshot(screenshot, error)) return fail(kFailed, "cannot write " + screenshot + ": " + error);
-            std::printf("skyswarm: %s after %d frames (%dx%d)\n", screenshot.c_str(), frames,
-                        window.metrics().drawableWidth, window.metrics().drawableHeight);
+            std::printf("skyswarm: %s after %d frames (%dx%d)\n", screenshot.c_str(), frames, window.metrics().drawableWidth,
+                        window.metrics().drawableHeight);
             return 0;
         }
         // With --frames alone it plays that many frames in real time and quits.

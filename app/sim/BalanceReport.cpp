@@ -95,23 +95,23 @@ eng::Json summaryJson(const BalanceSummary& s) {
     for (const auto& [cause, n] : s.causes) causes[cause] = n;
     eng::Json totals = eng::Json::array();
     for (const auto& t : s.totals)
-        totals.push_back({{"after", t.after}, {"coins", t.coins}, {"bricks", t.bricks}, {"spent", t.spent}, {"levels", t.levels}});
-    return {{"played", s.played}, {"wins", s.wins},     {"skips", s.skips},   {"fails", s.fails},
-            {"stuck", s.stuck},   {"revives", s.revives}, {"layouts", layouts}, {"causes", causes},
-            {"totals", totals}};
+        totals.push_back(
+            {{"after", t.after}, {"coins", t.coins}, {"bricks", t.bricks}, {"spent", t.spent}, {"levels", t.levels}});
+    return {{"played", s.played},   {"wins", s.wins},     {"skips", s.skips}, {"fails", s.fails}, {"stuck", s.stuck},
+            {"revives", s.revives}, {"layouts", layouts}, {"causes", causes}, {"totals", totals}};
 }
 
 std::string summaryText(const BalanceSummary& s) {
     std::string out = "\nsummary: " + std::to_string(s.played) + " levels played, " + std::to_string(s.wins) + " won, " +
                       std::to_string(s.skips) + " skipped, " + std::to_string(s.fails) + " failed" +
-                      (s.stuck ? ", " + std::to_string(s.stuck) + " stuck" : std::string()) + "; " +
-                      std::to_string(s.revives) + " revived\n\n";
+                      (s.stuck ? ", " + std::to_string(s.stuck) + " stuck" : std::string()) + "; " + std::to_string(s.revives) +
+                      " revived\n\n";
     out += "layout    plays  wins  skips  fails  0*  1*  2*  3*  ended  mean power  minPower  maxPower  below  above\n";
     for (const LayoutSummary& l : s.layouts) {
         char line[256];
         std::snprintf(line, sizeof line, "%-8s  %5d  %4d  %5d  %5d  %2d  %2d  %2d  %2d  %5d  %10s  %8s  %8s  %5d  %5d\n",
-                      l.layout.c_str(), l.plays, l.wins, l.skips, l.fails, l.stars[0], l.stars[1], l.stars[2],
-                      l.stars[3], l.reachedEnd, l.reachedEnd ? fixed(l.powerSum / l.reachedEnd, 1).c_str() : "-",
+                      l.layout.c_str(), l.plays, l.wins, l.skips, l.fails, l.stars[0], l.stars[1], l.stars[2], l.stars[3],
+                      l.reachedEnd, l.reachedEnd ? fixed(l.powerSum / l.reachedEnd, 1).c_str() : "-",
                       l.maxPower > 0 ? number(l.minPower).c_str() : "-", l.maxPower > 0 ? number(l.maxPower).c_str() : "-",
                       l.belowMin, l.aboveMax);
         out += line;
@@ -198,16 +198,16 @@ eng::Json rowJson(const LevelRow& r) {
 
 std::string benchText(const PlayMeasure& m) {
     const double speed = m.wallSeconds > 0 ? m.gameSeconds / m.wallSeconds : 0;
-    std::string out = "\nbench: " + std::to_string(m.frames) + " frames, " + fixed(m.gameSeconds, 1) +
-                      " s of game time in " + fixed(m.wallSeconds, 2) + " s: " + fixed(speed, 0) + " times real time, " +
+    std::string out = "\nbench: " + std::to_string(m.frames) + " frames, " + fixed(m.gameSeconds, 1) + " s of game time in " +
+                      fixed(m.wallSeconds, 2) + " s: " + fixed(speed, 0) + " times real time, " +
                       fixed(m.wallSeconds > 0 ? static_cast<double>(m.frames) / m.wallSeconds : 0, 0) + " frames a second\n";
     out += "bench: peak memory " + std::to_string(m.peakKb) + " kB";
     if (m.rssKb.size() >= 2) {
         // From the first level on: the first scene's loads and the first allocations are not growth.
         const long first = m.rssKb.front(), last = m.rssKb.back();
         const double perLevel = static_cast<double>(last - first) / static_cast<double>(m.rssKb.size() - 1);
-        out += "; resident after the first level " + std::to_string(first) + " kB, after the last " +
-               std::to_string(last) + " kB (" + fixed(perLevel, 1) + " kB a level)";
+        out += "; resident after the first level " + std::to_string(first) + " kB, after the last " + std::to_string(last) +
+               " kB (" + fixed(perLevel, 1) + " kB a level)";
     }
     return out + "\n";
 }
@@ -232,8 +232,11 @@ std::string reportJson(const PlayResult& result, bool bench) {
     eng::Json report = {{"levels", levels}, {"summary", summaryJson(summarize(result.rows))}};
     if (bench) {
         const PlayMeasure& m = result.measure;
-        report["bench"] = {{"frames", m.frames},   {"gameSeconds", m.gameSeconds}, {"wallSeconds", m.wallSeconds},
-                           {"peakKb", m.peakKb},   {"rssKb", m.rssKb}};
+        report["bench"] = {{"frames", m.frames},
+                           {"gameSeconds", m.gameSeconds},
+                           {"wallSeconds", m.wallSeconds},
+                           {"peakKb", m.peakKb},
+                           {"rssKb", m.rssKb}};
     }
     return report.dump(2) + "\n";
 }

@@ -19,8 +19,13 @@ std::string trim(const std::string& s) {
 }  // namespace
 
 std::optional<Condition> Condition::parse(const std::string& text, std::string& error) {
-    static const std::pair<const char*, Op> ops[] = {{" contains ", Op::Contains}, {"==", Op::Eq}, {"!=", Op::Ne},
-                                                     {"<=", Op::Le}, {">=", Op::Ge}, {"<", Op::Lt}, {">", Op::Gt}};
+    static const std::pair<const char*, Op> ops[] = {{" contains ", Op::Contains},
+                                                     {"==", Op::Eq},
+                                                     {"!=", Op::Ne},
+                                                     {"<=", Op::Le},
+                                                     {">=", Op::Ge},
+                                                     {"<", Op::Lt},
+                                                     {">", Op::Gt}};
     // The operator is the first one found outside a quoted value.
     const size_t quote = text.find('"');
     const std::string head = quote == std::string::npos ? text : text.substr(0, quote);

@@ -16,10 +16,10 @@ class StateViewLookup;
 
 struct Condition {
     enum class Op { Eq, Ne, Lt, Le, Gt, Ge, Contains };
-    std::string text;   // as written, for messages
+    std::string text;  // as written, for messages
     std::string left;
     Op op = Op::Eq;
-    eng::Json value;    // number, boolean or string
+    eng::Json value;  // number, boolean or string
 
     // Empty on success, else why the text is not a condition.
     static std::optional<Condition> parse(const std::string& text, std::string& error);

@@ -31,9 +31,7 @@ bool runInputStep(eng::Engine& engine, const Step& step, std::string& failure) {
             }
             return true;
         }
-        default:
-            failure = "not an input step";
-            return false;
+        default: failure = "not an input step"; return false;
     }
     drain(engine, input);
     return true;

@@ -31,7 +31,7 @@ struct LevelRow {
     int coinsTotal = 0, bricksTotal = 0;
     int coinsSpent = 0;      // what the item levels held cost in coins, all told
     std::string itemLevels;  // the unlocked items' levels: missiles, planes, guns
-    std::string cause;  // why it failed: "plane destroyed", "out of missiles", "too little power"
+    std::string cause;       // why it failed: "plane destroyed", "out of missiles", "too little power"
     int64_t frames = 0;
 };
 
@@ -47,7 +47,7 @@ struct PlayOptions {
 
 struct PlayMeasure {
     int64_t frames = 0;
-    double gameSeconds = 0;   // scaled
+    double gameSeconds = 0;  // scaled
     double wallSeconds = 0;
     long peakKb = 0;          // the process's peak resident memory
     std::vector<long> rssKb;  // resident memory after each level
@@ -65,8 +65,7 @@ PlayResult playLevels(Session& session, const PlayOptions& options);
 
 // The whole thing for other tools: a session on `dataDir` (empty: a fresh temporary folder) with
 // this seed, the first scene loaded, and the levels played.
-PlayResult playLevels(const std::string& dataDir, uint64_t seed, const PlayOptions& options,
-                      const std::string& contentDir = {});
+PlayResult playLevels(const std::string& dataDir, uint64_t seed, const PlayOptions& options, const std::string& contentDir = {});
 
 long residentKb();
 long peakResidentKb();

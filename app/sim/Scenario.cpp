@@ -47,8 +47,7 @@ bool fitsInt(const Json& j) {
 
 bool fitsFloat(const Json& j) { return j.is_number() && std::fabs(j.get<double>()) <= std::numeric_limits<float>::max(); }
 
-bool number(const Json& j, const char* key, double& out, std::string& error, const std::string& where,
-            bool required = true) {
+bool number(const Json& j, const char* key, double& out, std::string& error, const std::string& where, bool required = true) {
     if (!j.contains(key)) {
         if (required) error = where + ": missing \"" + key + "\"";
         return !required;
@@ -73,8 +72,7 @@ bool seconds(double value, bool positive, const std::string& where, std::string&
 }
 
 // Members a step may hold besides its kind.
-bool onlyMembers(const Json& j, std::initializer_list<const char*> allowed, const std::string& where,
-                 std::string& error) {
+bool onlyMembers(const Json& j, std::initializer_list<const char*> allowed, const std::string& where, std::string& error) {
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool ok = false;
         for (const char* a : allowed) ok |= it.key() == a;
@@ -110,8 +108,8 @@ bool parseStep(const Json& j, size_t index, Step& step, std::string& error) {
         return false;
     }
     static const std::map<std::string, Step::Kind> kinds = {
-        {"wait", Step::Kind::Wait}, {"call", Step::Kind::Call}, {"click", Step::Kind::Click},
-        {"tap", Step::Kind::Tap},   {"drag", Step::Kind::Drag}, {"hold", Step::Kind::Hold},
+        {"wait", Step::Kind::Wait}, {"call", Step::Kind::Call},   {"click", Step::Kind::Click},
+        {"tap", Step::Kind::Tap},   {"drag", Step::Kind::Drag},   {"hold", Step::Kind::Hold},
         {"key", Step::Kind::Key},   {"until", Step::Kind::Until}, {"expect", Step::Kind::Expect}};
     std::string kindName;
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -196,8 +194,8 @@ bool parseStep(const Json& j, size_t index, Step& step, std::string& error) {
             if (!onlyMembers(v, {"dx", "dy", "seconds"}, at, error)) return false;
             if (!number(v, "dx", step.dx, error, at, false) || !number(v, "dy", step.dy, error, at, false)) return false;
             if (!(std::fabs(step.dx) <= kMaxDragPixels) || !(std::fabs(step.dy) <= kMaxDragPixels)) {
-                error = at + ": dx and dy must lie within " + std::to_string(static_cast<int>(kMaxDragPixels)) +
-                        " pixels either way";
+                error =
+                    at + ": dx and dy must lie within " + std::to_string(static_cast<int>(kMaxDragPixels)) + " pixels either way";
                 return false;
             }
             step.seconds = 0.5;
@@ -234,7 +232,8 @@ std::optional<Scenario> Scenario::parse(const Json& json, std::string& error) {
         error = "a scenario is a JSON object";
         return std::nullopt;
     }
-    static const char* known[] = {"seed", "prefs", "files", "content", "contentFields", "sdk", "scene", "clock", "developer", "steps"};
+    static const char* known[] = {"seed", "prefs", "files", "content",   "contentFields",
+                                  "sdk",  "scene", "clock", "developer", "steps"};
     for (auto it = json.begin(); it != json.end(); ++it) {
         if (std::find(std::begin(known), std::end(known), it.key()) == std::end(known)) {
             error = "unknown member \"" + it.key() + "\"";
@@ -280,8 +279,7 @@ std::optional<Scenario> Scenario::parse(const Json& json, std::string& error) {
         for (auto it = m.begin(); it != m.end(); ++it) {
             const std::string& key = it.key();
             // Names are shown as JSON, so that a control character cannot cut or break the line.
-            if (key.empty() || key.front() == '/' || key.find("..") != std::string::npos ||
-                key.find('\0') != std::string::npos) {
+            if (key.empty() || key.front() == '/' || key.find("..") != std::string::npos || key.find('\0') != std::string::npos) {
                 error = std::string(name) + ": " + Json(key).dump() + " must be a relative path inside its folder";
                 return false;
             }

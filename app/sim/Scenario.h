@@ -23,14 +23,14 @@ inline constexpr double kMaxDragPixels = 100000;
 struct Step {
     enum class Kind { Wait, Call, Click, Tap, Drag, Hold, Key, Until, Expect };
     Kind kind = Kind::Wait;
-    size_t index = 0;        // position in the file, for messages
-    double seconds = 0;      // wait, drag, hold; until's time-out
-    std::string target;      // call: Class.Op; click: object name; key: key name
-    eng::OpArg arg;          // call's argument
-    std::string argText;     // as written, for messages
-    double x = 0.5, y = 0.5; // tap and hold, as fractions of the screen
-    double dx = 0, dy = 0;   // drag, in pixels
-    Condition condition;     // until, expect
+    size_t index = 0;         // position in the file, for messages
+    double seconds = 0;       // wait, drag, hold; until's time-out
+    std::string target;       // call: Class.Op; click: object name; key: key name
+    eng::OpArg arg;           // call's argument
+    std::string argText;      // as written, for messages
+    double x = 0.5, y = 0.5;  // tap and hold, as fractions of the screen
+    double dx = 0, dy = 0;    // drag, in pixels
+    Condition condition;      // until, expect
     std::string describe() const;
 };
 
@@ -42,9 +42,9 @@ struct Scenario {
     // Fields changed in a content file (after `content`): path to an object of JSON pointer to value.
     std::map<std::string, eng::Json> contentFields;
     eng::Json sdk = eng::Json::object();
-    eng::Json scene;                 // build index, name, or null for the first scene
+    eng::Json scene;  // build index, name, or null for the first scene
     std::optional<std::string> clock;
-    bool developer = false;          // the engine's developer setting: debug paths act
+    bool developer = false;  // the engine's developer setting: debug paths act
     std::vector<Step> steps;
 
     // Reads and checks a scenario; on failure `error` is one line that says where and what.

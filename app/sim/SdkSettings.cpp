@@ -13,8 +13,7 @@ std::shared_ptr<desktop::DesktopSdk> installDesktopSdk(eng::Engine& engine) {
     return desktop::installDesktopSdk(engine, settings);
 }
 
-bool applySdkSettings(desktop::DesktopSdk& sdk, const eng::Json& section, const std::string& adsOption,
-                      std::string& error) {
+bool applySdkSettings(desktop::DesktopSdk& sdk, const eng::Json& section, const std::string& adsOption, std::string& error) {
     if (!section.empty() && !sdk.configure(section, error)) {
         error = "sdk: " + error;
         return false;

@@ -18,7 +18,6 @@ namespace sim {
 // to the data folder.
 std::shared_ptr<desktop::DesktopSdk> installDesktopSdk(eng::Engine& engine);
 // The scenario's section, then a command-line outcome for every placement ("" for none).
-bool applySdkSettings(desktop::DesktopSdk& sdk, const eng::Json& section, const std::string& adsOption,
-                      std::string& error);
+bool applySdkSettings(desktop::DesktopSdk& sdk, const eng::Json& section, const std::string& adsOption, std::string& error);
 
 }  // namespace sim

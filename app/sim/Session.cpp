@@ -8,8 +8,8 @@
 
 #include "app/sim/CommitJournal.h"
 #include "app/sim/InputSteps.h"
-#include "app/sim/StateView.h"
 #include "app/sim/SdkSettings.h"
+#include "app/sim/StateView.h"
 #include "desktop_sdk/DesktopSdk.h"
 #include "desktop_sdk/VideoScreen.h"
 #include "engine/content/OutsideValue.h"
@@ -183,9 +183,7 @@ void Session::runGameSeconds(double seconds) {
 
 bool Session::step(const Step& s, std::string& failure) {
     switch (s.kind) {
-        case Step::Kind::Wait:
-            runGameSeconds(s.seconds);
-            return true;
+        case Step::Kind::Wait: runGameSeconds(s.seconds); return true;
         case Step::Kind::Call: {
             const size_t dot = s.target.find('.');
             std::string cls = s.target.substr(0, dot);
@@ -229,8 +227,7 @@ bool Session::step(const Step& s, std::string& failure) {
         case Step::Kind::Tap:
         case Step::Kind::Drag:
         case Step::Kind::Hold:
-        case Step::Kind::Key:
-            return runInputStep(*engine_, s, failure);
+        case Step::Kind::Key: return runInputStep(*engine_, s, failure);
         case Step::Kind::Until: {
             const double start = engine_->time().unscaledTime;
             for (;;) {
@@ -241,8 +238,7 @@ bool Session::step(const Step& s, std::string& failure) {
                 }
                 if (ev.holds || engine_->quitRequested()) return true;
                 if (engine_->time().unscaledTime - start >= s.seconds - eng::Time::kEpsilon) {
-                    failure = "timed out after " + std::to_string(s.seconds) + " s; " + s.condition.left + " is " +
-                              ev.actual;
+                    failure = "timed out after " + std::to_string(s.seconds) + " s; " + s.condition.left + " is " + ev.actual;
                     return false;
                 }
                 engine_->step();

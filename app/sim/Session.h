@@ -29,9 +29,9 @@ struct SessionOptions {
     bool record = true;      // keep the recorder on (play turns it off unless tracing)
     std::string ads;         // every placement's ad outcome, over the scenario's
     std::string argv0;
-    std::string journalPath;  // the commit journal (app/sim/CommitJournal.h)
-    int64_t crashAtWrite = 0; // SIGKILL at this step of the durable writes (0: never)
-    int64_t crashAtFrame = 0; // SIGKILL at the start of this frame (0: never)
+    std::string journalPath;   // the commit journal (app/sim/CommitJournal.h)
+    int64_t crashAtWrite = 0;  // SIGKILL at this step of the durable writes (0: never)
+    int64_t crashAtFrame = 0;  // SIGKILL at the start of this frame (0: never)
 };
 
 class CommitJournal;

@@ -42,8 +42,7 @@ eng::Component* stateHolder(eng::Engine& engine, std::string_view key) {
         const std::string_view digits = key.substr(hash + 1);
         const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), wanted);
         // Only the keys stateViews writes: Class#2, Class#3..., no sign, no leading zero.
-        if (ec != std::errc() || end != digits.data() + digits.size() || wanted < 2 || digits.front() == '0')
-            return nullptr;
+        if (ec != std::errc() || end != digits.data() + digits.size() || wanted < 2 || digits.front() == '0') return nullptr;
         cls = key.substr(0, hash);
     }
     std::vector<eng::Component*> matches;
@@ -102,8 +101,7 @@ eng::Json filesView(const fs::path& dataFolder) {
     eng::Json out = eng::Json::object();
     std::error_code ec;
     std::vector<std::string> names;
-    for (auto it = fs::recursive_directory_iterator(dataFolder, ec); it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(dataFolder, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file()) continue;
         const std::string rel = fs::relative(it->path(), dataFolder).generic_string();
         if (isStoreFile(rel) || rel.find(".tmp") != std::string::npos) continue;

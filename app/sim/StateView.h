@@ -13,7 +13,7 @@
 namespace eng {
 class Component;
 class Engine;
-}
+}  // namespace eng
 
 namespace sim {
 

@@ -1,6 +1,6 @@
 // skyswarm-sim: plays levels with the autopilot or replays a scenario, headless and deterministic.
-#include <CLI/CLI.hpp>
 #include <spdlog/spdlog.h>
+#include <CLI/CLI.hpp>
 
 #include <charconv>
 #include <cstdio>
@@ -11,8 +11,8 @@
 
 #include "app/autopilot/Autopilot.h"
 #include "app/sim/BalanceReport.h"
-#include "app/sim/PlayRun.h"
 #include "app/sim/Logging.h"
+#include "app/sim/PlayRun.h"
 #include "app/sim/RenderSounds.h"
 #include "app/sim/Scenario.h"
 #include "app/sim/Session.h"
@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr int kFailed = 1;      // a step failed; the state was still printed
-constexpr int kBadInput = 2;    // bad arguments, a broken scenario or broken content
+constexpr int kFailed = 1;    // a step failed; the state was still printed
+constexpr int kBadInput = 2;  // bad arguments, a broken scenario or broken content
 
 // Digits only: no sign, no base prefix, no fraction, nothing past 64 bits.
 bool parseSeed(const std::string& text, uint64_t& out) {
@@ -120,11 +120,8 @@ int playLevels(const PlayArgs& args, const sim::SessionOptions& options) {
     sim::PlayOptions play;
     play.levels = args.levels;
     play.forceMissiles = args.forceMissiles;
-    play.pilot = {.strategy = strategy,
-                  .revive = !args.noRevive,
-                  .skip = !args.noSkip,
-                  .multiply = !args.noMultiply,
-                  .seed = options.seed};
+    play.pilot = {
+        .strategy = strategy, .revive = !args.noRevive, .skip = !args.noSkip, .multiply = !args.noMultiply, .seed = options.seed};
     // Progress only for a person watching: stdout stays the same bytes for the same seed.
     if (isatty(STDERR_FILENO)) {
         play.onRow = [&](const sim::LevelRow& row, int played) {
@@ -166,8 +163,8 @@ int main(int argc, char** argv) {
     app.add_option("--ads", options.ads, "every ad placement's outcome: success, failure or notReady");
     app.add_option("--commit-journal", options.journalPath,
                    "append every durable write to FILE as JSON lines: its intent before, its commit after");
-    app.add_option("--crash-at-write", options.crashAtWrite,
-                   "kill the run (SIGKILL) at the N-th step of its durable writes")->check(CLI::PositiveNumber);
+    app.add_option("--crash-at-write", options.crashAtWrite, "kill the run (SIGKILL) at the N-th step of its durable writes")
+        ->check(CLI::PositiveNumber);
     app.add_option("--crash-at-frame", options.crashAtFrame, "kill the run (SIGKILL) at the start of frame N")
         ->check(CLI::PositiveNumber);
     app.add_option("--log-level", logLevel, "what the log prints on stderr: trace, debug, info, warn, error, off")

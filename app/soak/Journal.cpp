@@ -7,23 +7,18 @@ namespace soak {
 bool StoredValue::operator==(const StoredValue& o) const {
     if (kind != o.kind) return false;
     switch (kind) {
-        case Kind::Int:
-            return i == o.i;
+        case Kind::Int: return i == o.i;
         // The store keeps floats as doubles; both sides came from the same float.
-        case Kind::Float:
-            return static_cast<float>(f) == static_cast<float>(o.f);
-        case Kind::String:
-            return s == o.s;
+        case Kind::Float: return static_cast<float>(f) == static_cast<float>(o.f);
+        case Kind::String: return s == o.s;
     }
     return false;
 }
 
 std::string StoredValue::show() const {
     switch (kind) {
-        case Kind::Int:
-            return std::to_string(i);
-        case Kind::Float:
-            return nlohmann::json(f).dump();
+        case Kind::Int: return std::to_string(i);
+        case Kind::Float: return nlohmann::json(f).dump();
         case Kind::String: return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
     return "?";
@@ -36,11 +31,9 @@ namespace {
 MaybeValue valueOf(const nlohmann::json& line) {
     const std::string kind = line.value("kind", "");
     const auto& v = line["value"];
-    if (kind == "int" && v.is_number_integer())
-        return StoredValue{.kind = StoredValue::Kind::Int, .i = v.get<int64_t>()};
+    if (kind == "int" && v.is_number_integer()) return StoredValue{.kind = StoredValue::Kind::Int, .i = v.get<int64_t>()};
     if (kind == "float" && v.is_number()) return StoredValue{.kind = StoredValue::Kind::Float, .f = v.get<double>()};
-    if (kind == "string" && v.is_string())
-        return StoredValue{.kind = StoredValue::Kind::String, .s = v.get<std::string>()};
+    if (kind == "string" && v.is_string()) return StoredValue{.kind = StoredValue::Kind::String, .s = v.get<std::string>()};
     return std::nullopt;
 }
 

@@ -19,12 +19,9 @@ MaybeValue storedValue(const eng::Prefs& prefs, const std::string& key) {
     const auto type = prefs.typeOf(key);
     if (!type) return std::nullopt;
     switch (*type) {
-        case eng::Prefs::Type::Int:
-            return StoredValue{.kind = StoredValue::Kind::Int, .i = prefs.getInt(key)};
-        case eng::Prefs::Type::Float:
-            return StoredValue{.kind = StoredValue::Kind::Float, .f = prefs.getFloat(key)};
-        case eng::Prefs::Type::String:
-            return StoredValue{.kind = StoredValue::Kind::String, .s = prefs.getString(key)};
+        case eng::Prefs::Type::Int: return StoredValue{.kind = StoredValue::Kind::Int, .i = prefs.getInt(key)};
+        case eng::Prefs::Type::Float: return StoredValue{.kind = StoredValue::Kind::Float, .f = prefs.getFloat(key)};
+        case eng::Prefs::Type::String: return StoredValue{.kind = StoredValue::Kind::String, .s = prefs.getString(key)};
     }
     return std::nullopt;
 }
@@ -205,8 +202,7 @@ std::vector<std::optional<int64_t>> lastShown(const fs::path& trace) {
             if (at == std::string::npos) continue;
             try {
                 shown[i] = std::stoll(text.substr(at));
-            } catch (const std::exception&) {
-            }
+            } catch (const std::exception&) {}
         }
     }
     return shown;

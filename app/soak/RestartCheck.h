@@ -60,8 +60,8 @@ struct CheckCounts {
 std::vector<std::optional<int64_t>> lastShown(const std::filesystem::path& trace);
 
 std::vector<Finding> checkRestart(const JournalState& journal, const std::filesystem::path& dataFolder,
-                                  const std::filesystem::path& storeFile,
-                                  const std::vector<std::optional<int64_t>>& shown, CheckCounts* counts = nullptr);
+                                  const std::filesystem::path& storeFile, const std::vector<std::optional<int64_t>>& shown,
+                                  CheckCounts* counts = nullptr);
 
 std::string describe(const Finding& f);
 

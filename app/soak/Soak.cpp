@@ -25,14 +25,10 @@ using Json = nlohmann::ordered_json;
 
 const char* toString(KillKind k) {
     switch (k) {
-        case KillKind::None:
-            return "none";
-        case KillKind::Frame:
-            return "frame";
-        case KillKind::RealTime:
-            return "realtime";
-        case KillKind::Write:
-            return "write";
+        case KillKind::None: return "none";
+        case KillKind::Frame: return "frame";
+        case KillKind::RealTime: return "realtime";
+        case KillKind::Write: return "write";
     }
     return "?";
 }
@@ -58,17 +54,13 @@ struct RunOutcome {
 
 // One run of the runner on the session's folder, killed as asked: the folder's scenario, or the
 // autopilot for some levels.
-RunOutcome runSim(const fs::path& sim, const fs::path& folder, int run, uint64_t seed, const Kill& kill,
-                  int autopilotLevels) {
+RunOutcome runSim(const fs::path& sim, const fs::path& folder, int run, uint64_t seed, const Kill& kill, int autopilotLevels) {
     std::vector<std::string> args = {sim.string()};
-    if (autopilotLevels > 0)
-        args.insert(args.end(), {"play", "--levels", std::to_string(autopilotLevels)});
-    else
-        args.insert(args.end(), {"scenario", (folder / "scenario.json").string()});
-    args.insert(args.end(),
-                {"--data-dir", (folder / "data").string(), "--commit-journal", (folder / "journal.jsonl").string(),
-                 "--trace", (folder / ("trace-" + std::to_string(run) + ".jsonl")).string(), "--seed",
-                 std::to_string(seed), "--log-level", "warn"});
+    if (autopilotLevels > 0) args.insert(args.end(), {"play", "--levels", std::to_string(autopilotLevels)});
+    else args.insert(args.end(), {"scenario", (folder / "scenario.json").string()});
+    args.insert(args.end(), {"--data-dir", (folder / "data").string(), "--commit-journal", (folder / "journal.jsonl").string(),
+                             "--trace", (folder / ("trace-" + std::to_string(run) + ".jsonl")).string(), "--seed",
+                             std::to_string(seed), "--log-level", "warn"});
     if (kill.kind == KillKind::Frame) args.insert(args.end(), {"--crash-at-frame", std::to_string(kill.at)});
     if (kill.kind == KillKind::Write) args.insert(args.end(), {"--crash-at-write", std::to_string(kill.at)});
     const std::string log = (folder / ("run-" + std::to_string(run) + ".log")).string();
@@ -147,8 +139,7 @@ struct Flow {
     fs::path scenario;
     int autopilotLevels = 0;
     void placeIn(const fs::path& folder) const {
-        if (autopilotLevels == 0)
-            fs::copy_file(scenario, folder / "scenario.json", fs::copy_options::overwrite_existing);
+        if (autopilotLevels == 0) fs::copy_file(scenario, folder / "scenario.json", fs::copy_options::overwrite_existing);
     }
 };
 
@@ -171,14 +162,12 @@ public:
             if (line.find("\"event\":\"intent\"") != std::string::npos)
                 steps += line.find("\"kind\":\"file\"") != std::string::npos ? 5 : 2;
         p.steps = std::max<int64_t>(1, steps);
-        if (r.status != 0)
-            std::fprintf(stderr, "soak: %s does not pass uncut (exit %d)\n", flow.name.c_str(), r.status);
+        if (r.status != 0) std::fprintf(stderr, "soak: %s does not pass uncut (exit %d)\n", flow.name.c_str(), r.status);
         return p;
     }
 
     // Runs the kills in order, then an uncut run; true when every check held.
-    bool play(const fs::path& folder, uint64_t seed, std::vector<Kill>& kills, int autopilotLevels,
-              const std::string& label) {
+    bool play(const fs::path& folder, uint64_t seed, std::vector<Kill>& kills, int autopilotLevels, const std::string& label) {
         ++totals_.sessions;
         for (size_t run = 0; run <= kills.size(); ++run) {
             const Kill kill = run < kills.size() ? kills[run] : Kill{};
@@ -190,16 +179,14 @@ public:
             const JournalState journal = readJournal(folder / "journal.jsonl");
             if (r.killed && !r.hung) ++totals_.kills[static_cast<int>(kill.kind)];
             std::vector<std::string> problems;
-            if (r.hung)
-                problems.push_back("the run hung (killed after " + std::to_string(kRunTimeLimitSeconds) + " s)");
+            if (r.hung) problems.push_back("the run hung (killed after " + std::to_string(kRunTimeLimitSeconds) + " s)");
             else if (!r.killed && r.status != 0)
                 problems.push_back("the game did not play through: exit " + std::to_string(r.status) + "\n" +
                                    tail(folder / ("run-" + std::to_string(run) + ".log")));
             CheckCounts counts;
             std::vector<Finding> findings;
             try {
-                findings =
-                    checkRestart(journal, folder / "data", folder / "data" / kStoreFile, lastShown(trace), &counts);
+                findings = checkRestart(journal, folder / "data", folder / "data" / kStoreFile, lastShown(trace), &counts);
             } catch (const std::exception& e) {
                 problems.push_back(std::string("the store does not open: ") + e.what());
             }
@@ -354,8 +341,7 @@ bool runSoak(const SoakOptions& o, SoakTotals& totals) {
 }
 
 bool replaySession(const fs::path& sessionFolder, const fs::path& sim, SoakTotals& totals) {
-    const auto replay =
-        nlohmann::json::parse(eng::files::readText(sessionFolder / "replay.json").value_or(""), nullptr, false);
+    const auto replay = nlohmann::json::parse(eng::files::readText(sessionFolder / "replay.json").value_or(""), nullptr, false);
     if (!replay.is_object() || !replay.contains("kills") || !replay["kills"].is_array()) {
         std::fprintf(stderr, "soak: %s has no replay.json to replay\n", sessionFolder.c_str());
         return false;

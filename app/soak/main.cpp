@@ -21,8 +21,7 @@ int main(int argc, char** argv) {
     o.workDir = fs::temp_directory_path() / "skyswarm-soak";
     app.add_option("--seed", o.seed, "seed of the sessions' kills");
     app.add_option("--sessions", o.sessions, "how many play sessions")->check(CLI::Range(1, 1000000));
-    app.add_option("--restarts", o.restarts, "killed runs per session, before its uncut last run")
-        ->check(CLI::Range(0, 1000));
+    app.add_option("--restarts", o.restarts, "killed runs per session, before its uncut last run")->check(CLI::Range(0, 1000));
     app.add_option("--jobs", o.jobs, "sessions played at once")->check(CLI::Range(1, 64));
     app.add_option("--work-dir", o.workDir, "a folder for the sessions' data folders");
     app.add_option("--sim", o.sim, "the runner to kill (default: skyswarm-sim beside this program)");

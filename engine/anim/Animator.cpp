@@ -182,8 +182,8 @@ bool Animator::fireEvents(const AnimationClip& clip) {
         for (const Ref<Component>& r : receivers)
             if (Component* c = r.get()) taken |= c->callOperation(e.operation, e.arg);
         if (!taken)
-            spdlog::warn("animation event {} of state \"{}\" on \"{}\" was taken by no component", e.operation,
-                         stateName(), object().name());
+            spdlog::warn("animation event {} of state \"{}\" on \"{}\" was taken by no component", e.operation, stateName(),
+                         object().name());
         if (!isActiveAndEnabled() || entries_ != entry) return false;
     }
     return true;

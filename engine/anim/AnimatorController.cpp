@@ -29,8 +29,8 @@ OpArg readArg(const ContentNode& node) {
 ParamCondition readCondition(const ContentNode& node) {
     ParamCondition c;
     int kinds = 0;
-    for (const auto& [key, kind] : {std::pair{"bool", ParamKind::Bool}, std::pair{"int", ParamKind::Int},
-                                    std::pair{"float", ParamKind::Float}}) {
+    for (const auto& [key, kind] :
+         {std::pair{"bool", ParamKind::Bool}, std::pair{"int", ParamKind::Int}, std::pair{"float", ParamKind::Float}}) {
         if (!node.has(key)) continue;
         c.kind = kind;
         c.param = node[key].asString();

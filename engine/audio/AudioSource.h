@@ -25,10 +25,10 @@ public:
     float volume() const { return volume_; }
     void setVolume(float volume);  // 0..1; ends a running fade
     float pitch() const { return pitch_; }
-    void setPitch(float pitch);    // 0..3; speeds playback up or down
+    void setPitch(float pitch);  // 0..3; speeds playback up or down
     bool loop = false;
     bool mute = false;
-    bool playOnAwake = false;      // plays each time it is enabled
+    bool playOnAwake = false;  // plays each time it is enabled
 
     void play();
     void playOneShot(const AudioClip* clip, float volumeScale = 1);

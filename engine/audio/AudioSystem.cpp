@@ -65,10 +65,8 @@ const AudioClip* AudioSystem::clip(const std::string& path) {
         clip->length = soundFileLength(clip->file).value_or(0);
     }
     clip->playable = clip->length > 0;
-    if (clip->file.empty() && !clip->playable)
-        spdlog::warn("sound {} not found; it plays silently", path);
-    else if (!clip->playable)
-        spdlog::warn("sound {}: length unknown (add it to {}); it plays silently", path, kClipTable);
+    if (clip->file.empty() && !clip->playable) spdlog::warn("sound {} not found; it plays silently", path);
+    else if (!clip->playable) spdlog::warn("sound {}: length unknown (add it to {}); it plays silently", path, kClipTable);
     if (makeSamples_) synthesiseFor(*clip);
     return clips_.emplace(path, std::move(clip)).first->second.get();
 }

@@ -42,9 +42,7 @@ Ray Camera::viewportPointToRay(const Vec2& fraction) const {
     return {transform().position(), glm::normalize(transform().rotation() * local)};
 }
 
-Ray Camera::screenPointToRay(const Vec2& pixel) const {
-    return viewportPointToRay(pixel / screenSize());
-}
+Ray Camera::screenPointToRay(const Vec2& pixel) const { return viewportPointToRay(pixel / screenSize()); }
 
 Vec3 Camera::worldToViewportPoint(const Vec3& world) const {
     const Vec3 local = glm::inverse(transform().rotation()) * (world - transform().position());

@@ -19,8 +19,8 @@ struct ImpulseDefinition {
     float dissipationDistance = 1000;
 
     float duration() const { return attackTime + sustainTime + decayTime; }
-    float envelope(float age) const;                 // 0..1
-    float distanceScale(float distance) const;       // 0..1
+    float envelope(float age) const;            // 0..1
+    float distanceScale(float distance) const;  // 0..1
     Vec3 displacement(const Vec3& velocity, float age, float distance) const;
 };
 

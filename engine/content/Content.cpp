@@ -28,7 +28,9 @@ std::string kindOf(const Json& j) {
 
 ContentError::ContentError(const std::string& file, const std::string& path, const std::string& problem)
     : std::runtime_error(file + (path.empty() ? "" : " at " + path) + ": " + problem),
-      file_(file), path_(path), problem_(problem) {}
+      file_(file),
+      path_(path),
+      problem_(problem) {}
 
 const std::string& ContentNode::rootPath() {
     static const std::string root = "/";

@@ -38,10 +38,10 @@ public:
 
     bool has(const std::string& key) const { return node_->is_object() && node_->contains(key); }
     ContentNode operator[](const std::string& key) const;  // required member
-    ContentNode operator[](size_t index) const;             // required element
-    size_t size() const;                                     // of an array (throws when not one)
-    std::vector<ContentNode> elements() const;               // of an array
-    std::vector<std::string> keys() const;                   // of an object
+    ContentNode operator[](size_t index) const;            // required element
+    size_t size() const;                                   // of an array (throws when not one)
+    std::vector<ContentNode> elements() const;             // of an array
+    std::vector<std::string> keys() const;                 // of an object
 
     int asInt() const;
     float asFloat() const;

@@ -27,8 +27,6 @@ void Component::cancelCalls(const std::string& operation) { engine().scheduler()
 
 void Component::cancelAllCalls() { engine().scheduler().cancelAllCalls(*this); }
 
-bool Component::isCallPending(const std::string& operation) const {
-    return engine().scheduler().isCallPending(*this, operation);
-}
+bool Component::isCallPending(const std::string& operation) const { return engine().scheduler().isCallPending(*this, operation); }
 
 }  // namespace eng

@@ -90,8 +90,8 @@ private:
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
-    bool running_ = false;   // onEnable delivered and not yet disabled
-    bool queued_ = false;    // waiting for start
+    bool running_ = false;  // onEnable delivered and not yet disabled
+    bool queued_ = false;   // waiting for start
     bool destroyed_ = false;
     bool usesUpdate_ = true;
     bool usesFixed_ = true;
@@ -104,7 +104,7 @@ private:
 #define ENG_STATE(out, field) ((out)[#field] = (field))
 
 // Names a component type for scenarios and state views: ENG_COMPONENT(Spinner)
-#define ENG_COMPONENT(Name)                                   \
-public:                                                       \
-    static constexpr const char* kTypeName = #Name;           \
+#define ENG_COMPONENT(Name)                         \
+public:                                             \
+    static constexpr const char* kTypeName = #Name; \
     const char* typeName() const override { return kTypeName; }

@@ -134,8 +134,8 @@ void Engine::frame(double unscaledDelta) {
     const bool dropping = steps == Time::kMaxFixedStepsPerFrame && fixedAccumulator_ >= Time::kFixedStep - 1e-9;
     if (dropping) {
         if (!droppingFixedSteps_)
-            spdlog::warn("physics fell behind: {:.3f} s of fixed steps dropped (at most {} steps a frame)",
-                         fixedAccumulator_, Time::kMaxFixedStepsPerFrame);
+            spdlog::warn("physics fell behind: {:.3f} s of fixed steps dropped (at most {} steps a frame)", fixedAccumulator_,
+                         Time::kMaxFixedStepsPerFrame);
         fixedAccumulator_ = 0;
     }
     droppingFixedSteps_ = dropping;

@@ -56,10 +56,10 @@ public:
     const EngineConfig& config() const { return config_; }
     bool developer() const { return config_.developer; }
     void setDeveloper(bool on) { config_.developer = on; }
-    void step();                         // one frame of config().frameSeconds (headless)
+    void step();                           // one frame of config().frameSeconds (headless)
     void stepSeconds(double realSeconds);  // one frame of a measured length (window), capped; none while paused
     void run(int frames);
-    void runFor(double gameSeconds);     // frames until scaled time has advanced this much
+    void runFor(double gameSeconds);  // frames until scaled time has advanced this much
     // The game asked to end (the application's quit): whatever drives the frames stops after this one.
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -83,11 +83,11 @@ public:
 
     // Objects. Creating during a build (scene load or template) defers onCreate until the build ends.
     SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
-    void destroy(SceneObject& object);              // at the end of this frame
+    void destroy(SceneObject& object);                  // at the end of this frame
     void destroy(SceneObject& object, double seconds);  // after scaled seconds
     void destroyNow(SceneObject& object);
-    void destroyComponent(Component& component);    // at the end of this frame
-    SceneObject* find(std::string_view name) const; // first active object of that name
+    void destroyComponent(Component& component);     // at the end of this frame
+    SceneObject* find(std::string_view name) const;  // first active object of that name
     SceneObject* findIncludingInactive(std::string_view name) const;
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
 
@@ -201,8 +201,8 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     // Started components, by (order, creation), one list per step they take part in.
     std::vector<Component*> updateList_, fixedList_, lateList_;
-    std::vector<Component*> fresh_;      // created since the last start pass
-    bool startPending_ = false;          // fresh_ holds one that may start
+    std::vector<Component*> fresh_;  // created since the last start pass
+    bool startPending_ = false;      // fresh_ holds one that may start
     std::vector<Component*> awaitingCreate_;
     std::vector<Component*> pendingRemoval_;
     uint64_t sequence_ = 0;

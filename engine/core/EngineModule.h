@@ -13,18 +13,18 @@ public:
     virtual ~EngineModule() = default;
     Engine& engine() const { return engine_; }
 
-    virtual void deliverMessages() {}              // 2: SDK messages, finished HTTP requests
-    virtual void physicsStep() {}                  // 3: after fixed update, once per fixed step
-    virtual void readInput() {}                    // 4: before start and update
-    virtual void resumeRoutines() {}               // 5: after delayed calls and timers
-    virtual void advanceTweens() {}                // 6
-    virtual void lateUpdate() {}                   // 7: after the components' late update
-    virtual void present() {}                      // 8
-    virtual void endOfFrame() {}                   // 9: before destruction
+    virtual void deliverMessages() {}  // 2: SDK messages, finished HTTP requests
+    virtual void physicsStep() {}      // 3: after fixed update, once per fixed step
+    virtual void readInput() {}        // 4: before start and update
+    virtual void resumeRoutines() {}   // 5: after delayed calls and timers
+    virtual void advanceTweens() {}    // 6
+    virtual void lateUpdate() {}       // 7: after the components' late update
+    virtual void present() {}          // 8
+    virtual void endOfFrame() {}       // 9: before destruction
     virtual void objectDeactivated(SceneObject&) {}
     virtual void objectDestroyed(SceneObject&) {}
     virtual void componentDestroyed(Component&) {}
-    virtual void sceneUnloading() {}               // before the old scene's objects are destroyed
+    virtual void sceneUnloading() {}  // before the old scene's objects are destroyed
     // After each step of the frame whose callbacks may have created, shown or placed objects.
     virtual void callbacksDone() {}
 

@@ -5,9 +5,7 @@
 
 namespace eng::math {
 
-Quat angleAxis(float degrees, const Vec3& axis) {
-    return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
-}
+Quat angleAxis(float degrees, const Vec3& axis) { return glm::angleAxis(glm::radians(degrees), glm::normalize(axis)); }
 
 Quat fromEuler(const Vec3& d) {
     // z first, then x, then y: q = qy * qx * qz
@@ -57,8 +55,6 @@ int roundHalfEven(double v) {
     return static_cast<int>(std::nearbyint(v));  // the default rounding mode is to nearest, ties to even
 }
 
-bool nearlyEqual(const Vec3& a, const Vec3& b, float eps) {
-    return glm::length(a - b) <= eps;
-}
+bool nearlyEqual(const Vec3& a, const Vec3& b, float eps) { return glm::length(a - b) <= eps; }
 
 }  // namespace eng::math

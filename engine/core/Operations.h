@@ -19,15 +19,25 @@ public:
                             std::function<void(std::string)>, std::function<void(bool)>>;
 
     template <class C>
-    void add(std::string name, C* self, void (C::*fn)()) { set(std::move(name), std::function<void()>([self, fn] { (self->*fn)(); })); }
+    void add(std::string name, C* self, void (C::*fn)()) {
+        set(std::move(name), std::function<void()>([self, fn] { (self->*fn)(); }));
+    }
     template <class C>
-    void add(std::string name, C* self, void (C::*fn)(int)) { set(std::move(name), std::function<void(int)>([self, fn](int v) { (self->*fn)(v); })); }
+    void add(std::string name, C* self, void (C::*fn)(int)) {
+        set(std::move(name), std::function<void(int)>([self, fn](int v) { (self->*fn)(v); }));
+    }
     template <class C>
-    void add(std::string name, C* self, void (C::*fn)(float)) { set(std::move(name), std::function<void(float)>([self, fn](float v) { (self->*fn)(v); })); }
+    void add(std::string name, C* self, void (C::*fn)(float)) {
+        set(std::move(name), std::function<void(float)>([self, fn](float v) { (self->*fn)(v); }));
+    }
     template <class C>
-    void add(std::string name, C* self, void (C::*fn)(std::string)) { set(std::move(name), std::function<void(std::string)>([self, fn](std::string v) { (self->*fn)(std::move(v)); })); }
+    void add(std::string name, C* self, void (C::*fn)(std::string)) {
+        set(std::move(name), std::function<void(std::string)>([self, fn](std::string v) { (self->*fn)(std::move(v)); }));
+    }
     template <class C>
-    void add(std::string name, C* self, void (C::*fn)(bool)) { set(std::move(name), std::function<void(bool)>([self, fn](bool v) { (self->*fn)(v); })); }
+    void add(std::string name, C* self, void (C::*fn)(bool)) {
+        set(std::move(name), std::function<void(bool)>([self, fn](bool v) { (self->*fn)(v); }));
+    }
     void set(std::string name, Fn fn);
 
     bool has(std::string_view name) const { return find(name) != nullptr; }

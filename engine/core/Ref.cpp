@@ -33,8 +33,6 @@ void LiveRegistry::remove(Handle h) {
     freeSlots().push_back(h.slot);
 }
 
-size_t LiveRegistry::liveCount() {
-    return slots().size() - 1 - freeSlots().size();
-}
+size_t LiveRegistry::liveCount() { return slots().size() - 1 - freeSlots().size(); }
 
 }  // namespace eng

@@ -34,16 +34,14 @@ int Rng::range(int min, int max) {
     // Rejection sampling keeps every value equally likely.
     const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
     uint64_t v;
-    do { v = next(); } while (v >= limit);
+    do {
+        v = next();
+    } while (v >= limit);
     return static_cast<int>(min + static_cast<int64_t>(v % span));
 }
 
-double Rng::unit() {
-    return static_cast<double>(next() >> 11) / static_cast<double>((1ULL << 53) - 1);
-}
+double Rng::unit() { return static_cast<double>(next() >> 11) / static_cast<double>((1ULL << 53) - 1); }
 
-float Rng::range(float min, float max) {
-    return static_cast<float>(min + (static_cast<double>(max) - min) * unit());
-}
+float Rng::range(float min, float max) { return static_cast<float>(min + (static_cast<double>(max) - min) * unit()); }
 
 }  // namespace eng

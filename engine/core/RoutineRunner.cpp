@@ -136,8 +136,7 @@ void RoutineRunner::resume(RoutineRun& run) {
 
 void RoutineRunner::objectDeactivated(SceneObject& object) {
     const Handle h = object.handle();
-    stopWhere([](const RoutineRun& r, const void* key) { return r.ownerObject == *static_cast<const Handle*>(key); },
-              &h);
+    stopWhere([](const RoutineRun& r, const void* key) { return r.ownerObject == *static_cast<const Handle*>(key); }, &h);
 }
 
 void RoutineRunner::componentDestroyed(Component& component) { stopAll(component); }

@@ -15,9 +15,9 @@ namespace eng {
 struct RoutineRun {
     uint64_t id = 0;
     Ref<Component> owner;
-    Handle ownerObject;                  // matched on deactivation
-    Routine::Handle root;                // owns the chain of awaited routines
-    std::coroutine_handle<> waiting;     // the innermost routine, suspended on `wait`
+    Handle ownerObject;               // matched on deactivation
+    Routine::Handle root;             // owns the chain of awaited routines
+    std::coroutine_handle<> waiting;  // the innermost routine, suspended on `wait`
     Wait wait;
     double waitStart = 0;
     int64_t waitFrame = 0;
@@ -61,8 +61,8 @@ private:
 
     std::vector<std::unique_ptr<RoutineRun>> runs_;
     uint64_t nextId_ = 1;
-    int depth_ = 0;          // routines on the call stack right now
-    bool passing_ = false;   // inside a resume pass
+    int depth_ = 0;         // routines on the call stack right now
+    bool passing_ = false;  // inside a resume pass
     bool inEndOfFrame_ = false;
 };
 

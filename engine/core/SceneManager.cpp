@@ -9,9 +9,8 @@ namespace eng {
 void SceneManager::add(int buildIndex, std::string name, Builder builder) {
     for (const auto& e : entries_) {
         if (e.index != buildIndex && e.name != name) continue;
-        throw std::logic_error(fmt::format("scene {} \"{}\" not registered: scene {} \"{}\" already has its {}",
-                                           buildIndex, name, e.index, e.name,
-                                           e.index == buildIndex ? "build index" : "name"));
+        throw std::logic_error(fmt::format("scene {} \"{}\" not registered: scene {} \"{}\" already has its {}", buildIndex, name,
+                                           e.index, e.name, e.index == buildIndex ? "build index" : "name"));
     }
     entries_.push_back({buildIndex, std::move(name), std::move(builder)});
 }

@@ -128,15 +128,12 @@ void Scheduler::fireDue() {
         }
     }
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [](const Entry& e) {
-                                      return e.removed || (e.hasOwner && !e.target.get());
-                                  }),
+                                  [](const Entry& e) { return e.removed || (e.hasOwner && !e.target.get()); }),
                    entries_.end());
 }
 
 void Scheduler::clearForSceneLoad() {
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [](const Entry& e) { return e.hasOwner && !e.target.get(); }),
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.hasOwner && !e.target.get(); }),
                    entries_.end());
 }
 

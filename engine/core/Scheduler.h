@@ -50,13 +50,13 @@ private:
         uint64_t id = 0;
         double due = 0;
         double interval = 0;
-        int loopsLeft = 1;   // <= 0: for ever
+        int loopsLeft = 1;  // <= 0: for ever
         bool unscaled = false;
-        Ref<Component> target;      // delayed call
+        Ref<Component> target;  // delayed call
         std::string operation;
-        Ref<SceneObject> doomed;    // delayed destroy
+        Ref<SceneObject> doomed;  // delayed destroy
         bool hasOwner = false;
-        std::function<void()> fn;   // timer
+        std::function<void()> fn;  // timer
         bool removed = false;
         bool warnedBehind = false;
     };

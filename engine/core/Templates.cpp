@@ -16,8 +16,8 @@ SceneObject* Templates::instantiate(Engine& engine, const std::string& name, Sce
     return engine.build([&] { return builder(engine, parent); });
 }
 
-SceneObject* Templates::instantiate(Engine& engine, const std::string& name, const Vec3& position,
-                                    const Quat& rotation, SceneObject* parent) {
+SceneObject* Templates::instantiate(Engine& engine, const std::string& name, const Vec3& position, const Quat& rotation,
+                                    SceneObject* parent) {
     // Posed inside the build, so the copy's components see their place when they are created.
     return engine.build([&] {
         SceneObject* o = instantiate(engine, name, parent);

@@ -71,7 +71,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
         setRotation(worldRot);
         const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
         local_.scale = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
-                       ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
+                        ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
     }
     owner_.parentChanged();
 }

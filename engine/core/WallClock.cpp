@@ -50,7 +50,10 @@ std::string format(int64_t t) {
     int64_t secs = (t - kUnixEpoch) / kPerSecond;
     int64_t days = secs / 86400;
     int64_t rem = secs % 86400;
-    if (rem < 0) { rem += 86400; days -= 1; }
+    if (rem < 0) {
+        rem += 86400;
+        days -= 1;
+    }
     // civil from days
     days += 719468;
     const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
@@ -64,8 +67,7 @@ std::string format(int64_t t) {
     y += m <= 2;
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04lld-%02u-%02uT%02lld:%02lld:%02lld", static_cast<long long>(y), m, d,
-                  static_cast<long long>(rem / 3600), static_cast<long long>(rem % 3600 / 60),
-                  static_cast<long long>(rem % 60));
+                  static_cast<long long>(rem / 3600), static_cast<long long>(rem % 3600 / 60), static_cast<long long>(rem % 60));
     return buf;
 }
 }  // namespace ticks
@@ -82,8 +84,8 @@ int64_t SystemClock::localTicks() const {
     std::tm local{};
     localtime_r(&tt, &local);
     const int64_t sub = duration_cast<nanoseconds>(now.time_since_epoch()).count() % 1'000'000'000 / 100;
-    return ticks::fromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                            local.tm_sec) + sub;
+    return ticks::fromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec) +
+           sub;
 }
 
 int64_t FakeClock::localTicks() const {
@@ -91,8 +93,6 @@ int64_t FakeClock::localTicks() const {
     return start_ + std::llround(elapsed * ticks::kPerSecond);
 }
 
-int64_t FakeClock::unixSeconds() const {
-    return (localTicks() - ticks::kUnixEpoch) / ticks::kPerSecond - utcOffset_;
-}
+int64_t FakeClock::unixSeconds() const { return (localTicks() - ticks::kUnixEpoch) / ticks::kPerSecond - utcOffset_; }
 
 }  // namespace eng

@@ -28,7 +28,10 @@ public:
         : start_(startLocalTicks), unscaled_(unscaledTime), utcOffset_(utcOffsetSeconds) {}
     int64_t localTicks() const override;
     int64_t unixSeconds() const override;
-    void setStart(int64_t localTicks) { start_ = localTicks; base_ = unscaled_ ? *unscaled_ : 0; }
+    void setStart(int64_t localTicks) {
+        start_ = localTicks;
+        base_ = unscaled_ ? *unscaled_ : 0;
+    }
 
 private:
     int64_t start_;

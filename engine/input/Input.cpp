@@ -21,9 +21,7 @@ bool has(const std::vector<std::string>& keys, std::string_view name) {
 }
 }  // namespace
 
-Input::Input(Engine& engine) : EngineModule(engine), script_(engine.config().frameSeconds) {
-    position_ = screen().size() * 0.5f;
-}
+Input::Input(Engine& engine) : EngineModule(engine), script_(engine.config().frameSeconds) { position_ = screen().size() * 0.5f; }
 
 Screen& Input::screen() const { return engine().module<Screen>(); }
 

@@ -51,7 +51,7 @@ public:
     // Keys by name ("N", "B", "R", "Escape"; letters in either case).
     bool keyDown(std::string_view name) const;  // went down this frame
     bool keyHeld(std::string_view name) const;
-    bool keyUp(std::string_view name) const;    // came up this frame
+    bool keyUp(std::string_view name) const;  // came up this frame
     // The phone's back key arrives as Escape.
     bool backKeyDown() const { return keyDown("Escape"); }
 

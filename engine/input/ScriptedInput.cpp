@@ -60,13 +60,10 @@ void ScriptedInput::feedFrame(Input& input) {
     const int last = length(a) - 1;
     const int f = a.frame++;
     if (f == 0) {
-        a.start = a.kind == Kind::Drag ? wholePixels(input.fedPosition())
-                                       : wholePixels(input.screen().fromFraction(a.fraction));
+        a.start = a.kind == Kind::Drag ? wholePixels(input.fedPosition()) : wholePixels(input.screen().fromFraction(a.fraction));
     }
     switch (a.kind) {
-        case Kind::Key:
-            input.feedKey(a.key, f == 0);
-            break;
+        case Kind::Key: input.feedKey(a.key, f == 0); break;
         case Kind::Hold:
             if (f == 0) input.feedPointer(PointerAction::Down, a.start);
             if (f == last) input.feedPointer(PointerAction::Up, a.start);

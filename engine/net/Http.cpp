@@ -24,7 +24,9 @@ bool HttpResponse::hasHeader(std::string_view name) const {
 }
 
 bool safeForSecrets(std::string_view url) {
-    auto startsWith = [&](std::string_view prefix) { return url.size() >= prefix.size() && sameName(url.substr(0, prefix.size()), prefix); };
+    auto startsWith = [&](std::string_view prefix) {
+        return url.size() >= prefix.size() && sameName(url.substr(0, prefix.size()), prefix);
+    };
     if (startsWith("https://")) return true;
     if (!startsWith("http://")) return false;
     std::string_view rest = url.substr(7);

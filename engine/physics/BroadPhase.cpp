@@ -11,8 +11,8 @@ namespace {
 constexpr int32_t kCoordLimit = 1 << 29;
 constexpr float kLowestCoord = -static_cast<float>(kCoordLimit);
 constexpr float kHighestCoord = static_cast<float>(kCoordLimit - 64);  // the float nearest below the limit
-constexpr uint64_t kMaxCells = 64;  // beyond this a box is tested directly
-constexpr size_t kCachedEntries = 4096;  // a grid this small fits in the nearest caches
+constexpr uint64_t kMaxCells = 64;                                     // beyond this a box is tested directly
+constexpr size_t kCachedEntries = 4096;                                // a grid this small fits in the nearest caches
 constexpr uint32_t kIndexMask = (1u << 29) - 1;
 constexpr uint32_t kLowest[3] = {1u << 29, 1u << 30, 1u << 31};
 
@@ -40,8 +40,7 @@ void findPairsAllPairs(std::span<const BroadProxy> proxies, std::vector<ProxyPai
 
 // Stops counting past the limit: a box spanning the whole clamped range would overflow.
 uint64_t GridBroadPhase::Range::count() const {
-    const uint64_t widths[3] = {static_cast<uint64_t>(int64_t{hi.x} - lo.x + 1),
-                                static_cast<uint64_t>(int64_t{hi.y} - lo.y + 1),
+    const uint64_t widths[3] = {static_cast<uint64_t>(int64_t{hi.x} - lo.x + 1), static_cast<uint64_t>(int64_t{hi.y} - lo.y + 1),
                                 static_cast<uint64_t>(int64_t{hi.z} - lo.z + 1)};
     uint64_t n = 1;
     for (uint64_t w : widths) {
@@ -84,7 +83,7 @@ void GridBroadPhase::setMasks() {
 }
 
 inline void GridBroadPhase::emit(std::span<const BroadProxy> proxies, uint32_t querier, uint32_t other,
-                          std::vector<ProxyPair>& out) const {
+                                 std::vector<ProxyPair>& out) const {
     if (other == querier) return;
     const BroadProxy& p = proxies[querier];
     const BroadProxy& q = proxies[other];
@@ -100,8 +99,8 @@ void GridBroadPhase::queryCells(std::span<const BroadProxy> proxies, const Query
             for (c.z = r.lo.z; c.z <= r.hi.z; ++c.z) {
                 // A pair sharing several cells is reported from the cell holding the low corner
                 // of their overlap: the lowest cell of one of them along each axis.
-                const uint32_t lowest = (c.x != r.lo.x ? kLowest[0] : 0) | (c.y != r.lo.y ? kLowest[1] : 0) |
-                                        (c.z != r.lo.z ? kLowest[2] : 0);
+                const uint32_t lowest =
+                    (c.x != r.lo.x ? kLowest[0] : 0) | (c.y != r.lo.y ? kLowest[1] : 0) | (c.z != r.lo.z ? kLowest[2] : 0);
                 const uint32_t slot = slotOf(c);
                 for (uint32_t i = slotStart_[slot]; i < slotStart_[slot + 1]; ++i) {
                     const Entry& e = entries_[i];
@@ -168,8 +167,8 @@ void GridBroadPhase::build() {
     for (uint32_t t : gridded_) {
         const Range& r = ranges_[t];
         eachCell(r, [&](const Cell& c) {
-            const uint32_t flags = (c.x == r.lo.x ? kLowest[0] : 0) | (c.y == r.lo.y ? kLowest[1] : 0) |
-                                   (c.z == r.lo.z ? kLowest[2] : 0);
+            const uint32_t flags =
+                (c.x == r.lo.x ? kLowest[0] : 0) | (c.y == r.lo.y ? kLowest[1] : 0) | (c.z == r.lo.z ? kLowest[2] : 0);
             entries_[--slotStart_[slotOf(c)]] = {c, t | flags};
         });
     }

@@ -13,8 +13,8 @@
 namespace eng {
 
 struct BroadProxy {
-    Aabb bounds;          // swept over the step
-    uint64_t owner = 0;   // the object, so an object never pairs with itself
+    Aabb bounds;         // swept over the step
+    uint64_t owner = 0;  // the object, so an object never pairs with itself
     bool trigger = false;
     bool isStatic = false;
 };
@@ -69,8 +69,7 @@ private:
     void sizeTable(size_t entries);
     void setMasks();  // from bits_
     void queryCells(std::span<const BroadProxy> proxies, const Query& q, std::vector<ProxyPair>& out) const;
-    void emit(std::span<const BroadProxy> proxies, uint32_t querier, uint32_t other,
-              std::vector<ProxyPair>& out) const;
+    void emit(std::span<const BroadProxy> proxies, uint32_t querier, uint32_t other, std::vector<ProxyPair>& out) const;
 
     float cell_ = 1;
     float inverseCell_ = 1;
@@ -80,9 +79,9 @@ private:
     std::vector<Trigger> triggers_, builtFrom_;  // this call's, and those the table holds
     std::vector<uint32_t> gridded_, oversized_;
     std::vector<float> sizes_;
-    std::vector<Range> ranges_;  // of the triggers, by proxy index
+    std::vector<Range> ranges_;          // of the triggers, by proxy index
     Cell lo_{0, 0, 0}, hi_{-1, -1, -1};  // the cells the gridded triggers cover
-    Aabb griddedBounds_;                // and their bounds together
+    Aabb griddedBounds_;                 // and their bounds together
     std::vector<Entry> entries_;
     std::vector<uint32_t> slotStart_, queryStart_;
     std::vector<Query> queries_, order_;

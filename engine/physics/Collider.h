@@ -16,9 +16,9 @@ namespace eng {
 
 class Collider : public Component {
 public:
-    Vec3 center{0, 0, 0};    // in the object's local space
+    Vec3 center{0, 0, 0};  // in the object's local space
     bool isTrigger = false;
-    bool isStatic = false;   // will not move; two static colliders never pair
+    bool isStatic = false;  // will not move; two static colliders never pair
 
     // The shape in the world now, from the transform.
     WorldShape worldShape() const {
@@ -76,7 +76,7 @@ public:
     explicit BoxCollider(const Vec3& size, bool trigger = false) : Collider(WorldShape::Kind::Box), size(size) {
         isTrigger = trigger;
     }
-    Vec3 size{1, 1, 1};   // full edge lengths, scaled per axis by the object's lossy scale
+    Vec3 size{1, 1, 1};  // full edge lengths, scaled per axis by the object's lossy scale
     void placeShape(const Pose& pose, WorldShape& shape) const {
         shape = WorldShape::box(pose.position + pose.rotation * (pose.scale * center), 0.5f * size * glm::abs(pose.scale),
                                 pose.rotation);

@@ -311,8 +311,7 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float rad
     return out;
 }
 
-std::optional<RayHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
-                                            QueryTriggers triggers) const {
+std::optional<RayHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance, uint32_t layerMask, QueryTriggers triggers) const {
     const float len = glm::length(ray.direction);
     if (!(maxDistance >= 0) || !(len > 1e-12f) || !std::isfinite(len)) return std::nullopt;
     const Ray unit{ray.origin, ray.direction / len};

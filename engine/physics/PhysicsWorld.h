@@ -71,10 +71,10 @@ public:
     ~PhysicsWorld() override;
 
     Vec3 gravity{0, -9.81f, 0};
-    bool groundEnabled = true;     // bodies rest on the plane y = groundHeight
+    bool groundEnabled = true;  // bodies rest on the plane y = groundHeight
     float groundHeight = 0;
-    float groundFriction = 0.6f;   // horizontal speed on the ground falls by friction·|gravity| a second
-    float groundSpinDrag = 5;      // angular drag added while on the ground
+    float groundFriction = 0.6f;  // horizontal speed on the ground falls by friction·|gravity| a second
+    float groundSpinDrag = 5;     // angular drag added while on the ground
     BroadPhaseKind broadPhase = BroadPhaseKind::Grid;
 
     void physicsStep() override;
@@ -87,8 +87,7 @@ public:
                                          QueryTriggers triggers = QueryTriggers::Include) const;
     // The nearest collider the ray enters within maxDistance (ties: the earlier created).
     std::optional<RayHit> raycast(const Ray& ray, float maxDistance = std::numeric_limits<float>::infinity(),
-                                  uint32_t layerMask = kAllLayers,
-                                  QueryTriggers triggers = QueryTriggers::Include) const;
+                                  uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Include) const;
 
     bool inContact(const Collider& a, const Collider& b) const;
     const PhysicsStats& stats() const { return stats_; }
@@ -102,8 +101,8 @@ private:
         Collider* collider = nullptr;  // null once it left the world
         SceneObject* object = nullptr;
         uint64_t objectSequence = 0;
-        WorldShape shape;              // as of the last step
-        Vec3 motion{0, 0, 0};          // of the centre over the last step
+        WorldShape shape;      // as of the last step
+        Vec3 motion{0, 0, 0};  // of the centre over the last step
         Vec3 previousCenter{0, 0, 0};
         bool hasPrevious = false;
     };

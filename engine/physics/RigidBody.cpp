@@ -59,8 +59,7 @@ void RigidBody::addTorque(const Vec3& torque, ForceMode mode) {
     }
 }
 
-void RigidBody::addExplosionForce(float force, const Vec3& position, float radius, float upwardsModifier,
-                                  ForceMode mode) {
+void RigidBody::addExplosionForce(float force, const Vec3& position, float radius, float upwardsModifier, ForceMode mode) {
     if (isKinematic) return;
     const Vec3 c = worldCenter();
     const float d = glm::length(c - position);

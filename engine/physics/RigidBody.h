@@ -23,9 +23,9 @@ public:
     bool isKinematic = false;  // moved only by its transform; ignores forces
     bool useGravity = true;
     float mass = 1;
-    float drag = 0;            // per second: v /= 1 + drag·dt each step
+    float drag = 0;  // per second: v /= 1 + drag·dt each step
     float angularDrag = 0.05f;
-    float maxAngularSpeed = 50;  // radians per second
+    float maxAngularSpeed = 50;     // radians per second
     Vec3 velocity{0, 0, 0};         // world units per second
     Vec3 angularVelocity{0, 0, 0};  // radians per second about world axes
 
@@ -51,7 +51,7 @@ private:
     Collider* shape() const;
 
     // What the step reads and writes follows the public fields, so a body takes two cache lines.
-    Vec3 linearAccel_{0, 0, 0};   // pending Force and Acceleration, for the next step
+    Vec3 linearAccel_{0, 0, 0};  // pending Force and Acceleration, for the next step
     Vec3 angularAccel_{0, 0, 0};
     bool grounded_ = false;
     int32_t slot_ = -1;

@@ -129,8 +129,8 @@ WorldShape WorldShape::box(const Vec3& center, const Vec3& halfExtents, const Qu
 }
 
 bool WorldShape::isFinite() const {
-    return finite(center) && std::isfinite(radius) && finite(halfExtents) && finite(axes[0]) &&
-           finite(axes[1]) && finite(axes[2]);
+    return finite(center) && std::isfinite(radius) && finite(halfExtents) && finite(axes[0]) && finite(axes[1]) &&
+           finite(axes[2]);
 }
 
 bool overlaps(const WorldShape& a, const WorldShape& b) { return sweptOverlaps(a, Vec3(0), b); }

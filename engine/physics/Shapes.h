@@ -15,8 +15,8 @@ struct Aabb {
     Vec3 max{0, 0, 0};
     // One branch for the caller instead of six: which boxes overlap is hard to predict.
     bool overlaps(const Aabb& o) const {
-        return (min.x <= o.max.x) & (o.min.x <= max.x) & (min.y <= o.max.y) & (o.min.y <= max.y) &
-               (min.z <= o.max.z) & (o.min.z <= max.z);
+        return (min.x <= o.max.x) & (o.min.x <= max.x) & (min.y <= o.max.y) & (o.min.y <= max.y) & (min.z <= o.max.z) &
+               (o.min.z <= max.z);
     }
     // Finite bounds mean a finite shape: any NaN or infinity in a shape reaches its bounds.
     // x − x is 0 for a finite x and NaN otherwise, and a NaN survives the sums: one test, no branches.
@@ -33,9 +33,9 @@ struct WorldShape {
     enum class Kind : unsigned char { Sphere, Box };
     Kind kind = Kind::Sphere;
     Vec3 center{0, 0, 0};
-    float radius = 0;                    // sphere
-    Vec3 halfExtents{0, 0, 0};           // box, along its own axes
-    glm::mat3 axes{1.0f};                // box: columns are its x, y and z axes in the world
+    float radius = 0;           // sphere
+    Vec3 halfExtents{0, 0, 0};  // box, along its own axes
+    glm::mat3 axes{1.0f};       // box: columns are its x, y and z axes in the world
 
     static WorldShape sphere(const Vec3& center, float radius) {
         WorldShape s;

@@ -7,8 +7,8 @@ namespace eng {
 
 namespace {
 constexpr int kColourCap = 400;
-constexpr int kMaxStrokeWidth = 8;     // pixels: a glyph stroke at the sizes the game draws
-constexpr int kContrast = 90;          // luma steps between a stroke and its surroundings
+constexpr int kMaxStrokeWidth = 8;  // pixels: a glyph stroke at the sizes the game draws
+constexpr int kContrast = 90;       // luma steps between a stroke and its surroundings
 
 int luma(const uint8_t* p) { return (p[0] * 299 + p[1] * 587 + p[2] * 114) / 1000; }
 }  // namespace
@@ -54,8 +54,8 @@ ScreenshotVerdict inspectScreenshot(std::span<const uint8_t> rgb, int width, int
 
 std::string ScreenshotVerdict::describe() const {
     return std::string(blank ? "blank" : "not blank") + " (" + std::to_string(distinctColours) + " colours, " +
-           std::to_string(static_cast<int>(dominantShare * 100)) + "% one colour), " + std::to_string(strokes) +
-           " text strokes" + (showsText() ? "" : " (too few for text)");
+           std::to_string(static_cast<int>(dominantShare * 100)) + "% one colour), " + std::to_string(strokes) + " text strokes" +
+           (showsText() ? "" : " (too few for text)");
 }
 
 }  // namespace eng

@@ -10,9 +10,9 @@ namespace eng {
 
 struct ScreenshotVerdict {
     bool blank = true;
-    int distinctColours = 0;      // counted up to a few hundred
-    double dominantShare = 1;     // of the most common colour
-    int strokes = 0;              // thin light runs between darker pixels
+    int distinctColours = 0;   // counted up to a few hundred
+    double dominantShare = 1;  // of the most common colour
+    int strokes = 0;           // thin light runs between darker pixels
     bool showsText() const { return strokes >= kMinStrokes; }
     static constexpr int kMinStrokes = 60;
     std::string describe() const;

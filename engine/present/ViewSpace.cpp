@@ -32,8 +32,7 @@ glm::mat4 projectionMatrix(float fieldOfViewDegrees, float aspect, float nearCli
 
 glm::mat4 viewProjection(const Camera& camera, float aspect) {
     const Transform& t = camera.transform();
-    return projectionMatrix(camera.fieldOfView, aspect, camera.nearClip, camera.farClip) *
-           viewMatrix(t.position(), t.rotation());
+    return projectionMatrix(camera.fieldOfView, aspect, camera.nearClip, camera.farClip) * viewMatrix(t.position(), t.rotation());
 }
 
 glm::vec4 toClip(const glm::mat4& viewProjection, const Vec3& world) {

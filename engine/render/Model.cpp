@@ -11,11 +11,11 @@ namespace eng {
 namespace {
 
 constexpr std::array<std::pair<Shape, const char*>, 6> kShapes{{{Shape::Box, "box"},
-                                                               {Shape::Cylinder, "cylinder"},
-                                                               {Shape::Cone, "cone"},
-                                                               {Shape::Sphere, "sphere"},
-                                                               {Shape::Quad, "quad"},
-                                                               {Shape::Capsule, "capsule"}}};
+                                                                {Shape::Cylinder, "cylinder"},
+                                                                {Shape::Cone, "cone"},
+                                                                {Shape::Sphere, "sphere"},
+                                                                {Shape::Quad, "quad"},
+                                                                {Shape::Capsule, "capsule"}}};
 
 Vec3 vec3(const ContentNode& parent, const std::string& key, const Vec3& fallback) {
     if (!parent.has(key)) return fallback;
@@ -81,7 +81,8 @@ ModelBounds Model::bounds() const {
         const Quat r = math::fromEuler(p.rotation);
         const Vec3 half = p.size * 0.5f * Vec3(1, 1, p.shape == Shape::Quad ? 0 : 1);
         for (int i = 0; i < 8; ++i) {
-            const Vec3 corner = p.position + r * Vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
+            const Vec3 corner =
+                p.position + r * Vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
             b.min = glm::min(b.min, corner);
             b.max = glm::max(b.max, corner);
         }

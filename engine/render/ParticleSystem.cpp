@@ -89,8 +89,8 @@ Color ParticleSystem::currentColor(const Particle& p) const {
     const float t = lifeFraction(p);
     const Color& a = colorOverLifetime.from;
     const Color& b = colorOverLifetime.to;
-    return {p.color.r * math::lerp(a.r, b.r, t), p.color.g * math::lerp(a.g, b.g, t),
-            p.color.b * math::lerp(a.b, b.b, t), p.color.a * math::lerp(a.a, b.a, t)};
+    return {p.color.r * math::lerp(a.r, b.r, t), p.color.g * math::lerp(a.g, b.g, t), p.color.b * math::lerp(a.b, b.b, t),
+            p.color.a * math::lerp(a.a, b.a, t)};
 }
 
 float ParticleSystem::currentSize(const Particle& p) const {
@@ -111,9 +111,7 @@ void ParticleSystem::spawn(int count) {
     for (int i = 0; i < count && particles_.size() < static_cast<size_t>(std::max(maxParticles, 0)); ++i) {
         Vec3 position{0, 0, 0}, direction{0, 0, 1};
         switch (shape) {
-            case ParticleShape::Point:
-                direction = randomDirection(rng);
-                break;
+            case ParticleShape::Point: direction = randomDirection(rng); break;
             case ParticleShape::Sphere:
                 direction = randomDirection(rng);
                 position = direction * (shapeRadius * std::cbrt(static_cast<float>(rng.unit())));

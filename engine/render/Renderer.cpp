@@ -35,8 +35,7 @@ void Renderer::setSharedMaterials(std::vector<std::shared_ptr<Material>> materia
 void Renderer::own(size_t slot) {
     if (owned_[slot]) return;
     const std::string base = slots_[slot] ? slots_[slot]->name() : object().name();
-    slots_[slot] = slots_[slot] ? slots_[slot]->copy(base + " (Instance)")
-                                : Material::create(engine(), base + " (Instance)");
+    slots_[slot] = slots_[slot] ? slots_[slot]->copy(base + " (Instance)") : Material::create(engine(), base + " (Instance)");
     owned_[slot] = true;
 }
 

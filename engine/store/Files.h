@@ -8,8 +8,8 @@
 namespace eng {
 
 struct Folders {
-    std::filesystem::path persistentData;  // saves; created on demand
-    std::filesystem::path streamingAssets; // content/
+    std::filesystem::path persistentData;   // saves; created on demand
+    std::filesystem::path streamingAssets;  // content/
 
     // The data folder: the option when given, else $XDG_DATA_HOME/skyswarm, else ~/.local/share/skyswarm.
     static std::filesystem::path defaultDataFolder();

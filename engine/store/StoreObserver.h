@@ -19,7 +19,7 @@ struct DurableWrite {
     std::string_view target{};  // the key, or the file's path
     int64_t intValue = 0;
     double floatValue = 0;
-    std::string_view text{};    // a string value, or the file's text
+    std::string_view text{};  // a string value, or the file's text
     // Nonzero for the writes of one store transaction (counted from 1 by each store), which land
     // together; a save file written inside one is among them (Prefs::transaction).
     int64_t transaction = 0;

@@ -9,7 +9,7 @@
 namespace eng {
 
 namespace {
-constexpr float kBack = 1.70158f;           // overshoot of the back curves (about 10 %)
+constexpr float kBack = 1.70158f;  // overshoot of the back curves (about 10 %)
 constexpr float kBackInOut = kBack * 1.525f;
 
 float outBounce(float t) {
@@ -56,8 +56,7 @@ float applyEase(Ease ease, float t) {
             return (v * v * ((kBackInOut + 1) * v + kBackInOut) + 2) / 2;
         }
         case Ease::OutBounce: return outBounce(t);
-        case Ease::InOutBounce:
-            return t < 0.5f ? (1 - outBounce(1 - 2 * t)) / 2 : (1 + outBounce(2 * t - 1)) / 2;
+        case Ease::InOutBounce: return t < 0.5f ? (1 - outBounce(1 - 2 * t)) / 2 : (1 + outBounce(2 * t - 1)) / 2;
     }
     return t;
 }

@@ -10,8 +10,7 @@ namespace eng::tween {
 TweenHandle color(Renderer& renderer, const Color& end, double seconds, TweenOptions options, std::string property) {
     return value<Color>(
         renderer, "materialColor", [&renderer, property] { return renderer.material().getColor(property); },
-        [&renderer, property](const Color& c) { renderer.material().setColor(property, c); }, end, seconds,
-        std::move(options));
+        [&renderer, property](const Color& c) { renderer.material().setColor(property, c); }, end, seconds, std::move(options));
 }
 
 }  // namespace eng::tween

@@ -17,12 +17,12 @@ int index(Axis axis) { return static_cast<int>(axis); }
 
 TweenHandle vec3(Transform& t, const char* kind, Vec3 (*get)(const Transform&), void (*set)(Transform&, const Vec3&),
                  const Vec3& end, double seconds, TweenOptions options) {
-    return value<Vec3>(t.object(), kind, [&t, get] { return get(t); }, [&t, set](const Vec3& v) { set(t, v); }, end,
-                       seconds, std::move(options));
+    return value<Vec3>(
+        t.object(), kind, [&t, get] { return get(t); }, [&t, set](const Vec3& v) { set(t, v); }, end, seconds,
+        std::move(options));
 }
 
-TweenHandle quat(Transform& t, const char* kind, bool local, const Vec3& eulerEnd, double seconds,
-                 TweenOptions options) {
+TweenHandle quat(Transform& t, const char* kind, bool local, const Vec3& eulerEnd, double seconds, TweenOptions options) {
     auto get = [&t, local] { return local ? t.localRotation() : t.rotation(); };
     auto set = [&t, local](const Quat& q) { local ? t.setLocalRotation(q) : t.setRotation(q); };
     return value<Quat>(t.object(), kind, get, set, math::fromEuler(eulerEnd), seconds, std::move(options));
@@ -36,10 +36,12 @@ float punchWave(float t, int vibrato, float elasticity) {
 
 class PunchScaleTween : public Tween {
 public:
-    PunchScaleTween(Transform& t, const Vec3& punch, double seconds, int vibrato, float elasticity,
-                    TweenOptions options)
+    PunchScaleTween(Transform& t, const Vec3& punch, double seconds, int vibrato, float elasticity, TweenOptions options)
         : Tween(t.object(), "punchScale", seconds, std::move(options)),
-          t_(t), punch_(punch), vibrato_(std::max(1, vibrato)), elasticity_(math::clamp01(elasticity)) {}
+          t_(t),
+          punch_(punch),
+          vibrato_(std::max(1, vibrato)),
+          elasticity_(math::clamp01(elasticity)) {}
 
 protected:
     Ease defaultEase() const override { return Ease::Linear; }
@@ -65,7 +67,10 @@ class ShakeTween : public Tween {
 public:
     ShakeTween(Transform& t, bool rotation, double seconds, float strength, int vibrato, TweenOptions options)
         : Tween(t.object(), rotation ? "shakeRotation" : "shakePosition", seconds, std::move(options)),
-          t_(t), rotation_(rotation), strength_(strength), vibrato_(std::max(1, vibrato)) {}
+          t_(t),
+          rotation_(rotation),
+          strength_(strength),
+          vibrato_(std::max(1, vibrato)) {}
 
 protected:
     Ease defaultEase() const override { return Ease::Linear; }
@@ -112,8 +117,8 @@ private:
 
 TweenHandle move(Transform& target, const Vec3& end, double seconds, TweenOptions options) {
     return vec3(
-        target, "move", [](const Transform& t) { return t.position(); },
-        [](Transform& t, const Vec3& v) { t.setPosition(v); }, end, seconds, std::move(options));
+        target, "move", [](const Transform& t) { return t.position(); }, [](Transform& t, const Vec3& v) { t.setPosition(v); },
+        end, seconds, std::move(options));
 }
 
 TweenHandle moveLocal(Transform& target, const Vec3& end, double seconds, TweenOptions options) {
@@ -168,8 +173,7 @@ TweenHandle scaleAxis(Transform& target, Axis axis, float end, double seconds, T
         s[i] = v;
         target.setLocalScale(s);
     };
-    return value<float>(target.object(), std::string("scale") + kAxisNames[i], get, set, end, seconds,
-                        std::move(options));
+    return value<float>(target.object(), std::string("scale") + kAxisNames[i], get, set, end, seconds, std::move(options));
 }
 
 TweenHandle punchScale(Transform& target, const Vec3& punch, double seconds, int vibrato, float elasticity,

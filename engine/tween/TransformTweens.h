@@ -29,14 +29,12 @@ TweenHandle scaleAxis(Transform& target, Axis axis, float end, double seconds, T
 
 // The local scale swings out by `punch` and back, `vibrato` times, with the swings past the start
 // scaled by `elasticity` (0: never past it, 1: as far past as out), dying away to exactly the start.
-TweenHandle punchScale(Transform& target, const Vec3& punch, double seconds, int vibrato = 10,
-                       float elasticity = 1, TweenOptions options = {});
+TweenHandle punchScale(Transform& target, const Vec3& punch, double seconds, int vibrato = 10, float elasticity = 1,
+                       TweenOptions options = {});
 // Local position (units) or local rotation (degrees) jolted `vibrato` times in random directions of
 // dying strength (presentation randomness), back to exactly the start.
-TweenHandle shakePosition(Transform& target, double seconds, float strength = 1, int vibrato = 10,
-                          TweenOptions options = {});
-TweenHandle shakeRotation(Transform& target, double seconds, float strength = 90, int vibrato = 10,
-                          TweenOptions options = {});
+TweenHandle shakePosition(Transform& target, double seconds, float strength = 1, int vibrato = 10, TweenOptions options = {});
+TweenHandle shakeRotation(Transform& target, double seconds, float strength = 90, int vibrato = 10, TweenOptions options = {});
 
 }  // namespace tween
 

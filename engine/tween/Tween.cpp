@@ -33,9 +33,7 @@ void TweenHandle::kill(bool complete) const {
     if (TweenRunner* runner = engine_ ? engine_->findModule<TweenRunner>() : nullptr) runner->kill(id_, complete);
 }
 
-double TweenRunner::now(bool unscaled) const {
-    return unscaled ? engine().time().unscaledTime : engine().time().time;
-}
+double TweenRunner::now(bool unscaled) const { return unscaled ? engine().time().unscaledTime : engine().time().time; }
 
 TweenHandle TweenRunner::add(std::unique_ptr<Tween> tween) {
     Tween& t = *tween;
@@ -88,8 +86,7 @@ int TweenRunner::killTarget(const SceneObject& target, bool complete) {
 }
 
 int TweenRunner::activeCount() const {
-    return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(),
-                                          [](const auto& t) { return !t->dead_ && t->alive(); }));
+    return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->dead_ && t->alive(); }));
 }
 
 int TweenRunner::activeCount(const SceneObject& target) const {

@@ -28,12 +28,12 @@ class Component;
 enum class LoopMode { Restart, Yoyo };
 
 struct TweenOptions {
-    std::optional<Ease> ease{};    // OutQuad (kDefaultEase); punches and shakes run linear
-    double delay = 0;              // seconds before it begins, on the same clock
-    int loops = 1;                 // -1: for ever
+    std::optional<Ease> ease{};  // OutQuad (kDefaultEase); punches and shakes run linear
+    double delay = 0;            // seconds before it begins, on the same clock
+    int loops = 1;               // -1: for ever
     LoopMode loopMode = LoopMode::Restart;
-    bool relative = false;         // the end is an offset from the start value
-    bool unscaled = false;         // real time: goes on at time scale 0
+    bool relative = false;  // the end is an offset from the start value
+    bool unscaled = false;  // real time: goes on at time scale 0
     std::function<void()> onUpdate{};
     std::function<void()> onComplete{};
 };
@@ -71,9 +71,9 @@ public:
 
 protected:
     virtual Ease defaultEase() const { return kDefaultEase; }
-    virtual void begin() = 0;                 // take the start value
-    virtual void apply(float eased) = 0;      // 0 at the start, 1 at the end (more with overshoot)
-    virtual void settle(bool atEnd) = 0;      // exactly the end (or start) value
+    virtual void begin() = 0;                     // take the start value
+    virtual void apply(float eased) = 0;          // 0 at the start, 1 at the end (more with overshoot)
+    virtual void settle(bool atEnd) = 0;          // exactly the end (or start) value
     virtual void describe(Json& args) const = 0;  // "end" and anything particular, for the record
 
 private:

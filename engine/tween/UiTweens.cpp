@@ -22,14 +22,14 @@ TweenHandle color(Text& text, const Color& end, double seconds, TweenOptions opt
 
 TweenHandle fill(Image& image, float end, double seconds, TweenOptions options) {
     return value<float>(
-        image, "fill", [&image] { return image.fillAmount(); }, [&image](const float& v) { image.setFillAmount(v); },
-        end, seconds, std::move(options));
+        image, "fill", [&image] { return image.fillAmount(); }, [&image](const float& v) { image.setFillAmount(v); }, end,
+        seconds, std::move(options));
 }
 
 TweenHandle sliderValue(Slider& slider, float end, double seconds, TweenOptions options) {
     return value<float>(
-        slider, "slider", [&slider] { return slider.value(); }, [&slider](const float& v) { slider.setValue(v); },
-        end, seconds, std::move(options));
+        slider, "slider", [&slider] { return slider.value(); }, [&slider](const float& v) { slider.setValue(v); }, end, seconds,
+        std::move(options));
 }
 
 TweenHandle anchoredPosition(RectTransform& rect, const Vec2& end, double seconds, TweenOptions options) {

@@ -19,8 +19,7 @@ TweenHandle fill(Image& image, float end, double seconds, TweenOptions options =
 // Through setValue, so the slider's listeners hear every step.
 TweenHandle sliderValue(Slider& slider, float end, double seconds, TweenOptions options = {});
 TweenHandle anchoredPosition(RectTransform& rect, const Vec2& end, double seconds, TweenOptions options = {});
-TweenHandle anchoredPositionAxis(RectTransform& rect, Axis axis, float end, double seconds,
-                                 TweenOptions options = {});
+TweenHandle anchoredPositionAxis(RectTransform& rect, Axis axis, float end, double seconds, TweenOptions options = {});
 
 }  // namespace tween
 

@@ -30,7 +30,9 @@ inline Quat mix(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b,
 
 // The end of a relative tween.
 template <class T>
-T offset(const T& start, const T& by) { return start + by; }
+T offset(const T& start, const T& by) {
+    return start + by;
+}
 inline Color offset(const Color& s, const Color& by) { return {s.r + by.r, s.g + by.g, s.b + by.b, s.a + by.a}; }
 inline Quat offset(const Quat& s, const Quat& by) { return glm::normalize(by * s); }
 }  // namespace tweening
@@ -41,10 +43,12 @@ public:
     using Getter = std::function<T()>;
     using Setter = std::function<void(const T&)>;
 
-    ValueTween(SceneObject& target, std::string kind, Getter get, Setter set, T end, double duration,
-               TweenOptions options)
+    ValueTween(SceneObject& target, std::string kind, Getter get, Setter set, T end, double duration, TweenOptions options)
         : Tween(target, std::move(kind), duration, std::move(options)),
-          get_(std::move(get)), set_(std::move(set)), end_(end), to_(end) {}
+          get_(std::move(get)),
+          set_(std::move(set)),
+          end_(end),
+          to_(end) {}
 
 protected:
     void begin() override {
@@ -58,7 +62,7 @@ protected:
 private:
     Getter get_;
     Setter set_;
-    T end_;    // as given (an offset when relative)
+    T end_;  // as given (an offset when relative)
     T start_{};
     T to_;
 };
@@ -67,19 +71,17 @@ namespace tween {
 
 template <class T>
 TweenHandle value(SceneObject& target, std::string kind, std::type_identity_t<std::function<T()>> get,
-                  std::type_identity_t<std::function<void(const T&)>> set, T end, double seconds,
-                  TweenOptions options = {}) {
-    return start(std::make_unique<ValueTween<T>>(target, std::move(kind), std::move(get), std::move(set), end,
-                                                 seconds, std::move(options)));
+                  std::type_identity_t<std::function<void(const T&)>> set, T end, double seconds, TweenOptions options = {}) {
+    return start(std::make_unique<ValueTween<T>>(target, std::move(kind), std::move(get), std::move(set), end, seconds,
+                                                 std::move(options)));
 }
 
 // Keyed on the component's object, and dies with the component too.
 template <class T>
 TweenHandle value(Component& target, std::string kind, std::type_identity_t<std::function<T()>> get,
-                  std::type_identity_t<std::function<void(const T&)>> set, T end, double seconds,
-                  TweenOptions options = {}) {
-    auto t = std::make_unique<ValueTween<T>>(target.object(), std::move(kind), std::move(get), std::move(set), end,
-                                             seconds, std::move(options));
+                  std::type_identity_t<std::function<void(const T&)>> set, T end, double seconds, TweenOptions options = {}) {
+    auto t = std::make_unique<ValueTween<T>>(target.object(), std::move(kind), std::move(get), std::move(set), end, seconds,
+                                             std::move(options));
     t->guardWith(target);
     return start(std::move(t));
 }

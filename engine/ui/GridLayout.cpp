@@ -50,8 +50,8 @@ void GridLayout::arrange() {
     const bool fromRight = startCorner == GridCorner::UpperRight || startCorner == GridCorner::LowerRight;
     const bool fromBottom = startCorner == GridCorner::LowerLeft || startCorner == GridCorner::LowerRight;
     for (int i = 0; i < count; ++i) {
-        glm::ivec2 cell = startAxis == GridAxis::Horizontal ? glm::ivec2{i % grid.x, i / grid.x}
-                                                            : glm::ivec2{i / grid.y, i % grid.y};
+        glm::ivec2 cell =
+            startAxis == GridAxis::Horizontal ? glm::ivec2{i % grid.x, i / grid.x} : glm::ivec2{i / grid.y, i % grid.y};
         if (fromRight) cell.x = grid.x - 1 - cell.x;
         if (fromBottom) cell.y = grid.y - 1 - cell.y;
         placeChild(*kids[i], start + Vec2(cell) * (cellSize + spacing), cellSize);

@@ -21,7 +21,7 @@ protected:
     friend class ClickDriver;
     virtual void pointerDown(Vec2 /*screen*/) {}
     virtual void pointerDrag(Vec2 /*screen*/, Vec2 /*delta*/) {}
-    virtual void pointerUp() {}  // the press ends, on it or elsewhere, or a scroll took it over
+    virtual void pointerUp() {}     // the press ends, on it or elsewhere, or a scroll took it over
     virtual void pointerClick() {}  // released on it
 };
 

@@ -57,7 +57,8 @@ std::vector<Canvas*> Ui::screenCanvases() const {
 void Ui::visit(SceneObject& o, Rect clip, const std::function<void(SceneObject&, const Rect&)>& fn) const {
     if (!o.activeInHierarchy() || o.markedForDestruction()) return;
     fn(o, clip);
-    if (const ScrollView* s = o.getComponent<ScrollView>(); s && s->isActiveAndEnabled()) clip = clip.intersect(s->viewScreenRect());
+    if (const ScrollView* s = o.getComponent<ScrollView>(); s && s->isActiveAndEnabled())
+        clip = clip.intersect(s->viewScreenRect());
     for (Transform* child : o.transform().children()) visit(child->object(), clip, fn);
 }
 

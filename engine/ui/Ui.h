@@ -69,9 +69,9 @@ private:
     int eventSystemsKnown_ = 0;
     int eventSystemsEnabled_ = 0;
 
-    Ref<PointerTarget> press_;      // got the press, clicks on release
-    Ref<PointerTarget> drag_;       // takes the moves
-    Ref<ScrollView> scroll_;        // would take over a press that drags
+    Ref<PointerTarget> press_;  // got the press, clicks on release
+    Ref<PointerTarget> drag_;   // takes the moves
+    Ref<ScrollView> scroll_;    // would take over a press that drags
     Vec2 pressedAt_{0, 0};
     std::vector<Ref<SceneObject>> undrawn_;  // reported once each
     std::vector<std::string> undrawnNames_;

@@ -41,13 +41,11 @@ void runGameConfigXml(std::string_view input) {
     const bool ownText = input.find(kPrivateText) != std::string_view::npos;
     for (const char* key : {"moreGameUrl", "showPrivacy", "secret"}) {
         const std::string value = core->getGameConfigXmlByKey(key);
-        FUZZ_CHECK(ownText || value.find(kPrivateText) == std::string::npos,
-                   "GameConfig.xml read a file its entity names");
+        FUZZ_CHECK(ownText || value.find(kPrivateText) == std::string::npos, "GameConfig.xml read a file its entity names");
     }
 }
 
-const fuzz::Registration channelConfig{
-    {"mygameconfig", 4096, "json", {"content/mygameconfig.json"}, runChannelConfig}};
+const fuzz::Registration channelConfig{{"mygameconfig", 4096, "json", {"content/mygameconfig.json"}, runChannelConfig}};
 const fuzz::Registration gameConfigXml{{"gameconfig_xml", 4096, "xml", {"content/GameConfig.xml"}, runGameConfigXml}};
 
 }  // namespace

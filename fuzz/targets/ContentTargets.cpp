@@ -75,16 +75,13 @@ const Kind kKinds[] = {
     {"content_layout", "run/levels/run01.json", "content/run/levels/*.json", scenes::checkRunLevelContent, 8192},
     {"content_layout_index", "run/levels.json", "content/run/levels.json", scenes::checkRunLevelContent, 2048},
     {"content_run_scene", "run/scene.json", "content/run/scene.json", scenes::checkRunLevelContent, 8192},
-    {"content_track", "run/track.json", "content/run/track.json",
-     [](eng::Content& c) { scenes::TrackContent::load(c); }, 8192},
-    {"content_swarm", "run/swarm.json", "content/run/swarm.json", [](eng::Content& c) { scenes::SwarmContent::load(c); },
-     16384},
+    {"content_track", "run/track.json", "content/run/track.json", [](eng::Content& c) { scenes::TrackContent::load(c); }, 8192},
+    {"content_swarm", "run/swarm.json", "content/run/swarm.json", [](eng::Content& c) { scenes::SwarmContent::load(c); }, 16384},
     {"content_rocket", "run/rocket.json", "content/run/rocket.json",
      [](eng::Content& c) { RocketAbs::load(c.load(RocketAbs::kFile)); }, 2048},
-    {"content_plane", "run/plane.json", "content/run/plane.json", [](eng::Content& c) { scenes::PlaneContent::load(c); },
+    {"content_plane", "run/plane.json", "content/run/plane.json", [](eng::Content& c) { scenes::PlaneContent::load(c); }, 8192},
+    {"content_endzone", "run/endzone.json", "content/run/endzone.json", [](eng::Content& c) { scenes::EndZoneContent::load(c); },
      8192},
-    {"content_endzone", "run/endzone.json", "content/run/endzone.json",
-     [](eng::Content& c) { scenes::EndZoneContent::load(c); }, 8192},
     {"content_armory_catalogue", "armory/ArmoryDataStorage.json", "content/armory/ArmoryDataStorage.json",
      [](eng::Content& c) { loadArmoryAssets(c); }, 8192},
     {"content_armory_initial", "armory/ArmoryDataSaver.json", "content/armory/ArmoryDataSaver.json",
@@ -95,10 +92,9 @@ const Kind kKinds[] = {
      [](eng::Content& c) { loadArmoryAssets(c); }, 2048},
     {"content_economy", "economy/economy.json", "content/economy/economy.json",
      [](eng::Content& c) { scenes::EconomyContent::load(c); }, 8192},
-    {"content_meta", "base/MetaConfig.json", "content/base/MetaConfig.json", [](eng::Content& c) { MetaConfig::load(c); },
-     4096},
-    {"content_ads", "services/ads.json", "content/services/ads.json",
-     [](eng::Content& c) { ADManager::TimeLimits::load(c); }, 1024},
+    {"content_meta", "base/MetaConfig.json", "content/base/MetaConfig.json", [](eng::Content& c) { MetaConfig::load(c); }, 4096},
+    {"content_ads", "services/ads.json", "content/services/ads.json", [](eng::Content& c) { ADManager::TimeLimits::load(c); },
+     1024},
     {"content_boss_stage", "boss/stage.json", "content/boss/stage.json", scenes::checkBossStageContent, 4096},
     {"content_animation", "anim/boss.json", "content/anim/*.json",
      [](eng::Content& c) { eng::AnimatorController::load(c, "anim/boss.json"); }, 8192},
@@ -112,8 +108,7 @@ const Kind kKinds[] = {
 
 const bool registered = [] {
     for (const Kind& k : kKinds)
-        fuzz::add({k.name, k.maxLen, "json", {k.seeds},
-                   [&k](std::string_view input) { runContent(k.file, k.load, input); }});
+        fuzz::add({k.name, k.maxLen, "json", {k.seeds}, [&k](std::string_view input) { runContent(k.file, k.load, input); }});
     return true;
 }();
 

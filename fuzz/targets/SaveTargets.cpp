@@ -86,16 +86,15 @@ const fuzz::Registration rocket{
     saveTarget("save_rocket", armoryFile<&SavingNameSO::RocketSaveName>, armoryText<&ArmoryDataSaver::rocket>)};
 const fuzz::Registration plane{
     saveTarget("save_plane", armoryFile<&SavingNameSO::PlaneSaveName>, armoryText<&ArmoryDataSaver::plane>)};
-const fuzz::Registration gun{
-    saveTarget("save_gun", armoryFile<&SavingNameSO::GunSaveName>, armoryText<&ArmoryDataSaver::gun>)};
+const fuzz::Registration gun{saveTarget("save_gun", armoryFile<&SavingNameSO::GunSaveName>, armoryText<&ArmoryDataSaver::gun>)};
 const fuzz::Registration skin{
     saveTarget("save_skin", armoryFile<&SavingNameSO::skinSaveName>, armoryText<&ArmoryDataSaver::skin>)};
 const fuzz::Registration cards{
     saveTarget("save_cards", armoryFile<&SavingNameSO::cardSaveName>, armoryText<&ArmoryDataSaver::card>)};
 const fuzz::Registration loot{
     saveTarget("save_loot", armoryFile<&SavingNameSO::lootSaveName>, armoryText<&ArmoryDataSaver::loot>)};
-const fuzz::Registration indicators{saveTarget("save_indicators", armoryFile<&SavingNameSO::indicatorSaveName>,
-                                               armoryText<&ArmoryDataSaver::indicator>)};
+const fuzz::Registration indicators{
+    saveTarget("save_indicators", armoryFile<&SavingNameSO::indicatorSaveName>, armoryText<&ArmoryDataSaver::indicator>)};
 const fuzz::Registration playerData{saveTarget("save_player_data", metaFile, metaText)};
 // "AttackData.json" joins here with its saver: one registration.
 

@@ -14,8 +14,7 @@ R readInitial(const eng::ContentNode& file, const char* key) {
 
 // Item lists hold one entry per catalogue item, so a save padded to them covers every item.
 void expectOnePerItem(const eng::ContentNode& record, const char* key, size_t size, size_t items) {
-    if (size != items)
-        record[key].fail("holds " + std::to_string(size) + " entries for " + std::to_string(items) + " items");
+    if (size != items) record[key].fail("holds " + std::to_string(size) + " entries for " + std::to_string(items) + " items");
 }
 
 template <class R>
@@ -52,8 +51,8 @@ ArmoryInitialRecords readInitialRecords(const eng::ContentNode& file, const Armo
 
 ArmoryAssets loadArmoryAssets(eng::Content& content) {
     ArmoryAssets a;
-    auto catalogue = std::make_shared<ArmoryDataStorage>(
-        ArmoryDataStorage::fromContent(content.load("armory/ArmoryDataStorage.json")));
+    auto catalogue =
+        std::make_shared<ArmoryDataStorage>(ArmoryDataStorage::fromContent(content.load("armory/ArmoryDataStorage.json")));
     a.initial = readInitialRecords(content.load("armory/ArmoryDataSaver.json"), *catalogue);
     a.armoryData = std::move(catalogue);
     a.lootBoxData = std::make_shared<LootBoxData>(LootBoxData::fromContent(content.load("armory/LootBoxData.json")));

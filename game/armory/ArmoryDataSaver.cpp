@@ -76,14 +76,14 @@ void ArmoryDataSaver::onCreate() {
 std::optional<ArmoryDataSaver::Category> ArmoryDataSaver::category(int itemCategory) {
     switch (itemCategory) {
         case ArmoryItem::Bomb:
-            return Category{&rocket.currentRocketNo, &rocket.totalUnlocked, &rocket.nextBaseLevel, &rocket.upgrades,
-                            &card.currentRocketCards, &ArmoryDataSaver::SaveRocketData};
+            return Category{&rocket.currentRocketNo, &rocket.totalUnlocked,    &rocket.nextBaseLevel,
+                            &rocket.upgrades,        &card.currentRocketCards, &ArmoryDataSaver::SaveRocketData};
         case ArmoryItem::Plane:
-            return Category{&plane.currentPlaneNo, &plane.totalUnlocked, &plane.nextBaseLevel, &plane.upgrades,
-                            &card.currentPlaneCards, &ArmoryDataSaver::SavePlaneData};
+            return Category{&plane.currentPlaneNo, &plane.totalUnlocked,    &plane.nextBaseLevel,
+                            &plane.upgrades,       &card.currentPlaneCards, &ArmoryDataSaver::SavePlaneData};
         case ArmoryItem::Gun:
-            return Category{&gun.currentGunNo, &gun.totalUnlocked, &gun.nextBaseLevel, &gun.upgrades,
-                            &card.currentGunCards, &ArmoryDataSaver::SaveGunData};
+            return Category{&gun.currentGunNo, &gun.totalUnlocked,    &gun.nextBaseLevel,
+                            &gun.upgrades,     &card.currentGunCards, &ArmoryDataSaver::SaveGunData};
         default: return std::nullopt;
     }
 }
@@ -194,8 +194,8 @@ ArmoryDataSaver::GunAbilities ArmoryDataSaver::gunAbilitiesAt(int itemNo, int le
     const int n = level < 0 ? 0 : level;
     const float damage =
         capped(ArmoryDataStorage::percentUpgradedVal(static_cast<float>(g.abilities.damage), d.damageUpgrade, n));
-    const float range = std::trunc(
-        capped(ArmoryDataStorage::percentUpgradedVal(static_cast<float>(g.abilities.fireRange), d.rangeUpgrade, n)));
+    const float range =
+        std::trunc(capped(ArmoryDataStorage::percentUpgradedVal(static_cast<float>(g.abilities.fireRange), d.rangeUpgrade, n)));
     return {std::trunc(capped(g.GetDPS(damage))), damage, range};
 }
 
@@ -305,9 +305,7 @@ std::optional<std::string> ArmoryDataSaver::GetLevelUnLockImg(int level) const {
 
 // --- files -----------------------------------------------------------------------------------
 
-fs::path ArmoryDataSaver::savePath(const std::string& name) const {
-    return engine().folders().persistentData / (name + ".json");
-}
+fs::path ArmoryDataSaver::savePath(const std::string& name) const { return engine().folders().persistentData / (name + ".json"); }
 
 void ArmoryDataSaver::DeleteData(std::string Name) {
     if (!saveData->isSaveName(Name)) {
@@ -353,15 +351,9 @@ void ArmoryDataSaver::LoadPlaneData() {
     load(plane, saveData->PlaneSaveName, "Loaded PlaneData", "There is no Planefiles to load!");
 }
 void ArmoryDataSaver::LoadGunData() { load(gun, saveData->GunSaveName, "Loaded GunData", "There is no Gunfiles to load!"); }
-void ArmoryDataSaver::LoadSkinData() {
-    load(skin, saveData->skinSaveName, "Loaded SkinData", "There is no Skinfiles to load!");
-}
-void ArmoryDataSaver::LoadCardData() {
-    load(card, saveData->cardSaveName, "Loaded CardData", "There is no Cardfiles to load!");
-}
-void ArmoryDataSaver::LoadLootData() {
-    load(loot, saveData->lootSaveName, "Loaded LootData", "There is no Lootfiles to load!");
-}
+void ArmoryDataSaver::LoadSkinData() { load(skin, saveData->skinSaveName, "Loaded SkinData", "There is no Skinfiles to load!"); }
+void ArmoryDataSaver::LoadCardData() { load(card, saveData->cardSaveName, "Loaded CardData", "There is no Cardfiles to load!"); }
+void ArmoryDataSaver::LoadLootData() { load(loot, saveData->lootSaveName, "Loaded LootData", "There is no Lootfiles to load!"); }
 void ArmoryDataSaver::LoadIndicatorData() {
     load(indicator, saveData->indicatorSaveName, "Loaded IndiactorData", "There is no Indicatorfiles to load!");
 }

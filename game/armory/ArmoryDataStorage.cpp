@@ -71,8 +71,7 @@ std::vector<float> ArmoryDataStorage::rocketPreview(float power, float startCoun
 }
 
 std::vector<float> ArmoryDataStorage::planePreview(float health, float capacity, float durability) const {
-    return {std::trunc(GetNextPercentUpgradeVal(health, HealthUpgrade)),
-            GetNextDefaultUpgradeVal(capacity, capacityUpgrade),
+    return {std::trunc(GetNextPercentUpgradeVal(health, HealthUpgrade)), GetNextDefaultUpgradeVal(capacity, capacityUpgrade),
             std::trunc(GetNextPercentUpgradeVal(durability, DurabilityUpgrade))};
 }
 
@@ -139,8 +138,8 @@ void readCategory(const eng::ContentNode& node, const CategoryKeys& key, Item (*
     if (items.empty()) list.fail("needs at least one item");
     total = node[key.total].asInt();
     if (total != static_cast<int>(items.size()))
-        node[key.total].fail("is " + std::to_string(total) + " but \"" + key.list + "\" holds " +
-                             std::to_string(items.size()) + " items");
+        node[key.total].fail("is " + std::to_string(total) + " but \"" + key.list + "\" holds " + std::to_string(items.size()) +
+                             " items");
     rows = node[key.rows].asInt();
     sprites = stringList(node, key.sprites);
     names = stringList(node, key.names);
@@ -154,9 +153,8 @@ void readCategory(const eng::ContentNode& node, const CategoryKeys& key, Item (*
 
 ArmoryDataStorage ArmoryDataStorage::fromContent(const eng::ContentNode& node) {
     ArmoryDataStorage d;
-    readCategory(node, {"rockets", "totalRockets", "RocketabilityNo", "RocketAbilitiesSprites", "rocketUpgradeName"},
-                 readRocket, d.rockets, d.totalRockets, d.RocketabilityNo, d.RocketAbilitiesSprites,
-                 d.rocketUpgradeName);
+    readCategory(node, {"rockets", "totalRockets", "RocketabilityNo", "RocketAbilitiesSprites", "rocketUpgradeName"}, readRocket,
+                 d.rockets, d.totalRockets, d.RocketabilityNo, d.RocketAbilitiesSprites, d.rocketUpgradeName);
     d.powerUpgrade = node["powerUpgrade"].asInt();
     d.countUpgrade = node["countUpgrade"].asInt();
     readCategory(node, {"planes", "totalPlanes", "PlaneabilityNo", "PlaneAbilitiesSprites", "planeUpgradeName"}, readPlane,

@@ -7,8 +7,8 @@
 #include "game/combat/planegunmanager.h"
 #include "game/run/newrocketContrlr.h"
 
-ArmoryLoadout addArmoryLoadout(eng::Engine& engine, eng::SceneObject* parent, const ArmoryAssets& assets,
-                               planeCntrlr* plane, newrocketContrlr* swarm, planegunmanager* gun) {
+ArmoryLoadout addArmoryLoadout(eng::Engine& engine, eng::SceneObject* parent, const ArmoryAssets& assets, planeCntrlr* plane,
+                               newrocketContrlr* swarm, planegunmanager* gun) {
     ArmoryLoadout out;
     out.saver = engine.createObject("ArmoryDataSaver", parent)->addComponent<ArmoryDataSaver>(assets);
     out.saver->isPlaneRocketLevel = true;

@@ -19,5 +19,5 @@ struct ArmoryLoadout {
     ArmoryUI* ui = nullptr;
 };
 
-ArmoryLoadout addArmoryLoadout(eng::Engine& engine, eng::SceneObject* parent, const ArmoryAssets& assets,
-                               planeCntrlr* plane, newrocketContrlr* swarm, planegunmanager* gun);
+ArmoryLoadout addArmoryLoadout(eng::Engine& engine, eng::SceneObject* parent, const ArmoryAssets& assets, planeCntrlr* plane,
+                               newrocketContrlr* swarm, planegunmanager* gun);

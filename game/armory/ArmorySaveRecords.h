@@ -26,8 +26,7 @@ struct RocketData {
     static constexpr auto fields() {
         return std::tuple{SaveField{"currentRocketNo", &RocketData::currentRocketNo},
                           SaveField{"totalUnlocked", &RocketData::totalUnlocked},
-                          SaveField{"nextBaseLevel", &RocketData::nextBaseLevel},
-                          SaveField{"upgrades", &RocketData::upgrades}};
+                          SaveField{"nextBaseLevel", &RocketData::nextBaseLevel}, SaveField{"upgrades", &RocketData::upgrades}};
     }
 };
 
@@ -39,8 +38,7 @@ struct PlaneData {
     static constexpr auto fields() {
         return std::tuple{SaveField{"currentPlaneNo", &PlaneData::currentPlaneNo},
                           SaveField{"totalUnlocked", &PlaneData::totalUnlocked},
-                          SaveField{"nextBaseLevel", &PlaneData::nextBaseLevel},
-                          SaveField{"upgrades", &PlaneData::upgrades}};
+                          SaveField{"nextBaseLevel", &PlaneData::nextBaseLevel}, SaveField{"upgrades", &PlaneData::upgrades}};
     }
 };
 
@@ -50,10 +48,8 @@ struct GunData {
     int nextBaseLevel = 0;
     std::vector<int> upgrades;
     static constexpr auto fields() {
-        return std::tuple{SaveField{"currentGunNo", &GunData::currentGunNo},
-                          SaveField{"totalUnlocked", &GunData::totalUnlocked},
-                          SaveField{"nextBaseLevel", &GunData::nextBaseLevel},
-                          SaveField{"upgrades", &GunData::upgrades}};
+        return std::tuple{SaveField{"currentGunNo", &GunData::currentGunNo}, SaveField{"totalUnlocked", &GunData::totalUnlocked},
+                          SaveField{"nextBaseLevel", &GunData::nextBaseLevel}, SaveField{"upgrades", &GunData::upgrades}};
     }
 };
 
@@ -65,8 +61,7 @@ struct SkinData {
     static constexpr auto fields() {
         return std::tuple{SaveField{"rareSkinsUnlock", &SkinData::rareSkinsUnlock},
                           SaveField{"epicSkinsUnlock", &SkinData::epicSkinsUnlock},
-                          SaveField{"isEpicSkin", &SkinData::isEpicSkin},
-                          SaveField{"selectedSkinNo", &SkinData::selectedSkinNo}};
+                          SaveField{"isEpicSkin", &SkinData::isEpicSkin}, SaveField{"selectedSkinNo", &SkinData::selectedSkinNo}};
     }
 };
 

@@ -1,7 +1,7 @@
 #include "game/armory/LootManager.h"
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/store/Prefs.h"

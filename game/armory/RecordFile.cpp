@@ -16,8 +16,8 @@ void keepBrokenSave(const fs::path& file, const std::string& problem) {
     std::error_code ec;
     fs::rename(file, target, ec);
     if (ec) {
-        spdlog::error("{} is broken ({}) and could not be moved aside ({}); using the initial record",
-                      file.filename().string(), problem, ec.message());
+        spdlog::error("{} is broken ({}) and could not be moved aside ({}); using the initial record", file.filename().string(),
+                      problem, ec.message());
         return;
     }
     spdlog::error("{} is broken ({}); moved aside as {}, using the initial record", file.filename().string(), problem,

@@ -16,6 +16,6 @@ struct RocketDataClass {
     std::string description;
     int unlockNo = 0;  // base level that unlocks it
     RocketAbilities abilities;
-    int AddCashAmount = 0;          // price step beyond the price table
-    std::vector<int> cashAmount;    // upgrade price from level i
+    int AddCashAmount = 0;        // price step beyond the price table
+    std::vector<int> cashAmount;  // upgrade price from level i
 };

@@ -3,19 +3,19 @@
 #include <cstdlib>
 #include <functional>
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Text.h"
+#include "game/SceneIndex.h"
 #include "game/base/MetaDataSaver.h"
 #include "game/economy/EconomyManager.h"
 #include "game/economy/PrefKeys.h"
 #include "game/economy/pluginScript.h"
 #include "game/run/IngameUI.h"
 #include "game/run/gamemanager.h"
-#include "game/SceneIndex.h"
 
 metamanager::metamanager() {
     auto& ops = operations();
@@ -87,7 +87,8 @@ bool metamanager::CheckForceLandBase() {
 bool metamanager::ForceLandBase() {
     if (!engine().scenes().has(SceneIndex::kHomeBase.index)) {
         static bool logged = false;
-        if (!logged) spdlog::warn("ForceLandBase: the base scene {} is not built; the level flow goes on", SceneIndex::kHomeBase.index);
+        if (!logged)
+            spdlog::warn("ForceLandBase: the base scene {} is not built; the level flow goes on", SceneIndex::kHomeBase.index);
         logged = true;
         return false;
     }

@@ -8,8 +8,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "game/base/MetaConfig.h"
 #include "game/SceneIndex.h"
+#include "game/base/MetaConfig.h"
 
 class IngameUI;
 class MetaDataSaver;
@@ -21,7 +21,6 @@ class Text;
 class metamanager : public eng::Component {
     ENG_COMPONENT(metamanager)
 public:
-
     metamanager();
 
     MetaConfig metaData;

@@ -1,7 +1,7 @@
 #include "game/combat/Boss.h"
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"

@@ -1,7 +1,7 @@
 #include "game/combat/DevicePerformanceDetecter.h"
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <limits>
@@ -66,8 +66,7 @@ eng::Routine DevicePerformanceDetecter::RenderTest(std::function<void()> onDetec
         co_await eng::waitEndOfFrame();
         MeasureFrame();
     }
-    spdlog::info("Performance {} ms, {} draws a frame, score {}", totalMilliseconds / 10, TotalDrawTimes / 10,
-                 TestScore);
+    spdlog::info("Performance {} ms, {} draws a frame, score {}", totalMilliseconds / 10, TotalDrawTimes / 10, TestScore);
     state = 2;
     const bool low = IsLowScore(TestScore);
     storeFlag(kDetectedKey, true);
@@ -93,8 +92,8 @@ void DevicePerformanceDetecter::MeasureFrame() {
     TotalDrawTimes += kDrawsPerBatch * batches;
     totalMilliseconds += frameSum;
     TotalDrawMilliseconds = static_cast<long>(totalMilliseconds);
-    TestScore = totalMilliseconds > 0 ? static_cast<float>(TotalDrawTimes / totalMilliseconds)
-                                      : std::numeric_limits<float>::max();
+    TestScore =
+        totalMilliseconds > 0 ? static_cast<float>(TotalDrawTimes / totalMilliseconds) : std::numeric_limits<float>::max();
     ++FrameCount;
 }
 

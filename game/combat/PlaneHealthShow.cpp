@@ -13,14 +13,11 @@ namespace {
 float fraction(float value, float max) { return max > 0 ? value / max : 0.0f; }
 }  // namespace
 
-PlaneHealthShow::PlaneHealthShow() {
-    ENG_OP(operations(), DisableObj);
-}
+PlaneHealthShow::PlaneHealthShow() { ENG_OP(operations(), DisableObj); }
 
 void PlaneHealthShow::onCreate() { startScale = transform().localScale().x; }
 
-void PlaneHealthShow::SetFiller(std::string Oname, float totalVal, float currentVal, eng::Vec3 Pos,
-                                eng::Transform* Prnt) {
+void PlaneHealthShow::SetFiller(std::string Oname, float totalVal, float currentVal, eng::Vec3 Pos, eng::Transform* Prnt) {
     if (Oname != objName) {
         objName = std::move(Oname);
         isStart = true;

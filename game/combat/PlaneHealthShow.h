@@ -22,16 +22,15 @@ public:
 
     bool isStart = false;  // the bar has just moved to a new object
     eng::Ref<eng::Image> Filler;
-    std::string objName;  // the object SetFiller shows
-    eng::Ref<eng::Animator> anim;  // has a "shake" trigger
-    float startScale = 1;  // x scale when created
+    std::string objName;                 // the object SetFiller shows
+    eng::Ref<eng::Animator> anim;        // has a "shake" trigger
+    float startScale = 1;                // x scale when created
     eng::Ref<eng::SceneObject> mainCam;  // the bar faces it
-    std::string Obsname;  // the object SetDroneFiller shows
-    bool isRingBar = false;  // restore the scale on moving to a new object
+    std::string Obsname;                 // the object SetDroneFiller shows
+    bool isRingBar = false;              // restore the scale on moving to a new object
 
     void SetFiller(std::string Oname, float totalVal, float currentVal, eng::Vec3 Pos, eng::Transform* Prnt);
-    void SetDroneFiller(float val, float maxVal, eng::Vec3 Pos, bool isStart, eng::Transform* Parent,
-                        std::string name);
+    void SetDroneFiller(float val, float maxVal, eng::Vec3 Pos, bool isStart, eng::Transform* Parent, std::string name);
     void DisableObj();
 
     bool writeState(nlohmann::ordered_json& out) const override;

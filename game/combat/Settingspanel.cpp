@@ -1,7 +1,7 @@
 #include "game/combat/Settingspanel.h"
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"

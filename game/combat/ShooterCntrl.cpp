@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/camera/Camera.h"
@@ -107,8 +107,8 @@ void ShooterCntrl::aim() {
     targetRotation.x -= yValue;
     targetRotation.y += xValue;
     eng::Transform& tr = transform();
-    tr.setLocalRotation(towardsLinear(tr.localRotation(), eng::math::fromEuler(targetRotation),
-                                      static_cast<float>(time().deltaTime) * 10.0f));
+    tr.setLocalRotation(
+        towardsLinear(tr.localRotation(), eng::math::fromEuler(targetRotation), static_cast<float>(time().deltaTime) * 10.0f));
     eng::Vec3 e = tr.localEulerAngles();
     e.x = ClampAngle(e.x, xClamp.x, xClamp.y);
     e.y = ClampAngle(e.y, yClamp.x, yClamp.y);

@@ -24,11 +24,11 @@ public:
     static constexpr float kBlastRadius = 8;
 
     eng::Ref<AudioManager> aM;
-    bool isDone = false;  // exploded since last enabled
+    bool isDone = false;                     // exploded since last enabled
     eng::Ref<eng::SceneObject> DeactiveObj;  // the intact model
     eng::Ref<eng::SceneObject> pieces;
     eng::Ref<gamemanager> gM;
-    bool isBroken = false;  // has exploded at least once
+    bool isBroken = false;                      // has exploded at least once
     std::vector<eng::Ref<eng::RigidBody>> rbs;  // the fragments
 
     void RocketBreak();

@@ -18,7 +18,7 @@ class buildingbreak : public eng::Component {
 public:
     buildingbreak();
 
-    eng::Ref<eng::SceneObject> DeactiveObj;  // the intact model
+    eng::Ref<eng::SceneObject> DeactiveObj;          // the intact model
     std::vector<eng::Ref<eng::SceneObject>> pieces;  // groups of fragments
     std::vector<eng::Ref<enemyscript>> enemy;
     bool isBroke = false;

@@ -44,8 +44,8 @@ eng::SceneObject* enemyManager::SpawnBarrel(eng::Vec3 pos) {
     return o;
 }
 
-eng::SceneObject* enemyManager::SpawnEnemies(eng::Vec3 pos, bool isRoaming,
-                                             const std::vector<eng::Ref<eng::SceneObject>>& mPos, int /*matNo*/) {
+eng::SceneObject* enemyManager::SpawnEnemies(eng::Vec3 pos, bool isRoaming, const std::vector<eng::Ref<eng::SceneObject>>& mPos,
+                                             int /*matNo*/) {
     eng::SceneObject* o = engine().templates().instantiate(engine(), enemies, enemiesParent.get());
     if (!o) return nullptr;
     o->transform().setPosition(pos);

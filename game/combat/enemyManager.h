@@ -24,8 +24,7 @@ public:
     float threeStarVal = 0, twoStarVal = 0;
 
     eng::SceneObject* SpawnBarrel(eng::Vec3 pos);
-    eng::SceneObject* SpawnEnemies(eng::Vec3 pos, bool isRoaming, const std::vector<eng::Ref<eng::SceneObject>>& mPos,
-                                   int matNo);
+    eng::SceneObject* SpawnEnemies(eng::Vec3 pos, bool isRoaming, const std::vector<eng::Ref<eng::SceneObject>>& mPos, int matNo);
     void SetStarValues();
     int CheckStarsCount() const;
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -270,8 +270,8 @@ void planeCntrlr::ShowMinusValue() {
     o.setActive(true);
     popupGrow_ = eng::tween::scale(o.transform(), 1.0f, 0.7, {.ease = eng::Ease::OutBounce});
     popupShrink_ = eng::tween::scale(o.transform(), 0.0f, 0.3, {.delay = 0.9, .onComplete = [ref] {
-                                         if (ref) ref->setActive(false);
-                                     }});
+                                                                    if (ref) ref->setActive(false);
+                                                                }});
 }
 
 void planeCntrlr::ResetHealth() {
@@ -381,8 +381,7 @@ void planeCntrlr::GrantRvBoss(bool isSuccess) {
         sC->targetRotation = {0, 0, 0};
     }
     if (bS) bS->PlayBossFIghtButton();
-    if (pluginScript* pS = pluginScript::Instance.get())
-        pS->OptionalLevelStarted(SetBossName(), (UI ? UI->levelNoPref : 0) + 1);
+    if (pluginScript* pS = pluginScript::Instance.get()) pS->OptionalLevelStarted(SetBossName(), (UI ? UI->levelNoPref : 0) + 1);
 }
 
 void planeCntrlr::StopBossFight() {

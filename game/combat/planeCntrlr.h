@@ -45,10 +45,10 @@ public:
     bool stopPlane = false;
     std::vector<eng::Ref<eng::Renderer>> jetSkin;  // body of each plane model
     std::vector<eng::Ref<eng::Renderer>> wings;
-    eng::Ref<eng::SceneObject> epicExtras;  // child per skin, grandchild per plane
-    float speed = -10;  // along its own forward axis; negative travels backwards
+    eng::Ref<eng::SceneObject> epicExtras;             // child per skin, grandchild per plane
+    float speed = -10;                                 // along its own forward axis; negative travels backwards
     std::vector<eng::Ref<eng::AudioSource>> JetAudio;  // per plane model
-    bool isDOne = false;  // the boss attack sequence has started
+    bool isDOne = false;                               // the boss attack sequence has started
     eng::Ref<basemanager> bM;
     eng::Ref<eng::Animator> bossFightRotateAnim;
     eng::Ref<ShooterCntrl> sC;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -144,13 +144,9 @@ void planegunmanager::StopShooting() {
     if (gAnim) gAnim->setEnabled(false);
 }
 
-bool planegunmanager::CheckAccuracuy() {
-    return static_cast<float>(engine().logicRng().range(0, 100)) <= bulletAccuracy;
-}
+bool planegunmanager::CheckAccuracuy() { return static_cast<float>(engine().logicRng().range(0, 100)) <= bulletAccuracy; }
 
-bool planegunmanager::CheckCritcalHit() {
-    return static_cast<float>(engine().logicRng().range(0, 100)) <= bulletCriticalHit;
-}
+bool planegunmanager::CheckCritcalHit() { return static_cast<float>(engine().logicRng().range(0, 100)) <= bulletCriticalHit; }
 
 void planegunmanager::playAt(eng::ParticleSystem* effect, eng::Vec3 position) {
     if (!effect) return;

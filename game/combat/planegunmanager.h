@@ -40,10 +40,10 @@ public:
     float AddRateVal = 0.1f;
     float AddRangeVal = 1;
     eng::Ref<eng::SceneObject> RangeBlockerObj;  // its local x is the range
-    float bulletAccuracy = 0;     // percent
+    float bulletAccuracy = 0;                    // percent
     int bulletDamage = 0;
     float bulletCriticalHit = 0;  // percent
-    int gunNo = 0;  // index into every per-gun list below
+    int gunNo = 0;                // index into every per-gun list below
 
     // Per gun, and the equipped gun's picks.
     eng::Ref<eng::SceneObject> gunParent;  // one child model per gun

@@ -3,13 +3,13 @@
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "game/combat/AIManager.h"
 #include "game/combat/Boss.h"
 #include "game/combat/ShooterCntrl.h"
 #include "game/combat/planeCntrlr.h"
-#include "engine/anim/Animator.h"
 #include "game/run/IngameUI.h"
 #include "game/run/gamemanager.h"
 
@@ -33,7 +33,8 @@ bool throwobjects::firstBossLevel() const {
 void throwobjects::onEnable() {
     if (!isFirst) {
         isFirst = true;
-        eng::SceneObject* mark = engine().createObject("StartPos", object().transform().parent() ? &object().transform().parent()->object() : nullptr);
+        eng::SceneObject* mark =
+            engine().createObject("StartPos", object().transform().parent() ? &object().transform().parent()->object() : nullptr);
         mark->transform().setPosition(transform().position());
         startPos = mark;
     } else if (startPos) {

@@ -6,8 +6,8 @@
 #include <limits>
 #include <optional>
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/render/TextLabel.h"
@@ -101,7 +101,8 @@ void EconomyManager::storeBricks(int count) {
 }
 
 void EconomyManager::report(int amount, int balance, const char* source, const char* currency) {
-    if (pluginScript* pS = pluginScript::Instance.get()) pS->MoneyTransaction(false, amount, balance, source, currency, "NO SHOP");
+    if (pluginScript* pS = pluginScript::Instance.get())
+        pS->MoneyTransaction(false, amount, balance, source, currency, "NO SHOP");
 }
 
 int EconomyManager::liveMissiles() const { return rC ? static_cast<int>(rC->activeRocketList.size()) : 0; }
@@ -138,8 +139,9 @@ void EconomyManager::SetReward(float currentpower, bool isbase) {
     int R;
     if (p >= W) R = maxReward;
     else if (p <= P) R = minReward;
-    else R = static_cast<int>(std::clamp((p - P) / (W - P) * static_cast<float>(maxReward - minReward) + minReward,
-                                         static_cast<float>(minReward), static_cast<float>(maxReward)));
+    else
+        R = static_cast<int>(std::clamp((p - P) / (W - P) * static_cast<float>(maxReward - minReward) + minReward,
+                                        static_cast<float>(minReward), static_cast<float>(maxReward)));
     CurrentReward = R;
     labelShares(moneyrewardText, R / std::max(liveMissiles(), 1));
 

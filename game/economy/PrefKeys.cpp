@@ -97,8 +97,7 @@ std::span<const Key* const> all() { return kAll; }
 const Key* find(const std::string& key) {
     for (const Key* k : kAll) {
         const std::string name = k->name;
-        if (k->suffix ? key.size() >= name.size() && key.compare(key.size() - name.size(), name.size(), name) == 0
-                      : key == name)
+        if (k->suffix ? key.size() >= name.size() && key.compare(key.size() - name.size(), name.size(), name) == 0 : key == name)
             return k;
     }
     return nullptr;

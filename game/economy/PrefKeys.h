@@ -48,7 +48,9 @@ struct Key {
     std::string of(const std::string& owner) const { return owner + name; }
 };
 
-constexpr Key flag(const char* name, int defaultValue = 0) { return {.name = name, .defaultInt = defaultValue, .min = 0, .max = 1}; }
+constexpr Key flag(const char* name, int defaultValue = 0) {
+    return {.name = name, .defaultInt = defaultValue, .min = 0, .max = 1};
+}
 constexpr Key count(const char* name, int defaultValue = 0) { return {.name = name, .defaultInt = defaultValue, .min = 0}; }
 constexpr Key authoredCount(const char* name) { return {.name = name, .authored = true, .min = 0}; }
 constexpr Key levels(const char* name) { return {.name = name, .min = 0, .max = kMostLevels}; }

@@ -19,8 +19,10 @@ Params missionParams(const std::string& type, int bossID, const std::string& bos
 }
 
 Params optionalLevel(const std::string& BossName, int lastMissionID) {
-    return {{"lastMissionID", lastMissionID}, {"optionalLevelName", "BONUS BOSS FIGHT"},
-            {"optionalLevelType", "BOSS RV FIGHT"}, {"BossName", BossName}};
+    return {{"lastMissionID", lastMissionID},
+            {"optionalLevelName", "BONUS BOSS FIGHT"},
+            {"optionalLevelType", "BOSS RV FIGHT"},
+            {"BossName", BossName}};
 }
 
 Params jackpot(int lastMissionID, float BossHealth, int bossID, const std::string& bossName) {
@@ -73,35 +75,58 @@ void pluginScript::MissionCompleted(int, std::string missionStartedType, int bos
 
 void pluginScript::MissionFailed(int, std::string missionStartedType, int bossID, std::string bossName, int Hp,
                                  std::string Location) {
-    reportMission("MissionFailed", {{"missionType", "levels"}, {"missionStartedType", missionStartedType}, {"bossID", bossID},
-                                    {"bossName", bossName}, {"failLocation", Location}, {"HP", Hp}});
+    reportMission("MissionFailed", {{"missionType", "levels"},
+                                    {"missionStartedType", missionStartedType},
+                                    {"bossID", bossID},
+                                    {"bossName", bossName},
+                                    {"failLocation", Location},
+                                    {"HP", Hp}});
 }
 
-void pluginScript::OptionalLevelStarted(std::string BossName, int id) { report("OptionalLevelStarted", optionalLevel(BossName, id)); }
-void pluginScript::OptionalLevelCompleted(std::string BossName, int id) { report("OptionalLevelCompleted", optionalLevel(BossName, id)); }
-void pluginScript::OptionalLevelFailed(std::string BossName, int id) { report("OptionalLevelFailed", optionalLevel(BossName, id)); }
+void pluginScript::OptionalLevelStarted(std::string BossName, int id) {
+    report("OptionalLevelStarted", optionalLevel(BossName, id));
+}
+void pluginScript::OptionalLevelCompleted(std::string BossName, int id) {
+    report("OptionalLevelCompleted", optionalLevel(BossName, id));
+}
+void pluginScript::OptionalLevelFailed(std::string BossName, int id) {
+    report("OptionalLevelFailed", optionalLevel(BossName, id));
+}
 
 void pluginScript::UpgradePurchased(std::string itemName, int lastMissionID, int LevelNo, bool isRv, bool isBaseUpgrade,
                                     std::string category) {
     const char* type = isBaseUpgrade ? "Brick" : isRv ? "rv&card" : "cash&card";
     report("UpgradePurchased", {{"Name", isBaseUpgrade ? std::string("baseUpgrade") : itemName},
                                 {"Category", isBaseUpgrade ? std::string("base") : category},
-                                {"lastMissionID", lastMissionID}, {"upgradePurchaseType", type}, {"levelUpgrade", LevelNo}});
+                                {"lastMissionID", lastMissionID},
+                                {"upgradePurchaseType", type},
+                                {"levelUpgrade", LevelNo}});
 }
 
-void pluginScript::MoneyTransaction(bool isSpent, int moneyVal, int CurrentBalance, std::string spentplace,
-                                    std::string currency, std::string shopItem) {
-    report("MoneyTransaction", {{"amount", signedAmount(isSpent, moneyVal)}, {"balance", CurrentBalance},
-                                {"source", spentplace}, {"shopItem", shopItem}, {"currency", currency}});
+void pluginScript::MoneyTransaction(bool isSpent, int moneyVal, int CurrentBalance, std::string spentplace, std::string currency,
+                                    std::string shopItem) {
+    report("MoneyTransaction", {{"amount", signedAmount(isSpent, moneyVal)},
+                                {"balance", CurrentBalance},
+                                {"source", spentplace},
+                                {"shopItem", shopItem},
+                                {"currency", currency}});
 }
 
-void pluginScript::JackPotBossStarted(int id, float h, int bossID, std::string name) { report("JackPotBossStarted", jackpot(id, h, bossID, name)); }
-void pluginScript::JackPotBossFailed(int id, float h, int bossID, std::string name) { report("JackPotBossFailed", jackpot(id, h, bossID, name)); }
-void pluginScript::JackPotBossCompleted(int id, float h, int bossID, std::string name) { report("JackPotBossCompleted", jackpot(id, h, bossID, name)); }
+void pluginScript::JackPotBossStarted(int id, float h, int bossID, std::string name) {
+    report("JackPotBossStarted", jackpot(id, h, bossID, name));
+}
+void pluginScript::JackPotBossFailed(int id, float h, int bossID, std::string name) {
+    report("JackPotBossFailed", jackpot(id, h, bossID, name));
+}
+void pluginScript::JackPotBossCompleted(int id, float h, int bossID, std::string name) {
+    report("JackPotBossCompleted", jackpot(id, h, bossID, name));
+}
 
 void pluginScript::enterBase(int lastMissionID, int sheildBalance, int statusAttack, int forceLand) {
-    report("enterBase", {{"lastMissionID", lastMissionID}, {"sheildBalance", sheildBalance},
-                         {"statusAttack", statusAttack}, {"forceLand", forceLand}});
+    report("enterBase", {{"lastMissionID", lastMissionID},
+                         {"sheildBalance", sheildBalance},
+                         {"statusAttack", statusAttack},
+                         {"forceLand", forceLand}});
 }
 
 void pluginScript::exitBase(int lastMissionID, int sheildBalance, int statusAttack) {
@@ -114,15 +139,25 @@ void pluginScript::enterAttackLevel(int id, std::string buttonID, std::string en
 void pluginScript::exitAttackLevel(int id, std::string buttonID, std::string entrance, int status) {
     report("exitAttackLevel", attackEntry(id, buttonID, entrance, status));
 }
-void pluginScript::AttackLevelStarted(int id, std::string entrance, int status) { report("AttackLevelStarted", attackRunParams(id, entrance, status)); }
-void pluginScript::AttackLevelCompleted(int id, std::string entrance, int status) { report("AttackLevelCompleted", attackRunParams(id, entrance, status)); }
+void pluginScript::AttackLevelStarted(int id, std::string entrance, int status) {
+    report("AttackLevelStarted", attackRunParams(id, entrance, status));
+}
+void pluginScript::AttackLevelCompleted(int id, std::string entrance, int status) {
+    report("AttackLevelCompleted", attackRunParams(id, entrance, status));
+}
 
-void pluginScript::UnlockedItem(std::string Name, std::string Category, int id) { report("UnlockedItem", itemEvent("Name", Name, Category, id)); }
+void pluginScript::UnlockedItem(std::string Name, std::string Category, int id) {
+    report("UnlockedItem", itemEvent("Name", Name, Category, id));
+}
 
 void pluginScript::CardTransaction(std::string item, std::string Category, int lastMissionID, int amount, bool isSpent,
                                    int balaceCard, std::string location) {
-    report("CardTransaction", {{"item", item}, {"lastMissionID", lastMissionID}, {"Category", Category},
-                               {"amount", signedAmount(isSpent, amount)}, {"balance", balaceCard}, {"source", location}});
+    report("CardTransaction", {{"item", item},
+                               {"lastMissionID", lastMissionID},
+                               {"Category", Category},
+                               {"amount", signedAmount(isSpent, amount)},
+                               {"balance", balaceCard},
+                               {"source", location}});
 }
 
 void pluginScript::HangarButtonOpened(int id) { report("HangarButtonOpened", mission(id)); }
@@ -133,18 +168,32 @@ void pluginScript::inAppInfo(std::string type, int ButtonID, int PopUpID, int la
 
 void pluginScript::inAppPurchased(std::string type, int ButtonID, int PopUpID, std::string inAppProduct, int lastMissionID,
                                   int purchaseNr) {
-    report("inAppPurchased", {{"type", type}, {"ButtonID", ButtonID}, {"PopUpID", PopUpID}, {"inAppProduct", inAppProduct},
-                              {"lastMissionID", lastMissionID}, {"purchaseNr", purchaseNr}});
+    report("inAppPurchased", {{"type", type},
+                              {"ButtonID", ButtonID},
+                              {"PopUpID", PopUpID},
+                              {"inAppProduct", inAppProduct},
+                              {"lastMissionID", lastMissionID},
+                              {"purchaseNr", purchaseNr}});
 }
 
-void pluginScript::miniLevelStarted(int missionID, int miniMissionID) { report("miniLevelStarted", miniLevel(missionID, miniMissionID)); }
-void pluginScript::miniLevelCompleted(int missionID, int miniMissionID) { report("miniLevelCompleted", miniLevel(missionID, miniMissionID)); }
-void pluginScript::miniLevelFailed(int missionID, int miniMissionID) { report("miniLevelFailed", miniLevel(missionID, miniMissionID)); }
+void pluginScript::miniLevelStarted(int missionID, int miniMissionID) {
+    report("miniLevelStarted", miniLevel(missionID, miniMissionID));
+}
+void pluginScript::miniLevelCompleted(int missionID, int miniMissionID) {
+    report("miniLevelCompleted", miniLevel(missionID, miniMissionID));
+}
+void pluginScript::miniLevelFailed(int missionID, int miniMissionID) {
+    report("miniLevelFailed", miniLevel(missionID, miniMissionID));
+}
 
-void pluginScript::ItemEquipped(std::string item, std::string Category, int id) { report("ItemEquipped", itemEvent("item", item, Category, id)); }
+void pluginScript::ItemEquipped(std::string item, std::string Category, int id) {
+    report("ItemEquipped", itemEvent("item", item, Category, id));
+}
 void pluginScript::lootBoxAppeared(int id) { report("lootBoxAppeared", mission(id)); }
 void pluginScript::lootBoxTapped(int id) { report("lootBoxTapped", mission(id)); }
 void pluginScript::lootBoxContinueTapped(int id) { report("lootBoxContinueTapped", mission(id)); }
 void pluginScript::lootBoxHangarTapped(int id) { report("lootBoxHangarTapped", mission(id)); }
-void pluginScript::itemPageOpened(std::string item, std::string Category, int id) { report("itemPageOpened", itemEvent("item", item, Category, id)); }
+void pluginScript::itemPageOpened(std::string item, std::string Category, int id) {
+    report("itemPageOpened", itemEvent("item", item, Category, id));
+}
 void pluginScript::loadOutTapped(int id) { report("loadOutTapped", mission(id)); }

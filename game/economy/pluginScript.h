@@ -38,12 +38,11 @@ public:
     void AttackLevelStarted(int lastMissionID, std::string entrance, int statusAttack);
     void AttackLevelCompleted(int lastMissionID, std::string entrance, int statusAttack);
     void UnlockedItem(std::string Name, std::string Category, int lastMissionID);
-    void CardTransaction(std::string item, std::string Category, int lastMissionID, int amount, bool isSpent,
-                         int balaceCard, std::string location);
+    void CardTransaction(std::string item, std::string Category, int lastMissionID, int amount, bool isSpent, int balaceCard,
+                         std::string location);
     void HangarButtonOpened(int lastMissionID);
     void inAppInfo(std::string type, int ButtonID, int PopUpID, int lastMissionID);
-    void inAppPurchased(std::string type, int ButtonID, int PopUpID, std::string inAppProduct, int lastMissionID,
-                        int purchaseNr);
+    void inAppPurchased(std::string type, int ButtonID, int PopUpID, std::string inAppProduct, int lastMissionID, int purchaseNr);
     void miniLevelStarted(int missionID, int miniMissionID);
     void miniLevelCompleted(int missionID, int miniMissionID);
     void miniLevelFailed(int missionID, int miniMissionID);

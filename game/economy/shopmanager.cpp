@@ -1,7 +1,7 @@
 #include "game/economy/shopmanager.h"
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/SingleInstance.h"
 #include "engine/ui/RectTransform.h"
@@ -46,7 +46,8 @@ std::string shopmanager::SetJetSkin() {
         if (normalBlade) normalBlade->setActive(SKinSelectedNo != 4);
         if (eng::SceneObject* extras = epicExtraObj.get()) {
             eng::Transform& t = extras->transform();
-            if (SKinSelectedNo < t.childCount() && selectedPlaneNo >= 0 && selectedPlaneNo < t.child(SKinSelectedNo)->childCount())
+            if (SKinSelectedNo < t.childCount() && selectedPlaneNo >= 0 &&
+                selectedPlaneNo < t.child(SKinSelectedNo)->childCount())
                 t.child(SKinSelectedNo)->child(selectedPlaneNo)->object().setActive(true);
         }
     }
@@ -54,7 +55,8 @@ std::string shopmanager::SetJetSkin() {
 }
 
 void shopmanager::PlayCashPart(eng::Vec2 Pos, float val, bool isDaily) {
-    if (ParticleControlScript* ps = shopPS.get()) ps->PlayControlledParticles({Pos.x, Pos.y, 0}, cashPos.get(), val, isDaily, false);
+    if (ParticleControlScript* ps = shopPS.get())
+        ps->PlayControlledParticles({Pos.x, Pos.y, 0}, cashPos.get(), val, isDaily, false);
 }
 
 void shopmanager::PlayBrickPart(eng::Vec2 Pos, float val) {

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/SceneObject.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/UiTweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "engine/tween/TransformTweens.h"
-#include "engine/tween/UiTweens.h"
 #include "game/run/newrocketContrlr.h"
 
 void EvolutionBar::onCreate() {
@@ -74,21 +74,21 @@ void EvolutionBar::showLastStage() {
     folded_ = true;
     eng::Ref<EvolutionBar> self(this);
     eng::tween::sliderValue(bar, bar.maxValue(), 0.4, {.onComplete = [self] {
-        if (!self || !self->EvolutionSlider) return;
-        eng::Slider& s = *self->EvolutionSlider;
-        eng::tween::sliderValue(s, s.maxValue(), 0.2);
-        if (self->NextRocketParent) self->NextRocketParent->object().setActive(false);
-        eng::tween::scaleAxis(s.transform(), eng::Axis::X, 0, 0.3,
-                              {.onComplete = [&s] { s.object().setActive(false); }});
-        eng::RectTransform* holder = self->currentRocketParent.get();
-        if (!holder) return;
-        eng::tween::anchoredPositionAxis(*holder, eng::Axis::X, 300, 0.3, {.onComplete = [self, holder] {
-            if (!self) return;
-            if (self->currentRocket) self->currentRocket->setSprite(self->currentRSprite);
-            if (self->currentEvolveText) self->currentEvolveText->object().setActive(false);
-            eng::tween::scale(holder->transform(), 1.2f, 0.3, {.ease = eng::Ease::InOutBack});
-        }});
-    }});
+                                if (!self || !self->EvolutionSlider) return;
+                                eng::Slider& s = *self->EvolutionSlider;
+                                eng::tween::sliderValue(s, s.maxValue(), 0.2);
+                                if (self->NextRocketParent) self->NextRocketParent->object().setActive(false);
+                                eng::tween::scaleAxis(s.transform(), eng::Axis::X, 0, 0.3,
+                                                      {.onComplete = [&s] { s.object().setActive(false); }});
+                                eng::RectTransform* holder = self->currentRocketParent.get();
+                                if (!holder) return;
+                                eng::tween::anchoredPositionAxis(*holder, eng::Axis::X, 300, 0.3, {.onComplete = [self, holder] {
+                                    if (!self) return;
+                                    if (self->currentRocket) self->currentRocket->setSprite(self->currentRSprite);
+                                    if (self->currentEvolveText) self->currentEvolveText->object().setActive(false);
+                                    eng::tween::scale(holder->transform(), 1.2f, 0.3, {.ease = eng::Ease::InOutBack});
+                                }});
+                            }});
 }
 
 void EvolutionBar::showBar() {

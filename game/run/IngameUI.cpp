@@ -1,10 +1,10 @@
 #include "game/run/IngameUI.h"
 
+#include <spdlog/spdlog.h>
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <nlohmann/json.hpp>
-#include <spdlog/spdlog.h>
+#include <optional>
 
 #include "engine/anim/Animator.h"
 #include "engine/camera/Camera.h"
@@ -14,14 +14,15 @@
 #include "engine/input/Screen.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/store/Prefs.h"
-#include "engine/tween/Tween.h"
 #include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tween.h"
 #include "engine/tween/UiTweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/SceneIndex.h"
 #include "game/armory/ArmoryDataSaver.h"
 #include "game/armory/ArmoryDataStorage.h"
 #include "game/armory/ArmoryUI.h"
@@ -29,12 +30,12 @@
 #include "game/base/MetaDataSaver.h"
 #include "game/base/metamanager.h"
 #include "game/combat/AudioManager.h"
-#include "game/combat/planeCntrlr.h"
-#include "game/combat/planegunmanager.h"
 #include "game/combat/Settingspanel.h"
 #include "game/combat/basemanager.h"
 #include "game/combat/buildingbreak.h"
 #include "game/combat/enemyManager.h"
+#include "game/combat/planeCntrlr.h"
+#include "game/combat/planegunmanager.h"
 #include "game/economy/CoinAmount.h"
 #include "game/economy/EconomyManager.h"
 #include "game/economy/PrefKeys.h"
@@ -45,15 +46,14 @@
 #include "game/run/endPart.h"
 #include "game/run/gamemanager.h"
 #include "game/run/levelprogress.h"
-#include "game/run/ringmanager.h"
 #include "game/run/newrocketContrlr.h"
+#include "game/run/ringmanager.h"
 #include "game/services/GameTest.h"
 #include "game/services/ads/AD.h"
 #include "game/services/analytics/GameTJ.h"
 #include "game/services/analytics/MyGameTj.h"
 #include "game/services/bootstrap/GameCtrl.h"
 #include "game/services/util/MyTipManager.h"
-#include "game/SceneIndex.h"
 
 eng::Ref<IngameUI> IngameUI::Instance;
 
@@ -146,7 +146,8 @@ void IngameUI::start() {
         EnablePlaneUpgrade();
     }
     if (gM && gM->isAttackGame)
-        if (pluginScript* pS = pluginScript::Instance.get()) pS->enterAttackLevel(levelNoPref, attackEntrance().first, attackEntrance().second, baseAttacked());
+        if (pluginScript* pS = pluginScript::Instance.get())
+            pS->enterAttackLevel(levelNoPref, attackEntrance().first, attackEntrance().second, baseAttacked());
 }
 
 void IngameUI::update() {
@@ -282,8 +283,8 @@ void IngameUI::OnSureChaoJiDaoDan() {
         spdlog::info("确定试用");
         eng::Ref<IngameUI> self = this;
         AD::OpenVideo("level_up_mfzs", AD::Action([self] {
-            if (self) self->RewardChaoJiDaoDan();
-        }));
+                          if (self) self->RewardChaoJiDaoDan();
+                      }));
     }
 }
 
@@ -328,10 +329,11 @@ void IngameUI::ActivateDoubleGun() {
     eng::Ref<IngameUI> self = this;
     if (doubleGunTimerText)
         eng::tween::color(*doubleGunTimerText, {1, 0, 0, 1}, doubleGunTimer, {.ease = eng::Ease::Linear, .onComplete = [self] {
-                                                  if (!self) return;
-                                                  if (self->DoubleGunButton) self->DoubleGunButton->setActive(false);
-                                                  self->startDoubleTimer_ = false;
-                                              }});
+                                                                                  if (!self) return;
+                                                                                  if (self->DoubleGunButton)
+                                                                                      self->DoubleGunButton->setActive(false);
+                                                                                  self->startDoubleTimer_ = false;
+                                                                              }});
     startDoubleTimer_ = true;
     doubleGunTimer += 1;
 }
@@ -553,7 +555,8 @@ void IngameUI::ShowPowerTarget() {
     powerTarget->setActive(true);
     if (powerTargetText)
         powerTargetText->setText("威力 " + std::to_string(power) + " / 目标 " + std::to_string(static_cast<int>(target)));
-    if (powerTargetSlider) powerTargetSlider->setValue(target > 0 ? std::clamp(static_cast<float>(power) / target, 0.0f, 1.0f) : 0);
+    if (powerTargetSlider)
+        powerTargetSlider->setValue(target > 0 ? std::clamp(static_cast<float>(power) / target, 0.0f, 1.0f) : 0);
     for (size_t i = 0; i < powerTargetStars.size(); ++i)
         if (eng::Image* mark = powerTargetStars[i].get()) mark->setSprite(static_cast<int>(i) < starVal ? "star" : "star_empty");
 }
@@ -630,8 +633,8 @@ void IngameUI::RocketUpgraded(bool isReduce) {
     eng::tween::scale(o.transform(), 1.0f, 0.3, {.ease = eng::Ease::InOutBack});
     eng::Ref<eng::SceneObject> ref = &o;
     eng::tween::scale(o.transform(), 0.0f, 0.3, {.delay = 1.3, .onComplete = [ref] {
-                                                    if (ref) ref->setActive(false);
-                                                }});
+                                                     if (ref) ref->setActive(false);
+                                                 }});
 }
 
 void IngameUI::TurnOffHealthContainer() {
@@ -639,8 +642,8 @@ void IngameUI::TurnOffHealthContainer() {
     eng::Ref<eng::SceneObject> ref = healthContainer;
     if (auto* rt = healthContainer->getComponent<eng::RectTransform>()) {
         eng::tween::anchoredPositionAxis(*rt, eng::Axis::X, -100, 0.5, {.ease = eng::Ease::OutBack, .onComplete = [ref] {
-                                                          if (ref) ref->setActive(false);
-                                                      }});
+                                                                            if (ref) ref->setActive(false);
+                                                                        }});
     } else {
         healthContainer->setActive(false);
     }
@@ -857,7 +860,8 @@ void IngameUI::LoadNewLevel() {
     if (armorUI && armorUI->cashPanel) armorUI->cashPanel->setActive(false);
     eng::Prefs* prefs = engine().prefs();
     int index = levelprogress::NextLevelScene(levelprogress::ReadCounter(prefs));
-    const bool fromBase = metaM && metaM->revengeData && metaM->revengeData->metaData.AttackEntername.find("base") != std::string::npos;
+    const bool fromBase =
+        metaM && metaM->revengeData && metaM->revengeData->metaData.AttackEntername.find("base") != std::string::npos;
     if (metaM && metaM->CheckForceLandBase()) {
         // Behind the loot screen's armory the landing waits for the armory to close.
         if (showAds) metamanager::hangerForceLand = true;

@@ -37,7 +37,7 @@ class Animator;
 class Image;
 class ParticleSystem;
 class Slider;
-}
+}  // namespace eng
 
 class IngameUI : public eng::Component {
     ENG_COMPONENT(IngameUI)
@@ -53,7 +53,7 @@ public:
     int shownCash = 0;
     bool isLevelWin = false;
     bool isLevelFail = false;
-    bool skipAds = false;  // no interstitial at the next scene change
+    bool skipAds = false;        // no interstitial at the next scene change
     bool openLootCrate = false;  // the stars filled the crate: open it before leaving
     int jackPotBossNo = -1;
     std::string jackPotBossName = "NONE";
@@ -199,10 +199,10 @@ private:
     eng::Routine SwipeHint();
     void starArrived();
     void showEarnedStar(int index);
-    bool started_ = false;  // tap to play ran
-    bool exitTaken_ = false;  // a result panel's exit was pressed
-    bool exitByClaim_ = false;  // ... and it was a claimed multiplied reward (both meters may claim)
-    bool leaving_ = false;  // the next scene is on its way
+    bool started_ = false;       // tap to play ran
+    bool exitTaken_ = false;     // a result panel's exit was pressed
+    bool exitByClaim_ = false;   // ... and it was a claimed multiplied reward (both meters may claim)
+    bool leaving_ = false;       // the next scene is on its way
     bool resultStored_ = false;  // the level's result is in the store
     int jackpotOwed_ = 0;        // the beaten boss's jackpot, paid with the result
     bool holdCashText_ = false;  // the result's transaction is open: the label shows it once committed

@@ -14,9 +14,7 @@ void ObsBullet::onEnable() {
     callLater("Expire", Range);
 }
 
-void ObsBullet::update() {
-    transform().translate({0, 0, -moveSpeed * static_cast<float>(time().deltaTime)}, eng::Space::World);
-}
+void ObsBullet::update() { transform().translate({0, 0, -moveSpeed * static_cast<float>(time().deltaTime)}, eng::Space::World); }
 
 void ObsBullet::Expire() { object().setActive(false); }
 

@@ -29,15 +29,14 @@ int shareOf(float value, int coins, int total) {
 }
 }  // namespace
 
-void ParticleControlScript::PlayControlledParticles(eng::Vec3 pos, eng::RectTransform* targetUI, float value,
-                                                    bool /*isDaily*/, bool isBrick) {
+void ParticleControlScript::PlayControlledParticles(eng::Vec3 pos, eng::RectTransform* targetUI, float value, bool /*isDaily*/,
+                                                    bool isBrick) {
     speed = particleSpeed * static_cast<float>(engine().module<eng::Screen>().width()) / 1080.0f;
     if (!(value > 0)) value = 0;  // a bad amount still shows its coins, worth nothing
     startRoutine(Burst(pos, eng::Ref<eng::RectTransform>(targetUI), value, isBrick));
 }
 
-eng::Routine ParticleControlScript::Burst(eng::Vec3 pos, eng::Ref<eng::RectTransform> target, float value,
-                                          bool isBrick) {
+eng::Routine ParticleControlScript::Burst(eng::Vec3 pos, eng::Ref<eng::RectTransform> target, float value, bool isBrick) {
     const int coins = std::max(1, coinsCount);
     ++running_;
     lastValue_ = value;

@@ -27,8 +27,8 @@ public:
     float speedIncrement = 0;
     int coinsCount = 30;  // the meter and the jackpot set it before a burst
     float speed = 0;
-    float timer = 0;      // the clock of the latest burst
-    float pTime = 0.4f;   // seconds a coin takes to reach the counter
+    float timer = 0;     // the clock of the latest burst
+    float pTime = 0.4f;  // seconds a coin takes to reach the counter
     eng::Ref<eng::ParticleSystem> ps;
 
     void PlayControlledParticles(eng::Vec3 pos, eng::RectTransform* targetUI, float value, bool isDaily, bool isBrick);

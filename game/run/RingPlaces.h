@@ -38,8 +38,7 @@ private:
         float cos, sin;
     };
     const Unit& unit(int i, int perRing) {
-        if (perRing == perRing_ && i >= 0 && static_cast<size_t>(i) < units_.size())
-            return units_[static_cast<size_t>(i)];
+        if (perRing == perRing_ && i >= 0 && static_cast<size_t>(i) < units_.size()) return units_[static_cast<size_t>(i)];
         return extend(i, perRing);
     }
     const Unit& extend(int i, int perRing);

@@ -17,8 +17,8 @@ void bulletMultiplier::onTriggerEnter(eng::SceneObject& other) {
         isDOne_ = true;
         eng::Ref<bulletMultiplier> self(this);
         eng::tween::scale(transform(), 0.0f, 0.5, {.ease = eng::Ease::OutBack, .onComplete = [self] {
-            if (self) self->Gone();
-        }});
+                                                       if (self) self->Gone();
+                                                   }});
         return;
     }
     if (!other.compareTag("bullet")) return;
@@ -67,8 +67,8 @@ void bulletMultiplier::Shoot() {
         isShake_ = true;
         eng::Ref<bulletMultiplier> self(this);
         eng::tween::punchScale(transform(), eng::Vec3(0.1f), 0.3, 10, 1, {.onComplete = [self] {
-            if (self) self->isShake_ = false;
-        }});
+                                   if (self) self->isShake_ = false;
+                               }});
     }
     if (muzzlePart) muzzlePart->play();
 }

@@ -26,7 +26,7 @@ public:
     checkmanager();
 
     eng::Ref<eng::Light> DirLight;
-    eng::Ref<eng::SceneObject> clbaseObj, plbaseObj;     // the opponent's and the player's base
+    eng::Ref<eng::SceneObject> clbaseObj, plbaseObj;      // the opponent's and the player's base
     eng::Ref<eng::Component> clbaseScript, plbaseScript;  // their components
     std::vector<eng::Ref<eng::SceneObject>> baseBld;      // the base buildings
     std::vector<eng::Ref<eng::Renderer>> baseBldParts;    // every part of every building

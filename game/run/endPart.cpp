@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/Engine.h"
@@ -65,8 +65,7 @@ void endPart::onCreate() {
 
 std::string endPart::bossNameFor(int number) const {
     if (bossNames.empty()) return "";
-    return number >= 0 && static_cast<size_t>(number) < bossNames.size() ? bossNames[static_cast<size_t>(number)]
-                                                                          : bossNames[0];
+    return number >= 0 && static_cast<size_t>(number) < bossNames.size() ? bossNames[static_cast<size_t>(number)] : bossNames[0];
 }
 
 void endPart::start() {

@@ -1,8 +1,8 @@
 #include "game/run/gamemanager.h"
 
+#include <spdlog/spdlog.h>
 #include <algorithm>
 #include <nlohmann/json.hpp>
-#include <spdlog/spdlog.h>
 
 #include "engine/anim/Animator.h"
 #include "engine/camera/CameraBrain.h"
@@ -26,12 +26,12 @@ gamemanager::gamemanager() {
     ENG_OP(ops, GameStart);
     // By name it skips the start latch, so only developers may call it that way.
     ops.set("StartRocketGame", std::function<void()>([this] {
-        if (!engine().developer()) {
-            spdlog::warn("gamemanager.StartRocketGame by name needs the developer setting; ignored");
-            return;
-        }
-        StartRocketGame();
-    }));
+                if (!engine().developer()) {
+                    spdlog::warn("gamemanager.StartRocketGame by name needs the developer setting; ignored");
+                    return;
+                }
+                StartRocketGame();
+            }));
     ENG_OP(ops, StartBaseGame);
     ENG_OP(ops, SetSky);
     ENG_OP(ops, SetEndSky);

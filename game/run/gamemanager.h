@@ -65,8 +65,8 @@ public:
     bool checkedWin = false;
     std::vector<eng::Ref<eng::SceneObject>> disableObjs;  // 0 is the controllers root
     eng::Ref<ArmoryDataSaver> armoryData;
-    eng::Ref<ShooterCntrl> sC;   // the boss stage's turret
-    eng::Ref<basemanager> bM;    // the boss stage's chooser
+    eng::Ref<ShooterCntrl> sC;  // the boss stage's turret
+    eng::Ref<basemanager> bM;   // the boss stage's chooser
 
     void GameStart();
     void StartRocketGame();

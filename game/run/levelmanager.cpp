@@ -35,8 +35,8 @@ ringvalues loadGate(const eng::ContentNode& n, const LayoutLimits& limits) {
     if (n.has("addOns")) g.addOns = enumValue<ringvalues::AddOn>(n["addOns"], {"wood", "gate"});
     if (g.isAddon && static_cast<size_t>(g.addOns) >= limits.addOnKinds)
         n[n.has("addOns") ? "addOns" : "isAddon"].fail("add-on kind " + std::to_string(static_cast<int>(g.addOns)) +
-                                                        " has no template (the track has " +
-                                                        std::to_string(limits.addOnKinds) + ")");
+                                                       " has no template (the track has " + std::to_string(limits.addOnKinds) +
+                                                       ")");
     g.addonHealth = n.getInt("addonHealth", 3);
     if (g.addonHealth < 1 && g.isAddon) n["addonHealth"].fail("an add-on needs a health of 1 or more");
     return g;

@@ -63,7 +63,7 @@ struct LayoutLimits {
 };
 
 struct levelmanager {
-    std::string id;        // the file it came from, for messages
+    std::string id;  // the file it came from, for messages
     float minPower = 0;
     float maxPower = 0;
     int bgNo = 0;
@@ -75,7 +75,6 @@ struct levelmanager {
     // Reads one layout, checking its indices and kinds against what the scene has.
     static levelmanager load(const eng::ContentNode& node, const LayoutLimits& limits);
 };
-
 
 // The layouts of missile runs and of attack levels, in the order the level counters index them.
 struct LevelLayouts {

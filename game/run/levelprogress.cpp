@@ -1,7 +1,7 @@
 #include "game/run/levelprogress.h"
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -43,7 +43,8 @@ void levelprogress::SetLevel() {
         eng::SceneObject& step = steps.child(i)->object();
         if (i == Currentlevel) {
             if (eng::SceneObject* current = step.childObject(0)) current->setActive(true);
-            if (static_cast<size_t>(i) < anims.size() && anims[static_cast<size_t>(i)]) anims[static_cast<size_t>(i)]->setEnabled(true);
+            if (static_cast<size_t>(i) < anims.size() && anims[static_cast<size_t>(i)])
+                anims[static_cast<size_t>(i)]->setEnabled(true);
         } else if (i < Currentlevel) {
             if (eng::SceneObject* done = step.childObject(1)) done->setActive(true);
         }

@@ -2,19 +2,19 @@
 
 #include <cmath>
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Screen.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/UiTweens.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/combat/AudioManager.h"
 #include "game/economy/EconomyManager.h"
 #include "game/economy/admanager.h"
-#include "engine/anim/Animator.h"
-#include "game/combat/AudioManager.h"
 #include "game/economy/shopmanager.h"
 #include "game/run/IngameUI.h"
 #include "game/services/analytics/GameTJ.h"
@@ -40,8 +40,9 @@ void moneymeter::onEnable() {
     if (isBrick) return;
     const IngameUI* ui = UI ? UI.get() : IngameUI::Instance.get();
     const int level = ui ? ui->levelNoPref + 1 : 1;
-    MyGameTj::Record("MyGameTj", "self_InGame", {{"level", std::to_string(level)},
-                                                 {"pairs", {"time", std::to_string(static_cast<int>(GameCtrl::inGameTime)), "result", "0"}}});
+    MyGameTj::Record("MyGameTj", "self_InGame",
+                     {{"level", std::to_string(level)},
+                      {"pairs", {"time", std::to_string(static_cast<int>(GameCtrl::inGameTime)), "result", "0"}}});
     GameTJ::Level_Succ();
 }
 

@@ -18,7 +18,7 @@ namespace eng {
 class Animator;
 class RectTransform;
 class Text;
-}
+}  // namespace eng
 
 class moneymeter : public eng::Component {
     ENG_COMPONENT(moneymeter)

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <functional>
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -25,19 +25,19 @@
 #include "engine/ui/Text.h"
 #include "game/combat/AudioManager.h"
 #include "game/combat/GameExitManager.h"
-#include "game/combat/planeCntrlr.h"
 #include "game/combat/PlaneHealthShow.h"
+#include "game/combat/planeCntrlr.h"
 #include "game/combat/planegunmanager.h"
 #include "game/economy/EconomyManager.h"
 #include "game/economy/pluginScript.h"
 #include "game/run/EvolutionBar.h"
 #include "game/run/IngameUI.h"
+#include "game/run/ObsBullet.h"
 #include "game/run/VibrationManager.h"
 #include "game/run/endPart.h"
 #include "game/run/gamemanager.h"
 #include "game/run/meshRocket.h"
 #include "game/run/ringmanager.h"
-#include "game/run/ObsBullet.h"
 #include "game/run/rocketObs.h"
 #include "game/run/rocketmanager.h"
 
@@ -155,13 +155,12 @@ void newrocketContrlr::CalculateValues() {
         const int prev = std::clamp(selectedRocketNo, 0, last);
         const int next = std::clamp(selectedRocketNo + 1, 0, last);
         if (prev != selectedRocketNo || next != selectedRocketNo + 1)
-            spdlog::error("upgradeValList has no entry for missile {} and the next; using {} and {}", selectedRocketNo,
-                          prev, next);
+            spdlog::error("upgradeValList has no entry for missile {} and the next; using {} and {}", selectedRocketNo, prev,
+                          next);
         PrevUpgradeVal = upgradeValList[static_cast<size_t>(prev)];
         nextUpgradeVal = upgradeValList[static_cast<size_t>(next)];
     }
-    if (LevelNoText && levelIndiSlider)
-        LevelNoText->setText(std::to_string(eng::math::roundHalfEven(levelIndiSlider->value())));
+    if (LevelNoText && levelIndiSlider) LevelNoText->setText(std::to_string(eng::math::roundHalfEven(levelIndiSlider->value())));
 }
 
 template <class T>
@@ -517,8 +516,8 @@ void newrocketContrlr::flashText(eng::Text& text, int colorNo, bool punch) {
         const eng::Color c = textColors[static_cast<size_t>(std::clamp(colorNo, 0, static_cast<int>(textColors.size()) - 1))];
         eng::Ref<eng::Text> ref(&text);
         eng::tween::color(text, c, 0.25, {.onComplete = [ref] {
-            if (ref) eng::tween::color(*ref, kWhite, 0.25);
-        }});
+                              if (ref) eng::tween::color(*ref, kWhite, 0.25);
+                          }});
     }
     if (!punch) return;
     eng::Transform& t = text.transform();
@@ -659,13 +658,12 @@ void newrocketContrlr::DropBomb() {
     if (rotObj) {
         eng::Ref<newrocketContrlr> self(this);
         eng::tween::rotateLocal(rotObj->transform(), {0, 0, 0}, 0.5, {.onComplete = [self] {
-            if (self) self->callLater("MidPlaneUp", 0.5);
-        }});
+                                    if (self) self->callLater("MidPlaneUp", 0.5);
+                                }});
     } else {
         callLater("MidPlaneUp", 1.0);
     }
-    if (collectParticles.size() > 2 && collectParticles[2])
-        collectParticles[2]->transform().setLocalScale(eng::Vec3(1));
+    if (collectParticles.size() > 2 && collectParticles[2]) collectParticles[2]->transform().setLocalScale(eng::Vec3(1));
     SetMaxCapacity(false);
     if (pluginScript* pS = pluginScript::Instance.get()) {
         pS->miniLevelCompleted(levelNo(), 1);
@@ -1084,12 +1082,13 @@ void newrocketContrlr::animateLevelBar(int endValue, double delay) {
     }
     fitSliderTo(*bar, static_cast<float>(endValue));
     eng::Ref<newrocketContrlr> self(this);
-    eng::tween::sliderValue(*bar, static_cast<float>(endValue), 0.3, {.delay = delay, .onComplete = [self, endValue] {
-        if (!self) return;
-        if (self->levelIndiSlider) self->levelIndiSlider->setValue(static_cast<float>(endValue));
-        self->startDisplay = false;
-        if (eng::Text* shown = self->numberText()) shown->setText(std::to_string(endValue));
-    }});
+    eng::tween::sliderValue(*bar, static_cast<float>(endValue), 0.3,
+                            {.delay = delay, .onComplete = [self, endValue] {
+                                 if (!self) return;
+                                 if (self->levelIndiSlider) self->levelIndiSlider->setValue(static_cast<float>(endValue));
+                                 self->startDisplay = false;
+                                 if (eng::Text* shown = self->numberText()) shown->setText(std::to_string(endValue));
+                             }});
 }
 
 void newrocketContrlr::UpdateSlider(int endValue) { animateLevelBar(endValue, 0); }
@@ -1165,8 +1164,8 @@ void newrocketContrlr::RotateBombEnd() {
     if (moveParent) eng::tween::moveLocal(moveParent->transform(), {0, 0, 0}, 0.65, {.onComplete = checkStars});
     if (rotObj) {
         eng::tween::rotateLocal(rotObj->transform(), {0, 0, 0}, 0.5, {.onComplete = [self] {
-            if (self) self->callLater("MovePlaneUp", 0.4);
-        }});
+                                    if (self) self->callLater("MovePlaneUp", 0.4);
+                                }});
     } else {
         callLater("MovePlaneUp", 0.9);
     }
@@ -1194,8 +1193,7 @@ eng::Routine newrocketContrlr::EndRocketSepreate() {
     BombPositionUpdater(false, false, true);
     co_await eng::waitSeconds(0.4);
 
-    if (moveParent)
-        eng::tween::moveAxis(moveParent->transform(), eng::Axis::Z, 5, 0.5, eng::Space::Self, {.relative = true});
+    if (moveParent) eng::tween::moveAxis(moveParent->transform(), eng::Axis::Z, 5, 0.5, eng::Space::Self, {.relative = true});
     SetPowerDisplay();
 }
 

@@ -72,7 +72,7 @@ public:
     eng::Ref<eng::SceneObject> rightRocketPos, leftRocketPos;  // wing anchors
     std::vector<eng::Vec3> rightEndPos, leftEndPos;
     std::vector<eng::Vec3> rightRocketPosList, leftRocketPosList;  // per plane model
-    std::vector<float> RocketDefaultZ, RocketMaxZ;                  // per plane model
+    std::vector<float> RocketDefaultZ, RocketMaxZ;                 // per plane model
     float currentDefaultZ = 0, currentMaxZ = 0;
     float rocketDownDecrease = 0.075f;
     int planeNo = 0;  // the equipped plane model; the shop or the scene sets it
@@ -259,7 +259,7 @@ private:
     bool dropStarted_ = false;  // the swarm leaves the plane once
     int smokeNo_ = 0;
     mutable int reportedPlane_ = -1;  // a bad plane number is logged once
-    float countShown_ = 0;  // what the count text shows, mid-animation too
+    float countShown_ = 0;            // what the count text shows, mid-animation too
 };
 
 // The swarm's collider rides on the steering parent; this hands its contacts to the swarm.

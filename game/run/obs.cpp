@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "game/run/ObsManager.h"
@@ -38,7 +38,8 @@ void obs::SpawnObs(float ringRadius, int kind, float spacing, bool flat) {
     const int step = 360 / count;
     const float a = static_cast<float>(step) * 3.14159265f / 180.0f;
     const eng::Vec3 centre = parent->transform().position();
-    for (int i = 0; i < count; ++i) m->SmallObs(kind, parent, centre + eng::Vec3{std::sin(a) * ringRadius, 0, std::cos(a) * ringRadius});
+    for (int i = 0; i < count; ++i)
+        m->SmallObs(kind, parent, centre + eng::Vec3{std::sin(a) * ringRadius, 0, std::cos(a) * ringRadius});
     const float shrunk = parent->transform().localScale().x - 0.085f;
     parent->transform().setLocalScale(eng::Vec3(shrunk));
     const eng::Vec3 ringCentre = transform().position();

@@ -11,9 +11,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/TextLabel.h"
+#include "engine/tween/UiTweens.h"
 #include "engine/tween/ValueTween.h"
 #include "engine/ui/Image.h"
-#include "engine/tween/UiTweens.h"
 #include "game/economy/pluginScript.h"
 #include "game/run/IngameUI.h"
 #include "game/run/VibrationManager.h"
@@ -169,8 +169,8 @@ void partsDestroyer::breakApart(eng::Vec3 pos) {
     if (gM) gM->Shake(transform().position());
     if (CountText) {
         eng::TextLabel& t = *CountText;
-        eng::tween::value<eng::Color>(t, "color", [&t] { return t.color; }, [&t](const eng::Color& c) { t.color = c; },
-                                      kBrokenGreen, 0.5);
+        eng::tween::value<eng::Color>(
+            t, "color", [&t] { return t.color; }, [&t](const eng::Color& c) { t.color = c; }, kBrokenGreen, 0.5);
     }
     if (eP) {
         eP->PlayBuildingParticle(particlepos ? particlepos->transform() : transform());

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
@@ -14,8 +14,8 @@
 #include "engine/store/Prefs.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/combat/planegunmanager.h"
-#include "game/economy/pluginScript.h"
 #include "game/economy/PrefKeys.h"
+#include "game/economy/pluginScript.h"
 #include "game/run/EvolutionBar.h"
 #include "game/run/IngameUI.h"
 #include "game/run/ObsManager.h"
@@ -34,7 +34,7 @@ constexpr int kRepeatFrom = 16;
 constexpr float kSlidingGroupHazardX = -3.4f;
 // The end zone lies this much below the last group of a missile run.
 constexpr float kEndZoneDrop = 30;
-}
+}  // namespace
 
 ringmanager::ringmanager() {
     ENG_OP(operations(), SetPowers);
@@ -188,8 +188,7 @@ void ringmanager::fillGroup(ringsParent& group, const ringsaction& d) {
     }
     if (d.isRocket) group.EnableRocket(d.rocketPos);
     ObsManager* obstacles = obsM ? obsM.get() : ObsManager::Instance.get();
-    if (d.isDrones && obstacles)
-        obstacles->SpawnDrones(d.isAnim ? hazardX : d.dronePos, d.isArmed, group.obsParent.get());
+    if (d.isDrones && obstacles) obstacles->SpawnDrones(d.isAnim ? hazardX : d.dronePos, d.isArmed, group.obsParent.get());
     if (d.isMultiplier && obstacles) obstacles->SpawnMultiplier(&group.object(), d.MultiplierPos);
 
     if (!d.count.empty()) group.SetCount(static_cast<int>(d.count.size()), d.count[0].SingleRingPos);
@@ -201,8 +200,8 @@ void ringmanager::fillGroup(ringsParent& group, const ringsaction& d) {
         group.MakeShootable(ringNo, static_cast<int>(g.variations));
         ::rings* gate = group.ringsC[j].get();
         if (!g.isAddon || !gate || !obstacles) continue;
-        ringaddon* addon = obstacles->SpawnRingAddOns(static_cast<int>(g.addOns), g.addonHealth, &gate->object(),
-                                                      gate->ringCollider.get());
+        ringaddon* addon =
+            obstacles->SpawnRingAddOns(static_cast<int>(g.addOns), g.addonHealth, &gate->object(), gate->ringCollider.get());
         if (!addon) continue;
         addon->rc = rC;
         group.AddonsRing(ringNo);

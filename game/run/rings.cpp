@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
@@ -71,10 +71,10 @@ void rings::SpawnInnerCircle(int disc) {
 
 std::string rings::operandText() const {
     switch (mathAction) {
-    case MathAction::add: return "+" + std::to_string(rockVal);
-    case MathAction::sub: return "-" + std::to_string(rockVal);
-    case MathAction::multiply: return "X" + std::to_string(rockVal);
-    case MathAction::divide: return "/" + std::to_string(rockVal);
+        case MathAction::add: return "+" + std::to_string(rockVal);
+        case MathAction::sub: return "-" + std::to_string(rockVal);
+        case MathAction::multiply: return "X" + std::to_string(rockVal);
+        case MathAction::divide: return "/" + std::to_string(rockVal);
     }
     return {};
 }
@@ -89,26 +89,26 @@ void rings::SetMethod(int no, int value, int varValue, eng::Ref<newrocketContrlr
     if ((stat() == Stat::FireRate || stat() == Stat::FireRange) && ringMesh) ringMesh->setActive(false);
     std::string text = operandText();
     switch (mathAction) {
-    case MathAction::add:
-        SpawnInnerCircle(positiveDisc());
-        if (stat() == Stat::Count) PositiveBombRing = true;
-        break;
-    case MathAction::sub: SpawnInnerCircle(negativeDisc()); break;
-    case MathAction::multiply:
-        if (deciVal != 0) {
-            ExtraNo = deciVal;
-            text = "X" + tenthsText(rockVal * 10 + extraTenths());
-        }
-        SpawnInnerCircle(positiveDisc());
-        TotalHealth = chealth = 9;
-        isMultiply = true;
-        if (stat() == Stat::Count) PositiveBombRing = true;
-        break;
-    case MathAction::divide:
-        SpawnInnerCircle(negativeDisc());
-        TotalHealth = chealth = 9;
-        isDivide = true;
-        break;
+        case MathAction::add:
+            SpawnInnerCircle(positiveDisc());
+            if (stat() == Stat::Count) PositiveBombRing = true;
+            break;
+        case MathAction::sub: SpawnInnerCircle(negativeDisc()); break;
+        case MathAction::multiply:
+            if (deciVal != 0) {
+                ExtraNo = deciVal;
+                text = "X" + tenthsText(rockVal * 10 + extraTenths());
+            }
+            SpawnInnerCircle(positiveDisc());
+            TotalHealth = chealth = 9;
+            isMultiply = true;
+            if (stat() == Stat::Count) PositiveBombRing = true;
+            break;
+        case MathAction::divide:
+            SpawnInnerCircle(negativeDisc());
+            TotalHealth = chealth = 9;
+            isDivide = true;
+            break;
     }
     if (valueText) valueText->setText(text);
 }
@@ -140,39 +140,39 @@ void rings::HitMethod() {
     newrocketContrlr& rC = *rocketC;
     int b = 0;
     switch (stat()) {
-    case Stat::Count: b = rC.spawnCount; break;
-    case Stat::Levels: b = rC.currentLevel; break;
-    case Stat::FireRate: b = rC.GetFireRateLevel(); break;
-    case Stat::FireRange: b = rC.GetFireRangeLevel(); break;
+        case Stat::Count: b = rC.spawnCount; break;
+        case Stat::Levels: b = rC.currentLevel; break;
+        case Stat::FireRate: b = rC.GetFireRateLevel(); break;
+        case Stat::FireRange: b = rC.GetFireRangeLevel(); break;
     }
     if ((isMultiply || isDivide) && b == 0) b = 1;
 
     int n = rockVal;
     bool gain = true;
     switch (mathAction) {
-    case MathAction::add: break;
-    case MathAction::sub: gain = false; break;
-    case MathAction::multiply:
-        // The factor in tenths, so X2.5 on 10 gives exactly 15 without float drift.
-        n = (rockVal * 10 + extraTenths()) * b / 10 - b;
-        break;
-    case MathAction::divide: {
-        gain = false;
-        const int divisorTenths = rockVal * 10 - extraTenths();
-        if (divisorTenths <= 0) {
-            // No stat can be divided by nothing; the gate is spent and changes nothing.
-            spdlog::warn("gate divisor {} is not above 0; nothing changes", tenthsText(divisorTenths));
-            rockVal = 0;
-            return;
+        case MathAction::add: break;
+        case MathAction::sub: gain = false; break;
+        case MathAction::multiply:
+            // The factor in tenths, so X2.5 on 10 gives exactly 15 without float drift.
+            n = (rockVal * 10 + extraTenths()) * b / 10 - b;
+            break;
+        case MathAction::divide: {
+            gain = false;
+            const int divisorTenths = rockVal * 10 - extraTenths();
+            if (divisorTenths <= 0) {
+                // No stat can be divided by nothing; the gate is spent and changes nothing.
+                spdlog::warn("gate divisor {} is not above 0; nothing changes", tenthsText(divisorTenths));
+                rockVal = 0;
+                return;
+            }
+            n = extraTenths() == 0 ? b - b / rockVal : static_cast<int>(std::trunc(b - b * 10.0 / divisorTenths));
+            if (divisorTenths < 10) {
+                // A divisor shot below 1 grows the stat: the amount comes out negative, and the negative
+                // loss raises a level while it removes no missile.
+                spdlog::debug("gate divisor {} below 1 gives {}", tenthsText(divisorTenths), n);
+            }
+            break;
         }
-        n = extraTenths() == 0 ? b - b / rockVal : static_cast<int>(std::trunc(b - b * 10.0 / divisorTenths));
-        if (divisorTenths < 10) {
-            // A divisor shot below 1 grows the stat: the amount comes out negative, and the negative
-            // loss raises a level while it removes no missile.
-            spdlog::debug("gate divisor {} below 1 gives {}", tenthsText(divisorTenths), n);
-        }
-        break;
-    }
     }
     rockVal = n;
     // A loss that came out negative (a divisor below 1) raises a level as a gain does; the swarm
@@ -186,13 +186,13 @@ void rings::HitMethod() {
 
     const eng::Vec3 pos = transform().position();
     switch (stat()) {
-    case Stat::Levels: gain ? rC.AddInGameLevel(n, pos) : rC.ReduceLevels(n, pos); break;
-    case Stat::FireRate: gain ? rC.AddFireRate(n, pos) : rC.ReduceFireRate(n, pos); break;
-    case Stat::FireRange: gain ? rC.AddFireRange(n, pos) : rC.ReduceFireRange(n, pos); break;
-    case Stat::Count:
-        if (gain) rC.AddRocket(static_cast<float>(n), pos, false, false);
-        else rC.RemoveRocket(static_cast<float>(n), pos);
-        break;
+        case Stat::Levels: gain ? rC.AddInGameLevel(n, pos) : rC.ReduceLevels(n, pos); break;
+        case Stat::FireRate: gain ? rC.AddFireRate(n, pos) : rC.ReduceFireRate(n, pos); break;
+        case Stat::FireRange: gain ? rC.AddFireRange(n, pos) : rC.ReduceFireRange(n, pos); break;
+        case Stat::Count:
+            if (gain) rC.AddRocket(static_cast<float>(n), pos, false, false);
+            else rC.RemoveRocket(static_cast<float>(n), pos);
+            break;
     }
 }
 
@@ -234,26 +234,26 @@ void rings::AddValue(bool muted) {
 void rings::UpdateRingText() {
     const int step = stat() == Stat::Levels ? 10 : 1;
     switch (mathAction) {
-    case MathAction::add: rockVal += step; break;
-    case MathAction::sub:
-        rockVal -= step;
-        if (rockVal <= 0) {
-            mathAction = MathAction::add;
-            rockVal = step;
-            SpawnInnerCircle(positiveDisc());
-        }
-        break;
-    case MathAction::multiply: rockVal += 1; break;
-    case MathAction::divide:
-        rockVal -= 1;
-        if (rockVal <= 0) {
-            mathAction = MathAction::multiply;
-            rockVal = 1;
-            isMultiply = true;
-            isDivide = false;
-            SpawnInnerCircle(positiveDisc());
-        }
-        break;
+        case MathAction::add: rockVal += step; break;
+        case MathAction::sub:
+            rockVal -= step;
+            if (rockVal <= 0) {
+                mathAction = MathAction::add;
+                rockVal = step;
+                SpawnInnerCircle(positiveDisc());
+            }
+            break;
+        case MathAction::multiply: rockVal += 1; break;
+        case MathAction::divide:
+            rockVal -= 1;
+            if (rockVal <= 0) {
+                mathAction = MathAction::multiply;
+                rockVal = 1;
+                isMultiply = true;
+                isDivide = false;
+                SpawnInnerCircle(positiveDisc());
+            }
+            break;
     }
     if (valueText) valueText->setText(operandText());
     if (aM) aM->Play("collect");
@@ -264,8 +264,8 @@ void rings::ShakeRing() {
     canShake = true;
     eng::Ref<rings> self(this);
     eng::tween::punchScale(transform(), eng::Vec3(0.25f), 0.15, 10, 1, {.onComplete = [self] {
-        if (self) self->canShake = false;
-    }});
+                               if (self) self->canShake = false;
+                           }});
 }
 
 bool rings::writeState(nlohmann::ordered_json& out) const {

@@ -46,8 +46,8 @@ public:
     bool hasRocket = false;
     bool upRing = false;
     std::vector<eng::Ref<eng::Image>> RingImg;
-    float slideWidth = 1.6f;     // how far the gates swing either way
-    float slideSeconds = 2.4f;   // one swing there and back
+    float slideWidth = 1.6f;    // how far the gates swing either way
+    float slideSeconds = 2.4f;  // one swing there and back
 
     void SetCount(int n, float x);
     void SetAction(int ringNo, int no, int value, int varValue, eng::Ref<newrocketContrlr> rC, float deciVal);

@@ -1,8 +1,8 @@
 #include "game/run/rocketObs.h"
 
+#include <spdlog/spdlog.h>
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
-#include <spdlog/spdlog.h>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
@@ -14,7 +14,6 @@
 #include "game/run/newrocketContrlr.h"
 
 namespace {
-
 
 void hideRocketWarning(const eng::Engine& engine) {
     if (rocketObs::anyInFlight(engine)) return;
@@ -76,8 +75,8 @@ void rocketObs::Release() {
     if (IngameUI* ui = IngameUI::Instance.get()) ui->Rocket(true);
     eng::Ref<rocketObs> self(this);
     const eng::TweenOptions done{.ease = eng::Ease::Linear, .onComplete = [self] {
-        if (self) self->FlightEnded();
-    }};
+                                     if (self) self->FlightEnded();
+                                 }};
     const eng::Vec3 p = transform().position();
     if (moveFront) {
         spdlog::info("MoveFront");

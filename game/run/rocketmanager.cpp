@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Model.h"
@@ -16,14 +16,12 @@ int nearest(int index, size_t size) { return std::clamp(index, 0, static_cast<in
 
 eng::TweenHandle fadeLabel(eng::TextLabel& label, const eng::Color& end, double seconds, eng::TweenOptions options) {
     return eng::tween::value<eng::Color>(
-        label, "color", [&label] { return label.color; }, [&label](const eng::Color& c) { label.color = c; }, end,
-        seconds, std::move(options));
+        label, "color", [&label] { return label.color; }, [&label](const eng::Color& c) { label.color = c; }, end, seconds,
+        std::move(options));
 }
 }  // namespace
 
-rocketmanager::rocketmanager() {
-    ENG_OP(operations(), SetPharseVal);
-}
+rocketmanager::rocketmanager() { ENG_OP(operations(), SetPharseVal); }
 
 std::shared_ptr<const eng::Model> rocketmanager::SetRocketMesh(int type, int stage) const {
     if (rocketMesh.empty()) return nullptr;
@@ -54,13 +52,13 @@ void rocketmanager::DisplayInfo(std::string text, eng::Color color, eng::Vec3 po
     label->object().setActive(true);
     eng::Ref<rocketmanager> self(this);
     eng::tween::scale(t, scale, 0.4, {.ease = eng::Ease::OutBack, .onComplete = [self, &t] {
-        if (!self) return;
-        eng::tween::scale(t, eng::Vec3(0), 0.2, {.delay = 0.1, .onComplete = [self, &t] {
-            if (!self) return;
-            t.object().setActive(false);
-            self->canDisplay = false;
-        }});
-    }});
+                                          if (!self) return;
+                                          eng::tween::scale(t, eng::Vec3(0), 0.2, {.delay = 0.1, .onComplete = [self, &t] {
+                                                                                       if (!self) return;
+                                                                                       t.object().setActive(false);
+                                                                                       self->canDisplay = false;
+                                                                                   }});
+                                      }});
 }
 
 void rocketmanager::ShowDamageText(int damage, eng::Vec3 pos) {
@@ -76,12 +74,15 @@ void rocketmanager::ShowDamageText(int damage, eng::Vec3 pos) {
     label->setText("-" + std::to_string(damage));
     label->object().setActive(true);
     const eng::Color faded = disableColor;
-    eng::tween::scale(t, 1.0f, 0.3, {.ease = eng::Ease::OutBack, .onComplete = [label, &t, faded] {
-        eng::tween::moveAxis(t, eng::Axis::Y, 2, 0.5, eng::Space::World, {.delay = 0.2, .relative = true});
-        fadeLabel(*label, faded, 0.5, {.delay = 0.2, .onComplete = [&t] {
-            eng::tween::scale(t, 1.0f, 0, {.delay = 0.3, .onComplete = [&t] { t.object().setActive(false); }});
-        }});
-    }});
+    eng::tween::scale(t, 1.0f, 0.3,
+                      {.ease = eng::Ease::OutBack, .onComplete = [label, &t, faded] {
+                           eng::tween::moveAxis(t, eng::Axis::Y, 2, 0.5, eng::Space::World, {.delay = 0.2, .relative = true});
+                           fadeLabel(*label, faded, 0.5, {.delay = 0.2, .onComplete = [&t] {
+                                                              eng::tween::scale(t, 1.0f, 0, {.delay = 0.3, .onComplete = [&t] {
+                                                                                                 t.object().setActive(false);
+                                                                                             }});
+                                                          }});
+                       }});
 }
 
 bool rocketmanager::writeState(nlohmann::ordered_json& out) const {

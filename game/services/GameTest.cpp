@@ -29,8 +29,7 @@ void GameTest::FetchVideoIconSwitch() {
         return;
     }
     if (CurRequsetTimes > RequestTimes) return;
-    if (eng::Engine* e = eng::Engine::current())
-        e->scheduler().addTimer(kRetrySeconds, 1, false, [] { FetchVideoIconSwitch(); });
+    if (eng::Engine* e = eng::Engine::current()) e->scheduler().addTimer(kRetrySeconds, 1, false, [] { FetchVideoIconSwitch(); });
 }
 
 void GameTest::MySetActive(eng::SceneObject* object, bool visible) {
@@ -58,8 +57,7 @@ void GameTest::ResetGameData() {
     if (!folder.empty() && std::filesystem::is_directory(folder, ec)) {
         for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
             // The store's own files stay; the store is emptied through its connection below.
-            if (e->prefs() && entry.path().filename().string().starts_with(e->prefs()->file().filename().string()))
-                continue;
+            if (e->prefs() && entry.path().filename().string().starts_with(e->prefs()->file().filename().string())) continue;
             std::filesystem::remove_all(entry.path(), ec);
         }
     }

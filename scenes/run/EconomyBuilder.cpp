@@ -193,8 +193,7 @@ LevelEconomy buildEconomy(eng::Engine& e, SceneObject* parent, SceneObject* hudC
     out.eM = eM;
     eM->metaM = metaM;
     eM->ListCountPrice = c.ListCountPrice;
-    for (int i = 0; i < c.moneyPool; ++i)
-        eM->moneyObj.push_back(effectBurst(e, root, "moneyObj" + std::to_string(i), 12));
+    for (int i = 0; i < c.moneyPool; ++i) eM->moneyObj.push_back(effectBurst(e, root, "moneyObj" + std::to_string(i), 12));
     for (int i = 0; i < c.obsMoneyPool; ++i) {
         SceneObject* fx = effectBurst(e, root, "moneyObsObj" + std::to_string(i), 6);
         SceneObject* labelObj = e.createObject("moneyrewardObsText", fx);
@@ -202,8 +201,7 @@ LevelEconomy buildEconomy(eng::Engine& e, SceneObject* parent, SceneObject* hudC
         eM->moneyrewardObsText.push_back(labelObj->addComponent<eng::TextLabel>());
         eM->moneyObsObj.push_back(fx);
     }
-    for (int i = 0; i < c.brickPool; ++i)
-        eM->brickPc.push_back(effectBurst(e, root, "brickPc" + std::to_string(i), 10));
+    for (int i = 0; i < c.brickPool; ++i) eM->brickPc.push_back(effectBurst(e, root, "brickPc" + std::to_string(i), 10));
     SceneObject* coinLabels = e.createObject("moneyrewardText", root);
     SceneObject* brickLabels = e.createObject("brickvalText", root);
     for (int i = 0; i < c.missileLabels; ++i) {

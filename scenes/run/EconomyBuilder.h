@@ -42,7 +42,7 @@ struct LevelEconomy {
     metamanager* metaM = nullptr;
 };
 
-LevelEconomy buildEconomy(eng::Engine& e, eng::SceneObject* parent, eng::SceneObject* hudCanvas,
-                          eng::SceneObject* winPanel, eng::SceneObject* menuPanel);
+LevelEconomy buildEconomy(eng::Engine& e, eng::SceneObject* parent, eng::SceneObject* hudCanvas, eng::SceneObject* winPanel,
+                          eng::SceneObject* menuPanel);
 
 }  // namespace scenes

@@ -20,10 +20,10 @@
 #include "game/economy/shopmanager.h"
 #include "game/run/IngameUI.h"
 #include "game/run/ParticleControlScript.h"
-#include "game/run/gamemanager.h"
 #include "game/run/endPart.h"
 #include "game/run/explosion.h"
 #include "game/run/explosionParent.h"
+#include "game/run/gamemanager.h"
 #include "game/run/newrocketContrlr.h"
 #include "game/run/partrocket.h"
 #include "game/run/partsDestroyer.h"
@@ -45,9 +45,7 @@ eng::Vec2 endRange(const ContentNode& n, const char* what) {
     return r;
 }
 
-EndCameraContent endCamera(const ContentNode& n) {
-    return {n["offset"].asVec3(), n.getFloat("fieldOfView", 60)};
-}
+EndCameraContent endCamera(const ContentNode& n) { return {n["offset"].asVec3(), n.getFloat("fieldOfView", 60)}; }
 
 // A table indexed by missile type must cover every missile the armory can equip.
 void coverEndMissiles(const ContentNode& n, size_t types) {
@@ -57,7 +55,7 @@ void coverEndMissiles(const ContentNode& n, size_t types) {
 }
 
 eng::ParticleSystem* endBurst(Engine& e, const std::string& name, SceneObject* parent, const eng::Color& c, int count,
-                           bool active) {
+                              bool active) {
     SceneObject* o = e.createObject(name, parent);
     auto* p = o->addComponent<eng::ParticleSystem>();
     p->looping = false;
@@ -82,7 +80,8 @@ SceneObject* endModel(Engine& e, const std::string& name, SceneObject* parent, c
 }
 
 // The intact model stands upright in the tilted row; the pieces sit where it stood.
-SceneObject* endPieces(Engine& e, SceneObject* parent, const EndZoneContent& c, float tilt, std::vector<eng::Ref<eng::RigidBody>>& bodies) {
+SceneObject* endPieces(Engine& e, SceneObject* parent, const EndZoneContent& c, float tilt,
+                       std::vector<eng::Ref<eng::RigidBody>>& bodies) {
     SceneObject* holder = e.createObject("PartParent", parent);
     holder->transform().setLocalEulerAngles({-tilt, 0, 0});
     for (int k = 0; k < c.pieces; ++k) {
@@ -97,7 +96,7 @@ SceneObject* endPieces(Engine& e, SceneObject* parent, const EndZoneContent& c, 
 }
 
 partsDestroyer* endBuilding(Engine& e, SceneObject* row, size_t i, const EndZoneContent& c, endPart* eP,
-                         newrocketContrlr* swarm) {
+                            newrocketContrlr* swarm) {
     const bool boss = i == c.buildings.size();
     SceneObject* o = e.createObject(boss ? "boss" : "building" + std::to_string(i), row);
     o->transform().setLocalPosition({0, c.riseFrom, c.spacing * static_cast<float>(i)});
@@ -135,7 +134,8 @@ partsDestroyer* endBuilding(Engine& e, SceneObject* row, size_t i, const EndZone
     d->infoPos = place("infoPos", {0, 18, 0});
     d->particlepos = place("particlepos", {0, 8, 0});
     d->HighScoreBoardPos = place("HighScoreBoardPos", {6, 0, 0});
-    for (size_t k = 0; k < c.miss.size(); ++k) d->missPosList.emplace_back(place(("miss" + std::to_string(k)).c_str(), c.miss[k]));
+    for (size_t k = 0; k < c.miss.size(); ++k)
+        d->missPosList.emplace_back(place(("miss" + std::to_string(k)).c_str(), c.miss[k]));
 
     // Health bar and count in front of the building, upright with it: the bar is a canvas of
     // 400 by 60 units at a fiftieth of a world unit each, its "left/start" text over it.
@@ -233,7 +233,8 @@ EndZoneContent EndZoneContent::load(eng::Content& content) {
     if (c.bossHealth < 1) boss["health"].fail("the boss needs health");
     c.bossMultiplier = boss.floatList("multiplier");
     for (size_t i = 0; i < c.bossMultiplier.size(); ++i)
-        if (!(c.bossMultiplier[i] > 0) || c.bossMultiplier[i] > 1000) boss["multiplier"][i].fail("needs a multiplier above 0, at most 1000");
+        if (!(c.bossMultiplier[i] > 0) || c.bossMultiplier[i] > 1000)
+            boss["multiplier"][i].fail("needs a multiplier above 0, at most 1000");
     c.bossSound = boss.getString("sound", "");
     if (n.has("highScoreBoard")) c.boardModel = n["highScoreBoard"]["model"].asString();
     if (n.has("ground")) {
@@ -281,7 +282,8 @@ endPart* buildEndZone(Engine& e, SceneObject& zone, const EndZoneContent& c, con
     // The ground lies level under the row, at the boss's foot, so every building stands above it.
     if (!c.groundModel.empty()) {
         SceneObject* ground = endModel(e, "ground", row, c.groundModel);
-        ground->transform().setLocalPosition(eng::Vec3{0, 0, c.spacing * static_cast<float>(c.buildings.size())} + c.groundPosition);
+        ground->transform().setLocalPosition(eng::Vec3{0, 0, c.spacing * static_cast<float>(c.buildings.size())} +
+                                             c.groundPosition);
         ground->transform().setLocalEulerAngles({-c.rowTilt, 0, 0});
     }
 

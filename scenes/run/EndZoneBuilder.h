@@ -62,10 +62,10 @@ struct EndZoneContent {
     std::vector<float> bossMultiplier;
     std::string bossSound;
     std::string boardModel;
-    std::string groundModel;         // the level ground under the row
+    std::string groundModel;            // the level ground under the row
     eng::Vec3 groundPosition{0, 0, 0};  // from the boss's foot, in the row's frame
     int explosionPool = 24, decalPool = 12;
-    std::vector<std::string> clips;      // per missile type
+    std::vector<std::string> clips;       // per missile type
     std::vector<eng::Color> blastColors;  // per missile type
     std::vector<eng::Color> trailColors;  // per missile type
     EndCameraContent wideCamera, bossCamera;

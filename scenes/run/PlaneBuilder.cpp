@@ -48,8 +48,8 @@ std::shared_ptr<const eng::Model> planeModel(const PlaneModel& p) {
                    {{0, 0.05f, -p.length * 0.45f}, {1.2f, 0.08f, 0.35f}}});
 }
 
-eng::ParticleSystem* gunEffect(Engine& e, const std::string& name, SceneObject* parent, const eng::Color& c,
-                               int count, float speed) {
+eng::ParticleSystem* gunEffect(Engine& e, const std::string& name, SceneObject* parent, const eng::Color& c, int count,
+                               float speed) {
     SceneObject* o = e.createObject(name, parent);
     auto* p = o->addComponent<eng::ParticleSystem>();
     p->looping = false;

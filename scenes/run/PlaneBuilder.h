@@ -39,8 +39,8 @@ struct PlaneContent {
     std::vector<PlaneModel> planes;  // one per plane of the catalogue
     std::vector<eng::Color> skins;
     eng::Color startHealthColor{0.3f, 0.85f, 0.35f, 1}, HalfHealthColor{0.98f, 0.78f, 0.2f, 1};
-    std::vector<std::string> gunIcons;    // from the catalogue
-    std::vector<eng::Color> gunColors;    // one per gun of the catalogue
+    std::vector<std::string> gunIcons;  // from the catalogue
+    std::vector<eng::Color> gunColors;  // one per gun of the catalogue
     float MaxFireRate = 0.05f, MaxFireRange = 40, AddRateVal = 0.1f, AddRangeVal = 1;
     eng::Vec3 muzzle{0, 0.1f, 1.6f};
     float bulletSpeed = 90, bulletRadius = 0.25f;

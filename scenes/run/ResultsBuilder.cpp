@@ -139,8 +139,8 @@ void buildPlaneUpgrade(eng::Engine& e, SceneObject* canvas, IngameUI* UI) {
     badge->addComponent<eng::Image>("badge_upgrade");
     badge->addComponent<eng::Text>("▲")->fontSize = 80;
     cardText(e, card, "upgradeText", {0, 50}, "在军械库用卡片和金币升级飞机：\n生命更多，火力更强！", 46);
-    labelButton(sized(resultButton(e, card, "DisablePlaneUpgrade", {0, -240}, UI, "DisablePlaneUpgrade"), {460, 140}),
-                "button", "知道了", 56);
+    labelButton(sized(resultButton(e, card, "DisablePlaneUpgrade", {0, -240}, UI, "DisablePlaneUpgrade"), {460, 140}), "button",
+                "知道了", 56);
 }
 
 // The super-missile trial: what it gives, the two numbers it doubles, try it or leave it.
@@ -176,11 +176,13 @@ SceneObject* placedButton(eng::Engine& e, SceneObject* parent, const char* name,
 void buildFailPanels(eng::Engine& e, IngameUI* UI, const HudLayout& hud) {
     for (SceneObject* panel : {UI->failPanel.get(), UI->PlanefailPanel.get()}) {
         if (!panel->getComponent<eng::Image>()) panel->addComponent<eng::Image>("shade");
-        SceneObject* skip = labelButton(placedButton(e, panel, "RvSkipButton", hud[HudPiece::RvSkipButton], UI), "button_plain", "跳过本关");
+        SceneObject* skip =
+            labelButton(placedButton(e, panel, "RvSkipButton", hud[HudPiece::RvSkipButton], UI), "button_plain", "跳过本关");
         buttonIcon(e, skip, hud, "icon_video");
         labelButton(placedButton(e, panel, "ReplayLevel", hud[HudPiece::ReplayLevel], UI), "button_plain", "重玩");
     }
-    SceneObject* revive = labelButton(placedButton(e, UI->PlanefailPanel.get(), "ReviveRV", hud[HudPiece::ReviveRV], UI), "button", "复活");
+    SceneObject* revive =
+        labelButton(placedButton(e, UI->PlanefailPanel.get(), "ReviveRV", hud[HudPiece::ReviveRV], UI), "button", "复活");
     buttonIcon(e, revive, hud, "icon_video");
 }
 
@@ -242,8 +244,8 @@ void buildLootPanel(eng::Engine& e, SceneObject* canvas, LootManager* loot) {
     sized(resultWidget(e, crate, "lid", {0, 50}), {380, 30})->addComponent<eng::Image>("crate_band");
     sized(resultWidget(e, crate, "latch", {0, 30}), {70, 80})->addComponent<eng::Image>("bar_fill");
     cardText(e, card, "lootText", {0, -160}, "星星装满了宝箱！", 46);
-    labelButton(sized(resultButton(e, card, "ContinueButton", {0, -380}, loot, "ContinueButton"), {460, 140}), "button",
-                "继续", 56);
+    labelButton(sized(resultButton(e, card, "ContinueButton", {0, -380}, loot, "ContinueButton"), {460, 140}), "button", "继续",
+                56);
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ eng::SceneObject* settingsWidget(eng::Engine& e, eng::SceneObject* parent, const
     return o;
 }
 
-eng::SceneObject* settingsButton(eng::Engine& e, eng::SceneObject* parent, const char* name, eng::Vec2 at,
-                                 eng::Component* target, const char* operation, eng::Vec2 size = {560, 130}) {
+eng::SceneObject* settingsButton(eng::Engine& e, eng::SceneObject* parent, const char* name, eng::Vec2 at, eng::Component* target,
+                                 const char* operation, eng::Vec2 size = {560, 130}) {
     eng::SceneObject* o = settingsWidget(e, parent, name, at, size);
     o->addComponent<eng::Button>()->onClick.addOperation(target, operation);
     return o;
@@ -54,10 +54,13 @@ Settingspanel* buildSettings(eng::Engine& e, eng::SceneObject* hudCanvas, Ingame
     // Each switch says what it switches; its "off" mark shows beside the word while it is off.
     eng::SceneObject* sound = labelButton(settingsButton(e, card, "SoundButton", {0, 360}, sP, "SoundClick"), "button", "音效");
     sP->soundOffButton = offMark(e, sound, "soundOffButton");
-    eng::SceneObject* haptic = labelButton(settingsButton(e, card, "HapticButton", {0, 200}, sP, "HapticClick"), "button", "震动");
+    eng::SceneObject* haptic =
+        labelButton(settingsButton(e, card, "HapticButton", {0, 200}, sP, "HapticClick"), "button", "震动");
     sP->hapticOffButton = offMark(e, haptic, "hapticOffButton");
-    labelButton(settingsButton(e, card, "PrivacyButton", {-210, 20}, sP, "ClickYSZC", {380, 110}), "button_plain", "隐私政策", 44);
-    labelButton(settingsButton(e, card, "AgreementButton", {210, 20}, sP, "ClickYHYX", {380, 110}), "button_plain", "用户协议", 44);
+    labelButton(settingsButton(e, card, "PrivacyButton", {-210, 20}, sP, "ClickYSZC", {380, 110}), "button_plain", "隐私政策",
+                44);
+    labelButton(settingsButton(e, card, "AgreementButton", {210, 20}, sP, "ClickYHYX", {380, 110}), "button_plain", "用户协议",
+                44);
     sP->moreGame = labelButton(settingsButton(e, card, "moreGame", {0, -140}, sP, "MoreGame"), "button_plain", "更多精彩", 44);
     sP->contentUs = settingsWidget(e, card, "contentUs", {0, -290}, {820, 80})->addComponent<eng::Text>();
     sP->contentUs->fontSize = 36;
@@ -65,7 +68,8 @@ Settingspanel* buildSettings(eng::Engine& e, eng::SceneObject* hudCanvas, Ingame
     popUp->setActive(false);
 
     if (UI && UI->menuPanel) {
-        eng::SceneObject* open = settingsButton(e, UI->menuPanel.get(), "SettingsButton", {440, 700}, sP, "OpenSettingsPopUp", {150, 150});
+        eng::SceneObject* open =
+            settingsButton(e, UI->menuPanel.get(), "SettingsButton", {440, 700}, sP, "OpenSettingsPopUp", {150, 150});
         labelButton(open, "icon_settings", "设置", 40);
     }
     return sP;

@@ -32,7 +32,6 @@ using eng::SceneObject;
 constexpr int kStages = 3;
 constexpr const char* kCatalogueFile = "armory/ArmoryDataStorage.json";
 
-
 std::vector<eng::Color> colours(const ContentNode& n, size_t atLeast, const char* what) {
     std::vector<eng::Color> out;
     for (const ContentNode& c : n.elements()) out.push_back(c.asColor());
@@ -43,8 +42,7 @@ std::vector<eng::Color> colours(const ContentNode& n, size_t atLeast, const char
 // A per-plane table must cover every plane the armory can equip.
 void coverPlanes(const ContentNode& n, size_t planes) {
     if (n.size() < planes)
-        n.fail("has " + std::to_string(n.size()) + " entries but the armory catalogue has " + std::to_string(planes) +
-               " planes");
+        n.fail("has " + std::to_string(n.size()) + " entries but the armory catalogue has " + std::to_string(planes) + " planes");
 }
 
 SwarmMissileType missileType(const ContentNode& n, size_t index) {
@@ -53,8 +51,8 @@ SwarmMissileType missileType(const ContentNode& n, size_t index) {
     const ContentNode models = n["models"];
     if (models.size() < kStages) models.fail("needs a model for each of the 3 stages");
     for (size_t s = 0; s < models.size(); ++s)
-        m.models.push_back(std::make_shared<const eng::Model>(
-            eng::Model::fromContent(models[s], m.name + " stage " + std::to_string(s))));
+        m.models.push_back(
+            std::make_shared<const eng::Model>(eng::Model::fromContent(models[s], m.name + " stage " + std::to_string(s))));
     const ContentNode icons = n["icons"];
     // The last stage shows the icon of the stage after it.
     if (icons.size() < kStages + 1) icons.fail("needs 4 icons: one per stage and one past the last");

@@ -71,8 +71,7 @@ struct SwarmContent {
 
 // Builds the swarm under `parent` and its HUD pieces under `hud` (a canvas object; null makes
 // one of its own), registers the missile template, and returns the swarm.
-newrocketContrlr* buildSwarm(eng::Engine& engine, eng::SceneObject* parent, eng::SceneObject* hud,
-                             const SwarmContent& content);
+newrocketContrlr* buildSwarm(eng::Engine& engine, eng::SceneObject* parent, eng::SceneObject* hud, const SwarmContent& content);
 newrocketContrlr* buildSwarm(eng::Engine& engine, eng::SceneObject* parent, eng::SceneObject* hud);
 
 }  // namespace scenes

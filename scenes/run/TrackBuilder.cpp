@@ -34,7 +34,7 @@ using eng::SceneObject;
 
 constexpr size_t kInnerDiscs = 6;
 constexpr float kGateWordsOnScreen = 0.022f;  // of the screen's height, at the least
-constexpr size_t kAddOnKinds = 2;  // wood, steel gate
+constexpr size_t kAddOnKinds = 2;             // wood, steel gate
 // The swarm reacts to these two obstacle tags (one missile, three missiles).
 constexpr const char* kObstacleTags[] = {"obs", "bigobs"};
 
@@ -62,8 +62,7 @@ TrackDrone drone(const ContentNode& n) {
     return d;
 }
 
-SceneObject* triggerObject(Engine& e, const std::string& name, SceneObject* parent, const TrackPart& p,
-                           const char* tag) {
+SceneObject* triggerObject(Engine& e, const std::string& name, SceneObject* parent, const TrackPart& p, const char* tag) {
     SceneObject* o = modelled(e, name, parent, p.model);
     o->setTag(tag);
     o->addComponent<eng::SphereCollider>(p.radius, true);
@@ -363,14 +362,16 @@ void registerTrackTemplates(Engine& e, const TrackContent& track) {
             return modelled(engine, "innerCircles", parent, t->innerDiscs[i]);
         });
     for (size_t i = 0; i < t->addOns.size(); ++i)
-        templates.add(t->addOns[i].name, [t, i](Engine& engine, SceneObject* parent) { return buildAddOn(engine, parent, t->addOns[i]); });
+        templates.add(t->addOns[i].name,
+                      [t, i](Engine& engine, SceneObject* parent) { return buildAddOn(engine, parent, t->addOns[i]); });
     for (size_t i = 0; i < t->obstacles.size(); ++i)
         templates.add(t->obstacles[i].name, [t, i](Engine& engine, SceneObject* parent) {
             const TrackObstacle& o = t->obstacles[i];
             return triggerObject(engine, o.name, parent, o.part, o.tag.c_str());
         });
     templates.add(kRocketTemplate, [t](Engine& engine, SceneObject* parent) { return buildRocket(engine, parent, *t); });
-    templates.add(kEnemyBulletTemplate, [t](Engine& engine, SceneObject* parent) { return buildEnemyBullet(engine, parent, *t); });
+    templates.add(kEnemyBulletTemplate,
+                  [t](Engine& engine, SceneObject* parent) { return buildEnemyBullet(engine, parent, *t); });
     templates.add(kNormalDroneTemplate, [t](Engine& engine, SceneObject* parent) {
         return buildDrone(engine, kNormalDroneTemplate, parent, *t, t->normalDrone);
     });

@@ -64,15 +64,15 @@ struct TrackContent {
     eng::Vec3 revealSize{16, 12, 1};
     float slideWidth = 1.6f, slideSeconds = 2.4f;
     std::string frameModel;
-    std::vector<std::string> innerDiscs;  // six: level, count, fire rate, fire range, negative, negative fire
-    std::vector<TrackAddOn> addOns;       // 0 wood, 1 steel gate
-    std::vector<TrackObstacle> obstacles; // by kind
+    std::vector<std::string> innerDiscs;   // six: level, count, fire rate, fire range, negative, negative fire
+    std::vector<TrackAddOn> addOns;        // 0 wood, 1 steel gate
+    std::vector<TrackObstacle> obstacles;  // by kind
     TrackPart rocket, enemyBullet, multiplier, hint, checkpoint;
     TrackDrone normalDrone, armedDrone;
     float rocketMoveTime = 3;
     float enemyBulletSpeed = 5, enemyBulletRange = 1;
     eng::Vec3 multiplierMuzzle{0, 0, 1.5f};
-    float multiplierRange = 30;  // how far its bullets fly
+    float multiplierRange = 30;    // how far its bullets fly
     std::string multiplierBullet;  // the bullet template it fires
 
     std::vector<std::string> innerDiscTemplates() const;

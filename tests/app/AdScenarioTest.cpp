@@ -12,7 +12,8 @@ namespace {
 
 nlohmann::ordered_json videoRun(const std::string& sdk, const std::string& placement, const std::string& extra = "") {
     const std::string scenario = R"({"scene": 1, "sdk": )" + sdk + R"(, "steps": [{"wait": 1},
-        {"call": "AD.OpenVideo", "arg": ")" + placement + R"("}, {"wait": 1}]})";
+        {"call": "AD.OpenVideo", "arg": ")" +
+                                 placement + R"("}, {"wait": 1}]})";
     TempDir dir;
     const auto r = testing_support::runScenario(scenario, dir, extra);
     EXPECT_EQ(r.status, 0) << r.err;
@@ -41,8 +42,7 @@ TEST(AdScenario, EachOutcomeCallsBackAsTheContractSays) {
     // The command line answers for every placement, over the scenario's own entries.
     const auto byOption = videoRun("{}", "level_win_mfzs", "--ads failure");
     EXPECT_EQ(byOption["AD"]["videoAdResult"], "Failed");
-    const auto overNamed = videoRun(R"({"ads": {"level_win_mfzs": {"outcome": "success"}}})", "level_win_mfzs",
-                                    "--ads failure");
+    const auto overNamed = videoRun(R"({"ads": {"level_win_mfzs": {"outcome": "success"}}})", "level_win_mfzs", "--ads failure");
     EXPECT_EQ(overNamed["AD"]["videoAdResult"], "Failed");
 }
 

@@ -48,10 +48,10 @@ TEST(Autopilot, ReadsOperandsAsTheGatesDrawThem) {
         bool ok;
         GateOp op;
         float value;
-    } cases[] = {{"+3", true, GateOp::Add, 3},     {"-10", true, GateOp::Sub, 10},      {"X2", true, GateOp::Multiply, 2},
+    } cases[] = {{"+3", true, GateOp::Add, 3},           {"-10", true, GateOp::Sub, 10},  {"X2", true, GateOp::Multiply, 2},
                  {"X1.5", true, GateOp::Multiply, 1.5f}, {"/2", true, GateOp::Divide, 2}, {"", false, GateOp::Add, 0},
-                 {"+", false, GateOp::Add, 0},     {"3", false, GateOp::Add, 0},        {"+-3", false, GateOp::Add, 0},
-                 {"+3a", false, GateOp::Add, 0},   {"X.5", false, GateOp::Add, 0},      {"导弹", false, GateOp::Add, 0}};
+                 {"+", false, GateOp::Add, 0},           {"3", false, GateOp::Add, 0},    {"+-3", false, GateOp::Add, 0},
+                 {"+3a", false, GateOp::Add, 0},         {"X.5", false, GateOp::Add, 0},  {"导弹", false, GateOp::Add, 0}};
     for (const Case& c : cases) {
         GateOp op = GateOp::Add;
         float value = 0;

@@ -42,8 +42,7 @@ TEST(CombatScenario, EnemyRocketsDestroyThePlaneAndTheHudFailsOnce) {
     EXPECT_EQ(state["planeCntrlr"]["planeHealth"], 0);
     EXPECT_EQ(state["IngameUI"]["panel"], "PlanefailPanel");
     int failures = 0;
-    for (const auto& line : out["log"])
-        failures += line.get<std::string>().find("FailMethod") != std::string::npos;
+    for (const auto& line : out["log"]) failures += line.get<std::string>().find("FailMethod") != std::string::npos;
     EXPECT_EQ(failures, 1);
     // Ten rockets of 10 each took the plane's 100; each took a missile, and the +1 under it gave
     // one back: 3 + 15 = 18 throughout.

@@ -49,8 +49,8 @@ TEST(CommitJournal, EveryDurableWriteIsAnIntentThenItsCommit) {
     EXPECT_EQ(save["kind"], "file");
     EXPECT_EQ(save["file"], "PlaneSave.json");
     EXPECT_EQ(save["text"], eng::files::readText(dir / "data/PlaneSave.json").value_or("?"));
-    EXPECT_EQ(lines.back(), nlohmann::json({{"event", "committed"}, {"seq", seq}, {"kind", "int"}, {"key", "cashPref"},
-                                            {"value", 40}}));
+    EXPECT_EQ(lines.back(),
+              nlohmann::json({{"event", "committed"}, {"seq", seq}, {"kind", "int"}, {"key", "cashPref"}, {"value", 40}}));
 }
 
 TEST(CommitJournal, AKillAtEachStepLeavesTheOldOrTheNewValueAndSaysWhere) {
@@ -70,9 +70,9 @@ TEST(CommitJournal, AKillAtEachStepLeavesTheOldOrTheNewValueAndSaysWhere) {
         bool credited;
     };
     const Case cases[] = {
-        {before + 1, "before-temp", false, false},   {before + 2, "half-temp", false, false},
-        {before + 3, "before-flush", false, false},  {before + 4, "before-rename", false, false},
-        {before + 5, "after-rename", true, false},   {before + 6, "before-commit", true, false},
+        {before + 1, "before-temp", false, false},  {before + 2, "half-temp", false, false},
+        {before + 3, "before-flush", false, false}, {before + 4, "before-rename", false, false},
+        {before + 5, "after-rename", true, false},  {before + 6, "before-commit", true, false},
         {before + 7, "after-commit", true, true},
     };
     for (const Case& c : cases) {
@@ -95,8 +95,8 @@ TEST(CommitJournal, AKillAtEachStepLeavesTheOldOrTheNewValueAndSaysWhere) {
 
 TEST(CommitJournal, AKillAtAFrameStopsTheRunThere) {
     TempDir dir;
-    const auto r = testing_support::runScenario(kScenario, dir,
-                                                "--commit-journal " + (dir / "j.jsonl").string() + " --crash-at-frame 5");
+    const auto r =
+        testing_support::runScenario(kScenario, dir, "--commit-journal " + (dir / "j.jsonl").string() + " --crash-at-frame 5");
     EXPECT_EQ(r.status, 128 + SIGKILL);
     const auto lines = journalLines(dir / "j.jsonl");
     ASSERT_FALSE(lines.empty());

@@ -14,9 +14,7 @@ TEST(DeveloperScenario, KeyNWinsOnlyWhenTheScenarioTurnsTheSettingOn) {
     for (const bool developer : {false, true}) {
         SCOPED_TRACE(developer);
         const nlohmann::ordered_json scenario = {
-            {"scene", 1},
-            {"developer", developer},
-            {"steps", {{{"key", "N"}}, {{"wait", 0.5}}}}};
+            {"scene", 1}, {"developer", developer}, {"steps", {{{"key", "N"}}, {{"wait", 0.5}}}}};
         TempDir dir;
         const auto r = testing_support::runScenario(scenario.dump(), dir);
         ASSERT_EQ(r.status, 0) << r.err;

@@ -37,9 +37,8 @@ TEST(ExitDialogScenario, WhileItShowsTapsGoOnlyToIt) {
 TEST(ExitDialogScenario, TheConfirmEndsTheRunAfterItsFrame) {
     TempDir dir;
     auto run = [&](const std::string& after) {
-        return testing_support::runScenario(std::string(R"({"steps": [)") + kInLevel +
-                                                R"({"key": "Escape"}, {"click": "SureBtn"})" + after + "]}",
-                                            dir);
+        return testing_support::runScenario(
+            std::string(R"({"steps": [)") + kInLevel + R"({"key": "Escape"}, {"click": "SureBtn"})" + after + "]}", dir);
     };
     const auto quitAlone = run("");
     ASSERT_EQ(quitAlone.status, 0) << quitAlone.out << quitAlone.err;

@@ -101,7 +101,8 @@ TEST(OutsideNumbers, AScenarioWithNumbersThatWouldWrapOrNeverEndIsRefusedAtLoad)
     }
     // At the limits it runs: a day's time-out is allowed, 256 levels of nesting are.
     const SimResult ok = runScenario(R"({"scene": 100, "sdk": {"remote": {}}, "prefs": {"cashPref": 2147483647},
-        "steps": [{"until": "scene == 100", "timeout": 86400}]})", dir);
+        "steps": [{"until": "scene == 100", "timeout": 86400}]})",
+                                     dir);
     EXPECT_EQ(ok.status, 0) << ok.err;
 }
 
@@ -113,7 +114,8 @@ TEST(OutsideNumbers, AnArgumentThatDoesNotFitItsOperationFailsThatStep) {
         {R"({"call": "SandboxCounter.AddMany", "arg": 3e10})", 1, "does not take the argument 30000000000.0: the number is out"},
         {R"({"call": "SandboxCounter.AddMany", "arg": -2147483649})", 1, "out of range for a whole number"},
         {R"({"call": "SandboxCounter.AddMany", "arg": "1e10"})", 1, "does not take the argument \"1e10\": the number is out"},
-        {R"({"call": "SandboxCounter.AddMany", "arg": "nan"})", 1, "does not take the argument \"nan\": the number is not finite"},
+        {R"({"call": "SandboxCounter.AddMany", "arg": "nan"})", 1,
+         "does not take the argument \"nan\": the number is not finite"},
         {R"({"call": "SandboxCounter.AddLater", "arg": "inf"})", 1, "the number is not finite"},
         {R"({"call": "SandboxCounter.AddLater", "arg": "1e39"})", 1, "the number is out of range for a float"},
         {R"({"call": "SandboxCounter.AddLater", "arg": 1e39})", 1, "does not take the argument 1e+39: the number is out"},

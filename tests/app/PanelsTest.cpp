@@ -97,7 +97,8 @@ TEST(Panels, EachPanelShowsItsTitleAndWordedButtonsAndIsLeftByTappingItsButton) 
         EXPECT_FALSE(e.find(c.panel)) << c.panel << " stays after " << c.leave;
         if (c.after) EXPECT_TRUE(e.find(c.after)) << c.after << " after " << c.leave;
         else EXPECT_GT(e.scenes().loadCount(), loads) << c.leave;
-        EXPECT_TRUE(e.module<eng::Ui>().undrawnButtons().empty()) << c.scenario << ": " << e.module<eng::Ui>().undrawnButtons()[0];
+        EXPECT_TRUE(e.module<eng::Ui>().undrawnButtons().empty())
+            << c.scenario << ": " << e.module<eng::Ui>().undrawnButtons()[0];
     }
 }
 

@@ -87,8 +87,7 @@ TEST(PlayCommand, TheSummaryCountsResultsStarsPowerAgainstTheLimitsCausesAndTota
         r.coinsTotal = coinsTotal;
         return r;
     };
-    std::vector<sim::LevelRow> rows = {row("run01", "win", 3, 1200, "", 100),
-                                       row("run01", "fail", 0, -1, "plane destroyed", 100),
+    std::vector<sim::LevelRow> rows = {row("run01", "win", 3, 1200, "", 100), row("run01", "fail", 0, -1, "plane destroyed", 100),
                                        row("run02", "skip", 0, 100, "too little power", 100),
                                        row("boss 1", "win", 1, -1, "", 400)};
     rows[2].revived = true;

@@ -32,9 +32,9 @@ TEST(RunScenario, TheTraceHoldsEveryRecordedEventAsAJsonLine) {
     TempDir dir;
     std::string traces[2];
     for (std::string& trace : traces) {
-        const auto r = testing_support::runSim("scenario " + file.string() + " --data-dir " + (dir / "data").string() +
-                                                   " --trace " + (dir / "trace.jsonl").string(),
-                                               dir);
+        const auto r = testing_support::runSim(
+            "scenario " + file.string() + " --data-dir " + (dir / "data").string() + " --trace " + (dir / "trace.jsonl").string(),
+            dir);
         ASSERT_EQ(r.status, 0) << r.err;
         trace = eng::files::readText(dir / "trace.jsonl").value_or("");
         std::filesystem::remove_all(dir / "data");
@@ -61,8 +61,7 @@ TEST(RunScenario, TheTraceHoldsEveryRecordedEventAsAJsonLine) {
 // A scenario's own layout replaces the shipped one, and goes through the same content check.
 TEST(RunScenario, AScenarioBringsItsOwnLayout) {
     const auto scenario = [](const char* layout) {
-        return std::string(R"({"scene": 1, "content": {"run/levels/run01.json": )") + layout +
-               R"(}, "steps": [{"wait": 0.1}]})";
+        return std::string(R"({"scene": 1, "content": {"run/levels/run01.json": )") + layout + R"(}, "steps": [{"wait": 0.1}]})";
     };
     TempDir dir;
     const auto own = testing_support::runScenario(

@@ -22,14 +22,12 @@ TEST(SaveScenario, EachOddSaveRecordStartsAPlayableRunAndIsNotRewritten) {
     };
     const Case cases[] = {
         {"equipped index past the table", "RocketSave.json",
-         R"({"currentRocketNo":99,"totalUnlocked":3,"nextBaseLevel":3,"upgrades":[0,0,0,0,0,0]})", "rocket",
-         "currentRocketNo", 2},
+         R"({"currentRocketNo":99,"totalUnlocked":3,"nextBaseLevel":3,"upgrades":[0,0,0,0,0,0]})", "rocket", "currentRocketNo",
+         2},
         {"equipped item still locked", "PlaneSave.json",
-         R"({"currentPlaneNo":4,"totalUnlocked":2,"nextBaseLevel":3,"upgrades":[0,0,0,0,0,0]})", "plane",
-         "currentPlaneNo", 1},
+         R"({"currentPlaneNo":4,"totalUnlocked":2,"nextBaseLevel":3,"upgrades":[0,0,0,0,0,0]})", "plane", "currentPlaneNo", 1},
         {"negative unlock count", "GunSave.json",
-         R"({"currentGunNo":0,"totalUnlocked":-4,"nextBaseLevel":0,"upgrades":[0,0,0,0,0,0]})", "gun",
-         "totalUnlocked", 1},
+         R"({"currentGunNo":0,"totalUnlocked":-4,"nextBaseLevel":0,"upgrades":[0,0,0,0,0,0]})", "gun", "totalUnlocked", 1},
         {"huge level", "PlaneSave.json",
          R"({"currentPlaneNo":0,"totalUnlocked":1,"nextBaseLevel":0,"upgrades":[2147483647,0,0,0,0,0]})", "plane",
          "currentPlaneNo", 0},
@@ -37,9 +35,7 @@ TEST(SaveScenario, EachOddSaveRecordStartsAPlayableRunAndIsNotRewritten) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const nlohmann::ordered_json scenario = {
-            {"scene", 1},
-            {"files", {{c.file, c.text}}},
-            {"steps", {{{"call", "IngameUI.StartGame"}}, {{"wait", 2}}}}};
+            {"scene", 1}, {"files", {{c.file, c.text}}}, {"steps", {{{"call", "IngameUI.StartGame"}}, {{"wait", 2}}}}};
         TempDir dir;
         const auto r = testing_support::runScenario(scenario.dump(), dir);
         ASSERT_EQ(r.status, 0) << r.err;

@@ -77,7 +77,8 @@ TEST(ScenarioRunner, InputStepsActAsAPlayerWould) {
         {"expect": "SandboxCounter.count == 1"},
         {"tap": {"x": 0.5, "y": 0.5}},
         {"expect": "SandboxCounter.count == 2"}
-    ]})", dir);
+    ]})",
+                                    dir);
     EXPECT_EQ(r.status, 0) << r.err;
     const RunResult hidden = runScenario(R"({"scene": 100, "steps": [{"click": "Panel"}]})", dir);
     EXPECT_EQ(hidden.status, 1);
@@ -111,12 +112,13 @@ TEST(ScenarioRunner, TheSeedDecidesTheBytesAndTheCommandLineSeedWins) {
 TEST(ScenarioRunner, AFailedExpectationStillPrintsTheStateAndExitsOne) {
     TempDir dir;
     const RunResult r = runScenario(R"({"scene": 100, "steps": [{"call": "SandboxCounter.Add"},
-        {"expect": "SandboxCounter.count == 7"}]})", dir);
+        {"expect": "SandboxCounter.count == 7"}]})",
+                                    dir);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(nlohmann::ordered_json::parse(r.out)["state"]["SandboxCounter"]["count"], 1);
-    EXPECT_NE(r.err.find("step 2 (expect \"SandboxCounter.count == 7\"): SandboxCounter.count is 1"), std::string::npos)
-        << r.err;
-    const RunResult timeout = runScenario(R"({"scene": 100, "steps": [{"until": "SandboxCounter.count == 1", "timeout": 0.5}]})", dir);
+    EXPECT_NE(r.err.find("step 2 (expect \"SandboxCounter.count == 7\"): SandboxCounter.count is 1"), std::string::npos) << r.err;
+    const RunResult timeout =
+        runScenario(R"({"scene": 100, "steps": [{"until": "SandboxCounter.count == 1", "timeout": 0.5}]})", dir);
     EXPECT_EQ(timeout.status, 1);
     EXPECT_NE(timeout.err.find("timed out"), std::string::npos) << timeout.err;
 }

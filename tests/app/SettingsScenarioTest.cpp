@@ -29,9 +29,11 @@ TEST(SettingsScenario, TheContactLineComesFromTheRemoteConfiguration) {
     const auto withEmail = testing_support::runScenario(R"({"sdk": {"remote": {"Email": "help@skyswarm.example"}},
         "steps": [{"until": "scene == 1", "timeout": 3}, {"wait": 0.2}, {"click": "SettingsButton"}, {"wait": 0.1},
         {"expect": "Settingspanel.contentUs == \"联系方式:help@skyswarm.example\""},
-        {"expect": "active:moreGame == false"}]})", dir);
+        {"expect": "active:moreGame == false"}]})",
+                                                        dir);
     ASSERT_EQ(withEmail.status, 0) << withEmail.out << withEmail.err;
     const auto without = testing_support::runScenario(R"({"steps": [{"until": "scene == 1", "timeout": 3},
-        {"wait": 0.2}, {"click": "SettingsButton"}, {"wait": 0.1}, {"expect": "Settingspanel.contentUs == \"\""}]})", dir);
+        {"wait": 0.2}, {"click": "SettingsButton"}, {"wait": 0.1}, {"expect": "Settingspanel.contentUs == \"\""}]})",
+                                                      dir);
     ASSERT_EQ(without.status, 0) << without.out << without.err;
 }

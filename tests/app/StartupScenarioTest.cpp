@@ -23,7 +23,8 @@ TEST(StartupScenario, TheRemoteBossValueComesFromTheDesktopSdk) {
     TempDir dir;
     const auto r = testing_support::runScenario(R"({"sdk": {"remote": {"boss": "2"}}, "steps": [
         {"until": "scene == 1", "timeout": 3}, {"wait": 0.5},
-        {"expect": "GameCtrl.bossRvShow_AtNow == false"}]})", dir);
+        {"expect": "GameCtrl.bossRvShow_AtNow == false"}]})",
+                                                dir);
     ASSERT_EQ(r.status, 0) << r.out << r.err;
 }
 
@@ -37,16 +38,20 @@ TEST(StartupScenario, ARemoteConfigurationThatComesLateOrFailsIsPlayedThrough) {
         double waitSeconds;
         bool got, videoAtOnce;
     };
-    for (const Case c : {Case{R"("initGameConfig": "late")", 35, false, true},
-                         Case{R"("initGameConfig": "late", "initGameConfigSeconds": 2)", 3, true, false},
-                         Case{R"("initGameConfig": "failure")", 3, false, true},
-                         Case{R"("initGameConfig": "never")", 35, false, true}, Case{R"("channel": "desktop")", 1, true, false}}) {
+    for (const Case c :
+         {Case{R"("initGameConfig": "late")", 35, false, true},
+          Case{R"("initGameConfig": "late", "initGameConfigSeconds": 2)", 3, true, false},
+          Case{R"("initGameConfig": "failure")", 3, false, true}, Case{R"("initGameConfig": "never")", 35, false, true},
+          Case{R"("channel": "desktop")", 1, true, false}}) {
         SCOPED_TRACE(c.sdk);
         const auto r = testing_support::runScenario(std::string(R"({"sdk": {"remote": {"boss": "2"}, )") + c.sdk +
                                                         R"(}, "steps": [{"until": "scene == 1", "timeout": 3},
-            {"expect": "active:StartButton == true"}, {"wait": )" + std::to_string(c.waitSeconds) + R"(},
-            {"expect": "CoreManager.gameParamsGot == )" + (c.got ? "true" : "false") + R"("},
-            {"expect": "GameCtrl.bossRvShow_AtNow == )" + (c.videoAtOnce ? "true" : "false") + R"("}]})",
+            {"expect": "active:StartButton == true"}, {"wait": )" +
+                                                        std::to_string(c.waitSeconds) + R"(},
+            {"expect": "CoreManager.gameParamsGot == )" +
+                                                        (c.got ? "true" : "false") + R"("},
+            {"expect": "GameCtrl.bossRvShow_AtNow == )" +
+                                                        (c.videoAtOnce ? "true" : "false") + R"("}]})",
                                                     dir);
         ASSERT_EQ(r.status, 0) << r.out << r.err;
     }

@@ -52,6 +52,7 @@ TEST(TrackScenario, GatesShowTheEquippedMissileAndGun) {
         "steps": [{"wait": 0.2},
             {"expect": "ringsParent.icon == \"rocket_0_0\""},
             {"expect": "ringsParent#2.icon == \"gun_1\""},
-            {"expect": "ringsParent#3.icon == \"\""}]})", dir);
+            {"expect": "ringsParent#3.icon == \"\""}]})",
+                                                dir);
     EXPECT_EQ(r.status, 0) << r.err;
 }

@@ -49,7 +49,7 @@ TEST(WindowScenarios, AWholeLevelARevivalByTheVideoAndTheBossStagePlayWithTheMou
     const auto revived = replayWindowScenario("window-revive.json");
     EXPECT_EQ(revived["IngameUI"]["isEnd"], false);
     EXPECT_EQ(revived["AD"]["videoAdResult"], "Success");
-    EXPECT_EQ(revived["planeCntrlr"]["planeHealth"], 100.0);  // back to full
+    EXPECT_EQ(revived["planeCntrlr"]["planeHealth"], 100.0);                // back to full
     const auto falling = replayWindowScenario("window-boss-falling.json");  // its camera outside the model
     EXPECT_EQ(falling["Boss"]["isDead"], true);
     const auto boss = replayWindowScenario("window-boss.json");

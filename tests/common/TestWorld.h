@@ -13,9 +13,7 @@ namespace testing_support {
 
 struct TestWorld {
     explicit TestWorld(uint64_t seed = 1)
-        : engine(eng::EngineConfig{.seed = seed}),
-          prefs(dir / "prefs.db"),
-          content(eng::Folders::findContentFolder("", "")) {
+        : engine(eng::EngineConfig{.seed = seed}), prefs(dir / "prefs.db"), content(eng::Folders::findContentFolder("", "")) {
         engine.setPrefs(&prefs);
         engine.setContent(&content);
         engine.setFolders({dir.path(), content.root()});

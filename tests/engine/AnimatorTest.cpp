@@ -82,9 +82,12 @@ TEST_F(AnimatorTest, EveryParameterChangeIsRecordedAndReadBack) {
     std::vector<std::string> seen;
     for (const auto& e : recorder->events()) seen.push_back(e.kind + " " + e.args.dump());
     const std::vector<std::string> expected{
-        R"(anim.trigger {"name":"Upgrade"})",          R"(anim.bool {"name":"slow","value":true})",
-        R"(anim.int {"name":"danceno","value":2})",    R"(anim.float {"name":"blend","value":0.25})",
-        R"(anim.speed {"value":0.0})",                 R"(anim.enabled {"value":false})",
+        R"(anim.trigger {"name":"Upgrade"})",
+        R"(anim.bool {"name":"slow","value":true})",
+        R"(anim.int {"name":"danceno","value":2})",
+        R"(anim.float {"name":"blend","value":0.25})",
+        R"(anim.speed {"value":0.0})",
+        R"(anim.enabled {"value":false})",
         R"(anim.enabled {"value":true})",
     };
     EXPECT_EQ(seen, expected);

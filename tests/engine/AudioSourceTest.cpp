@@ -72,7 +72,8 @@ protected:
     AudioSourceTest() : content(dir.path()) {
         engine.module<Recorder>();
         engine.setContent(&content);
-        content.replace(AudioSystem::kClipTable, {{"clips", {{"Sound/bombdrop", {{"length", 0.5}}}, {"bgm", {{"length", 2.0}}}}}});
+        content.replace(AudioSystem::kClipTable,
+                        {{"clips", {{"Sound/bombdrop", {{"length", 0.5}}}, {"bgm", {{"length", 2.0}}}}}});
         source = engine.createObject("Speaker")->addComponent<AudioSource>();
     }
     void write(const std::string& name, const std::string& bytes) {

@@ -92,8 +92,8 @@ TEST(CallbackSafety, DestroyRemoveAndAddFromInsideCallbacks) {
              y->onDestroyDo = [z](Hooks& h) { h.object().removeComponent(z); };
              x->object().removeComponent(x);
          },
-         {"X.create", "Y.create", "Z.create", "X.start", "Y.start", "Z.start", "X.update", "Y.update", "Z.update",
-          "X.destroy", "Y.destroy", "Z.destroy"}},
+         {"X.create", "Y.create", "Z.create", "X.start", "Y.start", "Z.start", "X.update", "Y.update", "Z.update", "X.destroy",
+          "Y.destroy", "Z.destroy"}},
         {"a removal made by another object's onDestroy is honoured in the same frame",
          [](World& w) {
              Hooks* a = w.hooks("a", "A");
@@ -102,8 +102,8 @@ TEST(CallbackSafety, DestroyRemoveAndAddFromInsideCallbacks) {
              a->onDestroyDo = [b](Hooks&) { b->object().removeComponent(b); };
              w.engine.destroy(a->object());
          },
-         {"A.create", "B.create", "B2.create", "A.start", "B.start", "B2.start", "A.update", "B.update", "B2.update",
-          "A.destroy", "B.destroy", "B2.update"}},
+         {"A.create", "B.create", "B2.create", "A.start", "B.start", "B2.start", "A.update", "B.update", "B2.update", "A.destroy",
+          "B.destroy", "B2.update"}},
         {"a component removed and its object destroyed in one callback is destroyed once",
          [](World& w) {
              w.hooks("a", "A")->onFirstUpdate = [&w](Hooks& h) {
@@ -133,8 +133,8 @@ TEST(CallbackSafety, DestroyRemoveAndAddFromInsideCallbacks) {
 TEST(CallbackSafety, ATweenWhoseCallbackDestroysItsTargetEndsCleanly) {
     struct TweenCase {
         const char* name;
-        bool inUpdate;    // else in on-complete
-        bool killed;      // ended by kill(complete) instead of running out
+        bool inUpdate;  // else in on-complete
+        bool killed;    // ended by kill(complete) instead of running out
     };
     for (const TweenCase& c : {TweenCase{"on-update", true, false}, TweenCase{"on-complete", false, false},
                                TweenCase{"on-update of a completing kill", true, true}}) {
@@ -148,10 +148,11 @@ TEST(CallbackSafety, ATweenWhoseCallbackDestroysItsTargetEndsCleanly) {
             if (ref) engine.destroyNow(*ref);
         };
         if (c.inUpdate) options.onUpdate = destroyBox;
-        else options.onComplete = [&] {
-            ++completions;
-            destroyBox();
-        };
+        else
+            options.onComplete = [&] {
+                ++completions;
+                destroyBox();
+            };
         TweenHandle h = tween::move(box->transform(), Vec3(1, 0, 0), 0.1, options);
         if (c.killed) h.kill(true);
         engine.run(10);

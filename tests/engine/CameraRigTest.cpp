@@ -189,8 +189,7 @@ TEST_F(CameraRigTest, BlendsFollowTheTimeScaleUnlessTheyIgnoreItAndACutIsImmedia
         EXPECT_EQ(brain->isBlending(), c.style != BlendStyle::Cut);
         engine.run(30);
         EXPECT_NEAR(cameraPosition().x, c.halfASecondLater, 1e-3);
-        EXPECT_NEAR(engine.module<Recorder>().ofKind("camera.live").back().args["blend"].get<double>(), c.recordedBlend,
-                    1e-6);
+        EXPECT_NEAR(engine.module<Recorder>().ofKind("camera.live").back().args["blend"].get<double>(), c.recordedBlend, 1e-6);
         engine.setTimeScale(1);
         engine.destroy(a->object());
         engine.destroy(b->object());

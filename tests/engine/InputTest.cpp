@@ -61,7 +61,7 @@ TEST_F(InputTest, AScriptedDragGivesTouchDeltasThatAddUpExactly) {
         {120, 0, 0.5, 30},
         {100, -45, 7.0 / 60.0, 7},  // does not divide evenly
         {-37, 13, 0.25, 15},
-        {120.5f, 0, 0.1, 6},        // the fraction lands on the last move
+        {120.5f, 0, 0.1, 6},  // the fraction lands on the last move
     };
     for (const DragCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "dx " << c.dx << " over " << c.seconds << " s");

@@ -45,23 +45,20 @@ TEST(OutsideValue, EachTextGivesOneAnswerForEachType) {
          "9223372036854775807",
          "refused /record/v: \"18446744073709551615\" is not a number",
          "refused /record/v: \"18446744073709551615\" is not true or false", R"("18446744073709551615")"},
-        {"2147483648", "refused /record/v: 2147483648 does not fit a whole number from -2147483648 to 2147483647",
-         "2147483648", "2147483648.0", "refused /record/v: 2147483648 is not true or false",
-         "refused /record/v: 2147483648 is not a text"},
+        {"2147483648", "refused /record/v: 2147483648 does not fit a whole number from -2147483648 to 2147483647", "2147483648",
+         "2147483648.0", "refused /record/v: 2147483648 is not true or false", "refused /record/v: 2147483648 is not a text"},
         {"-2147483648", "-2147483648", "-2147483648", "-2147483648.0", "refused /record/v: -2147483648 is not true or false",
          "refused /record/v: -2147483648 is not a text"},
         {"2.5", "refused /record/v: 2.5 is not a whole number", "refused /record/v: 2.5 is not a whole number", "2.5",
          "refused /record/v: 2.5 is not true or false", "refused /record/v: 2.5 is not a text"},
-        {"1e39", "refused /record/v: 1e+39 is not a whole number", "refused /record/v: 1e+39 is not a whole number",
-         "1e+39", "refused /record/v: 1e+39 is not true or false",
-         "refused /record/v: 1e+39 is not a text"},
+        {"1e39", "refused /record/v: 1e+39 is not a whole number", "refused /record/v: 1e+39 is not a whole number", "1e+39",
+         "refused /record/v: 1e+39 is not true or false", "refused /record/v: 1e+39 is not a text"},
         {R"("+7")", "refused /record/v: \"+7\" is not a whole number", "refused /record/v: \"+7\" is not a whole number",
          "refused /record/v: \"+7\" is not a number", "refused /record/v: \"+7\" is not true or false", R"("+7")"},
         {R"(" 7")", "refused /record/v: \" 7\" is not a whole number", "refused /record/v: \" 7\" is not a whole number",
          "refused /record/v: \" 7\" is not a number", "refused /record/v: \" 7\" is not true or false", R"(" 7")"},
-        {R"("0x10")", "refused /record/v: \"0x10\" is not a whole number",
-         "refused /record/v: \"0x10\" is not a whole number", "refused /record/v: \"0x10\" is not a number",
-         "refused /record/v: \"0x10\" is not true or false", R"("0x10")"},
+        {R"("0x10")", "refused /record/v: \"0x10\" is not a whole number", "refused /record/v: \"0x10\" is not a whole number",
+         "refused /record/v: \"0x10\" is not a number", "refused /record/v: \"0x10\" is not true or false", R"("0x10")"},
         {"true", "refused /record/v: true is not a whole number", "refused /record/v: true is not a whole number",
          "refused /record/v: true is not a number", "true", "refused /record/v: true is not a text"},
         {"null", "refused /record/v: null is not a whole number", "refused /record/v: null is not a whole number",
@@ -87,8 +84,8 @@ TEST(OutsideValue, ListsNameTheElementAndPlainTextsReadAlike) {
     EXPECT_EQ(readAs<std::vector<int>>("{}"), "refused /record/v: not a list");
     EXPECT_EQ(readAs<std::vector<std::string>>(R"(["a", 1])"), "refused /record/v/1: 1 is not a text");
     // A refused text is cut short in the line.
-    EXPECT_EQ(readAs<int>("\"" + std::string(100, 'x') + "\"").size(), std::string("refused /record/v: ").size() + 40 +
-                                                                        std::string(" is not a whole number").size());
+    EXPECT_EQ(readAs<int>("\"" + std::string(100, 'x') + "\"").size(),
+              std::string("refused /record/v: ").size() + 40 + std::string(" is not a whole number").size());
     // Absent: nothing read and nothing said.
     int kept = 3;
     std::string error;
@@ -101,9 +98,17 @@ TEST(OutsideValue, ListsNameTheElementAndPlainTextsReadAlike) {
         const char* text;
         std::optional<int> value;
     };
-    const Text texts[] = {{"7", 7}, {"-5", -5}, {"18446744073709551615", std::nullopt}, {"2147483647", 2147483647},
-                          {"2147483648", std::nullopt}, {"", std::nullopt}, {"-", std::nullopt}, {"+7", std::nullopt},
-                          {"7 ", std::nullopt}, {"0x7", std::nullopt}, {"007", 7}};
+    const Text texts[] = {{"7", 7},
+                          {"-5", -5},
+                          {"18446744073709551615", std::nullopt},
+                          {"2147483647", 2147483647},
+                          {"2147483648", std::nullopt},
+                          {"", std::nullopt},
+                          {"-", std::nullopt},
+                          {"+7", std::nullopt},
+                          {"7 ", std::nullopt},
+                          {"0x7", std::nullopt},
+                          {"007", 7}};
     for (const Text& t : texts) EXPECT_EQ(eng::parseInt(t.text), t.value) << t.text;
     EXPECT_EQ(eng::parseInt("-5", 0), std::nullopt);  // below the caller's range
     EXPECT_EQ(eng::parseWhole("18446744073709551615"), std::nullopt);

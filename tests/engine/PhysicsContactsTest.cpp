@@ -75,8 +75,7 @@ TEST_F(PhysicsContactsTest, EnterAndExitArriveOnceToBothSidesInPairOrder) {
     m->addComponent<Mover>(Vec3{0, 0, 3});
 
     engine.runFor(3.0);
-    const Log expected{"A+M", "M+A", "M#2+A", "B+M", "M+B", "M#2+B",
-                       "A-M", "M-A", "M#2-A", "B-M", "M-B", "M#2-B"};
+    const Log expected{"A+M", "M+A", "M#2+A", "B+M", "M+B", "M#2+B", "A-M", "M-A", "M#2-A", "B-M", "M-B", "M#2-B"};
     EXPECT_EQ(take(), expected);
 }
 
@@ -111,10 +110,12 @@ TEST_F(PhysicsContactsTest, AColliderThatLeavesEndsItsContactsSilentlyAndEntersA
          [](SceneObject&, SceneObject& b) { b.setActive(true); }},
         {"gate's parent deactivated", [](SceneObject& g, SceneObject&) { g.parentObject()->setActive(false); },
          [](SceneObject& g, SceneObject&) { g.parentObject()->setActive(true); }},
-        {"off and on within one frame", [](SceneObject&, SceneObject& b) {
+        {"off and on within one frame",
+         [](SceneObject&, SceneObject& b) {
              b.setActive(false);
              b.setActive(true);
-         }, [](SceneObject&, SceneObject&) {}},
+         },
+         [](SceneObject&, SceneObject&) {}},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
@@ -420,7 +421,7 @@ TEST(PhysicsBroadPhaseTest, AGridOfManyEntriesFindsWhatAllPairsFindForEveryProxy
         BroadProxy& p = proxies[i];
         place(p);
         if (i % 997 == 0) p.bounds.max += Vec3{40, 40, 40};  // a few too big for the grid
-        p.owner = i % 5000 == 0 ? 1 : i + 2;                  // a few share an object
+        p.owner = i % 5000 == 0 ? 1 : i + 2;                 // a few share an object
         p.trigger = i % 2 == 0;
         p.isStatic = i % 7 == 0;
     }

@@ -49,8 +49,7 @@ TEST_F(PhysicsQueriesTest, OverlapSphereListsInCreationOrderWhateverMovedLast) {
 
     EXPECT_EQ(names(world.overlapSphere({0, 0, 0}, 3, 1u << 3)), std::vector<std::string>{"c"});
     EXPECT_EQ(names(world.overlapSphere({0, 0, 0}, 3, kAllLayers & ~(1u << 3))), (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(names(world.overlapSphere({0, 0, 0}, 3, kAllLayers, QueryTriggers::Ignore)),
-              (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(names(world.overlapSphere({0, 0, 0}, 3, kAllLayers, QueryTriggers::Ignore)), (std::vector<std::string>{"a", "c"}));
     b->object().transform().setPosition({-20, 0, 0});  // queries see poses now, not at the last step
     EXPECT_EQ(names(world.overlapSphere({0, 0, 0}, 3)), (std::vector<std::string>{"a", "c"}));
     EXPECT_EQ(names(world.overlapSphere({2.9f, -2.9f, 0}, 0.1f)), std::vector<std::string>{"turned"});
@@ -85,10 +84,22 @@ TEST_F(PhysicsQueriesTest, RayHitsTheNearestWithPointDistanceAndNormal) {
         {"triggers ignored", forward, inf, ~(1u << 1), QueryTriggers::Ignore, "back", 19, {0, 0, -1}},
         {"too short", forward, 3.9f, kAllLayers, QueryTriggers::Include, nullptr, 0, {}},
         {"exactly long enough", forward, 4, kAllLayers, QueryTriggers::Include, "near", 4, {0, 0, -1}},
-        {"turned box", {{0, 0.5f, 0}, {1, 0, 0}}, inf, kAllLayers, QueryTriggers::Include, "tilted", edge,
+        {"turned box",
+         {{0, 0.5f, 0}, {1, 0, 0}},
+         inf,
+         kAllLayers,
+         QueryTriggers::Include,
+         "tilted",
+         edge,
          {-std::sqrt(0.5f), std::sqrt(0.5f), 0}},
-        {"sphere side", {{0, 0.6f, 30}, {0, 0, -1}}, inf, ~(1u << 1), QueryTriggers::Ignore, "back",
-         10 - std::sqrt(1 - 0.36f), {0, 0.6f, std::sqrt(1 - 0.36f)}},
+        {"sphere side",
+         {{0, 0.6f, 30}, {0, 0, -1}},
+         inf,
+         ~(1u << 1),
+         QueryTriggers::Ignore,
+         "back",
+         10 - std::sqrt(1 - 0.36f),
+         {0, 0.6f, std::sqrt(1 - 0.36f)}},
         {"backwards", {{0, 0, 0}, {0, 0, -1}}, inf, kAllLayers, QueryTriggers::Include, nullptr, 0, {}},
         {"no direction", {{0, 0, 0}, {0, 0, 0}}, inf, kAllLayers, QueryTriggers::Include, nullptr, 0, {}},
     };

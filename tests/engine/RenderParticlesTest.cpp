@@ -37,8 +37,7 @@ std::vector<Particle> burstAfter(uint64_t seed, int frames) {
 bool same(const std::vector<Particle>& a, const std::vector<Particle>& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].position != b[i].position || a[i].velocity != b[i].velocity ||
-            a[i].remainingLifetime != b[i].remainingLifetime)
+        if (a[i].position != b[i].position || a[i].velocity != b[i].velocity || a[i].remainingLifetime != b[i].remainingLifetime)
             return false;
     return true;
 }

@@ -4,10 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/Content.h"
 #include "engine/camera/Camera.h"
+#include "engine/content/Content.h"
 #include "engine/core/Engine.h"
-#include "engine/store/Files.h"
 #include "engine/present/LogCapture.h"
 #include "engine/present/Recorder.h"
 #include "engine/render/Haptics.h"
@@ -18,6 +17,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextLabel.h"
+#include "engine/store/Files.h"
 
 using namespace eng;
 
@@ -104,14 +104,15 @@ TEST_F(RenderStateTest, FogAndSkyChangesAreRecorded) {
 }
 
 TEST_F(RenderStateTest, ModelsComeFromContentAndSwapOnRenderers) {
-    world.content.replace("models/test.json", {{"models",
-                                                {{"Block", {{"shape", "box"}, {"size", {2, 1, 4}}, {"color", {1, 0, 0}}}},
-                                                 {"Missile",
-                                                  {{"color", {0.5, 0.5, 0.5, 1}},
-                                                   {"parts",
-                                                    {{{"shape", "cylinder"}, {"size", {0.2, 1, 0.2}}, {"rotation", {90, 0, 0}}},
-                                                     {{"shape", "cone"}, {"position", {0, 0, 0.6}}, {"size", 0.2}, {"color", {1, 1, 0}},
-                                                      {"slot", 1}}}}}}}}});
+    world.content.replace(
+        "models/test.json",
+        {{"models",
+          {{"Block", {{"shape", "box"}, {"size", {2, 1, 4}}, {"color", {1, 0, 0}}}},
+           {"Missile",
+            {{"color", {0.5, 0.5, 0.5, 1}},
+             {"parts",
+              {{{"shape", "cylinder"}, {"size", {0.2, 1, 0.2}}, {"rotation", {90, 0, 0}}},
+               {{"shape", "cone"}, {"position", {0, 0, 0.6}}, {"size", 0.2}, {"color", {1, 1, 0}}, {"slot", 1}}}}}}}}});
     auto& library = engine.module<ModelLibrary>();
     const auto block = library.find("Block");
     ASSERT_TRUE(block);
@@ -236,10 +237,10 @@ TEST_F(RenderStateTest, IndicatorTracksItsTargetAgainstTheMainCamera) {
     };
     const std::vector<Case> cases{
         {{0, 2, 10}, true, {540, 960 + 2 / 10.0f / std::tan(glm::radians(30.0f)) * 960}, 90},
-        {{1000, 0, 10}, false, {1040, 960}, 0},     // far right: on the right border
-        {{0, 1000, 10}, false, {540, 1880}, 90},    // far up: on the top border
+        {{1000, 0, 10}, false, {1040, 960}, 0},        // far right: on the right border
+        {{0, 1000, 10}, false, {540, 1880}, 90},       // far up: on the top border
         {{-1000, -1000, 10}, false, {40, 460}, -135},  // the diagonal meets the narrower side first
-        {{0, -5, -10}, false, {540, 40}, -90},      // behind and below: still toward the bottom
+        {{0, -5, -10}, false, {540, 40}, -90},         // behind and below: still toward the bottom
     };
     for (const Case& c : cases) {
         rocket->transform().setPosition(c.at);

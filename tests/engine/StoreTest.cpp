@@ -61,9 +61,11 @@ TEST(Prefs, ValuesWrittenPastAnIntOrAFloatByAnotherProgramReadClampedIntoRange) 
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open((dir / "prefs.db").string().c_str(), &db), SQLITE_OK);
-        sqlite3_exec(db, "UPDATE prefs SET ival = 8589934592 WHERE key = 'big';"
-                         "UPDATE prefs SET fval = -1e300 WHERE key = 'huge';"
-                         "UPDATE prefs SET fval = 9e999 WHERE key = 'infinite'", nullptr, nullptr, nullptr);
+        sqlite3_exec(db,
+                     "UPDATE prefs SET ival = 8589934592 WHERE key = 'big';"
+                     "UPDATE prefs SET fval = -1e300 WHERE key = 'huge';"
+                     "UPDATE prefs SET fval = 9e999 WHERE key = 'infinite'",
+                     nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
     EXPECT_EQ(prefs.getInt("big"), 2147483647);

@@ -60,8 +60,8 @@ TEST_F(TimeLimitsTest, TimeScaleRefusesWhatIsNotFiniteAndStaysWithinItsRange) {
         double asked, result;
         bool logged;
     };
-    for (const Case& c : {Case{0.2, 0.2, false}, Case{kNaN, 0.2, true}, Case{kInf, 0.2, true},
-                          Case{-kInf, 0.2, true}, Case{1e9, 100, true}, Case{-3, 0, false}, Case{100, 100, false}}) {
+    for (const Case& c : {Case{0.2, 0.2, false}, Case{kNaN, 0.2, true}, Case{kInf, 0.2, true}, Case{-kInf, 0.2, true},
+                          Case{1e9, 100, true}, Case{-3, 0, false}, Case{100, 100, false}}) {
         engine.setTimeScale(0.2);
         log.clear();
         engine.setTimeScale(c.asked);

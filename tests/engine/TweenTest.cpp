@@ -22,8 +22,8 @@ protected:
     }
     Transform& t() { return box->transform(); }
     TweenHandle floatTween(float& v, float end, double seconds, TweenOptions options = {}) {
-        return tween::value<float>(*box, "value", [&v] { return v; }, [&v](const float& x) { v = x; }, end, seconds,
-                                   std::move(options));
+        return tween::value<float>(
+            *box, "value", [&v] { return v; }, [&v](const float& x) { v = x; }, end, seconds, std::move(options));
     }
     Engine engine;
     Recorder* recorder = nullptr;
@@ -37,9 +37,8 @@ struct EaseCase {
 
 TEST_F(TweenTest, EveryEasingStartsAtZeroEndsAtOneAndATweenLandsExactlyOnItsEnd) {
     const std::vector<EaseCase> cases{
-        {Ease::Linear, 0.5f},         {Ease::OutQuad, 0.75f},    {Ease::OutSine, 0.70710678f},
-        {Ease::InBack, -0.0876975f},  {Ease::OutBack, 1.0876975f}, {Ease::InOutBack, 0.5f},
-        {Ease::OutBounce, 0.765625f}, {Ease::InOutBounce, 0.5f},
+        {Ease::Linear, 0.5f},        {Ease::OutQuad, 0.75f},  {Ease::OutSine, 0.70710678f}, {Ease::InBack, -0.0876975f},
+        {Ease::OutBack, 1.0876975f}, {Ease::InOutBack, 0.5f}, {Ease::OutBounce, 0.765625f}, {Ease::InOutBounce, 0.5f},
     };
     for (const EaseCase& c : cases) {
         const auto name = easeName(c.ease);
@@ -178,10 +177,11 @@ TEST_F(TweenTest, OnUpdateRunsEachFrameAndOnCompleteOnceWhereAChainedTweenMaySta
     std::vector<int64_t> completedAt;
     floatTween(v, 1, 0.25,
                {.onUpdate = [&updates] { ++updates; },
-                .onComplete = [&] {
-                    completedAt.push_back(engine.time().frameCount);
-                    floatTween(v, 0, 0.25, {.onComplete = [&] { completedAt.push_back(engine.time().frameCount); }});
-                }});
+                .onComplete =
+                    [&] {
+                        completedAt.push_back(engine.time().frameCount);
+                        floatTween(v, 0, 0.25, {.onComplete = [&] { completedAt.push_back(engine.time().frameCount); }});
+                    }});
     const int64_t began = engine.time().frameCount;
     engine.run(40);
     EXPECT_EQ(updates, 15);  // one a frame, the last one included
@@ -218,8 +218,7 @@ TEST_F(TweenTest, KillByTargetStopsOrCompletesOnlyThatObjectsTweens) {
 
 TEST_F(TweenTest, ATweenOnADestroyedTargetDiesSilently) {
     int calls = 0;
-    tween::moveLocal(t(), {10, 0, 0}, 0.5,
-                     {.onUpdate = [&calls] { ++calls; }, .onComplete = [&calls] { ++calls; }});
+    tween::moveLocal(t(), {10, 0, 0}, 0.5, {.onUpdate = [&calls] { ++calls; }, .onComplete = [&calls] { ++calls; }});
     engine.run(5);
     engine.destroy(*box);
     engine.step();  // still there until the end of this frame
@@ -236,8 +235,8 @@ TEST_F(TweenTest, AComponentValueTweenDiesWithItsComponent) {
         float level = 0;
     };
     auto* dial = box->addComponent<Dial>();
-    tween::value<float>(*dial, "dial", [dial] { return dial->level; }, [dial](const float& v) { dial->level = v; },
-                        1, 1);
+    tween::value<float>(
+        *dial, "dial", [dial] { return dial->level; }, [dial](const float& v) { dial->level = v; }, 1, 1);
     engine.run(10);
     box->removeComponent(dial);
     engine.run(60);  // under the sanitizers, a use of the gone component would stop here
@@ -289,11 +288,9 @@ TEST_F(TweenTest, StartsCompletionsAndKillsAreRecordedWithWhatTheyDo) {
     const auto starts = recorder->ofKind("tween.start");
     ASSERT_EQ(starts.size(), 2u);
     EXPECT_EQ(starts[0].object, "Box");
-    EXPECT_EQ(starts[0].args.dump(),
-              R"({"kind":"scale","end":[2.0,2.0,2.0],"duration":0.3,"ease":"InOutBounce","delay":0.1})");
-    EXPECT_EQ(starts[1].args.dump(),
-              R"({"kind":"punchScale","end":[0.15,0.15,0.15],"vibrato":2,"elasticity":0.1,"duration":0.7,)"
-              R"("ease":"Linear","loops":-1})");
+    EXPECT_EQ(starts[0].args.dump(), R"({"kind":"scale","end":[2.0,2.0,2.0],"duration":0.3,"ease":"InOutBounce","delay":0.1})");
+    EXPECT_EQ(starts[1].args.dump(), R"({"kind":"punchScale","end":[0.15,0.15,0.15],"vibrato":2,"elasticity":0.1,"duration":0.7,)"
+                                     R"("ease":"Linear","loops":-1})");
     engine.run(24);
     EXPECT_EQ(recorder->ofKind("tween.complete").at(0).args.dump(), R"({"kind":"scale"})");
     tween::kill(*box, true);

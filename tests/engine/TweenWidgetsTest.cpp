@@ -47,9 +47,9 @@ TEST(TweenWidgets, EachWidgetTweenLandsOnItsEndAndIsRecordedByKind) {
     EXPECT_EQ(hull->material().color(), (Color{0.5f, 0.5f, 1, 1}));
     std::vector<std::string> kinds;
     for (const auto& e : recorder.ofKind("tween.start")) kinds.push_back(e.object + " " + e.args["kind"].get<std::string>());
-    const std::vector<std::string> expected{"HealthBar fill", "HealthBar color", "CountText color",
-                                            "HealthBar anchoredPosition", "HealthBar anchoredPositionY", "Jet volume",
-                                            "Hull materialColor"};
+    const std::vector<std::string> expected{
+        "HealthBar fill", "HealthBar color",   "CountText color", "HealthBar anchoredPosition", "HealthBar anchoredPositionY",
+        "Jet volume",     "Hull materialColor"};
     EXPECT_EQ(kinds, expected);
     EXPECT_EQ(recorder.count("tween.complete"), 7u);
 }

@@ -48,25 +48,37 @@ TEST(UiDrawnCheck, AButtonDrawsWhenAPictureOrAWordOfItsOwnOrAChildsShowsInsideIt
         {"bare", [](ButtonWorld&, SceneObject*) {}, false},
         {"image without a sprite", [](ButtonWorld&, SceneObject* b) { b->addComponent<Image>(); }, false},
         {"image with a sprite", [](ButtonWorld&, SceneObject* b) { b->addComponent<Image>("button"); }, true},
-        {"image with a colour only", [](ButtonWorld&, SceneObject* b) { b->addComponent<Image>()->color = {0.2f, 0.3f, 0.4f, 1}; }, true},
+        {"image with a colour only",
+         [](ButtonWorld&, SceneObject* b) {
+             b->addComponent<Image>()->color = {0.2f, 0.3f, 0.4f, 1};
+         },
+         true},
         {"invisible image", [](ButtonWorld&, SceneObject* b) { b->addComponent<Image>("button")->color.a = 0; }, false},
         {"disabled image", [](ButtonWorld&, SceneObject* b) { b->addComponent<Image>("button")->setEnabled(false); }, false},
-        {"empty fill", [](ButtonWorld&, SceneObject* b) {
+        {"empty fill",
+         [](ButtonWorld&, SceneObject* b) {
              auto* i = b->addComponent<Image>("bar_fill");
              i->type = ImageType::Filled;
              i->setFillAmount(0);
-         }, false},
+         },
+         false},
         {"own text", [](ButtonWorld&, SceneObject* b) { b->addComponent<Text>("继续"); }, true},
         {"blank own text", [](ButtonWorld&, SceneObject* b) { b->addComponent<Text>("  "); }, false},
         {"labelled", [](ButtonWorld& w, SceneObject* b) { w.child(b)->addComponent<Text>("继续"); }, true},
         {"grandchild text", [](ButtonWorld& w, SceneObject* b) { w.child(w.child(b))->addComponent<Text>("继续"); }, true},
         {"empty child text", [](ButtonWorld& w, SceneObject* b) { w.child(b)->addComponent<Text>(); }, false},
-        {"hidden child text", [](ButtonWorld& w, SceneObject* b) {
+        {"hidden child text",
+         [](ButtonWorld& w, SceneObject* b) {
              SceneObject* c = w.child(b);
              c->addComponent<Text>("继续");
              c->setActive(false);
-         }, false},
-        {"child text outside the rectangle", [](ButtonWorld& w, SceneObject* b) { w.child(b, {0, 400})->addComponent<Text>("继续"); }, false},
+         },
+         false},
+        {"child text outside the rectangle",
+         [](ButtonWorld& w, SceneObject* b) {
+             w.child(b, {0, 400})->addComponent<Text>("继续");
+         },
+         false},
     };
     for (const Case& c : cases) {
         ButtonWorld w;

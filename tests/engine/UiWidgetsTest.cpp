@@ -224,9 +224,7 @@ TEST(UiSlider, WholeNumbersSnapHalvesToEvenAndStayInRange) {
     s->onValueChanged.add([&](float v) { told.push_back(v); });
     s->setMaxValue(10);
     s->setWholeNumbers(true);
-    const struct {
-        float set, expected;
-    } cases[] = {{2.5f, 2}, {3.5f, 4}, {7.2f, 7}, {-3, 0}, {12, 10}, {9.5f, 10}, {NAN, 10}};
+    const struct { float set, expected; } cases[] = {{2.5f, 2}, {3.5f, 4}, {7.2f, 7}, {-3, 0}, {12, 10}, {9.5f, 10}, {NAN, 10}};
     for (const auto& c : cases) {
         s->setValue(c.set);
         EXPECT_EQ(s->value(), c.expected) << "set " << c.set;
@@ -357,7 +355,9 @@ TEST(UiText, KeepsUtf8AndRecordsOnlyChanges) {
     EXPECT_EQ(texts[0].args["text"], "导弹出界 !");
 
     EXPECT_TRUE(utf8::valid("联系方式:"));
-    const std::string broken = "a\xE5\xAF" "b\xC0\xAF\xED\xA0\x80";  // cut short, overlong, a surrogate
+    const std::string broken =
+        "a\xE5\xAF"
+        "b\xC0\xAF\xED\xA0\x80";  // cut short, overlong, a surrogate
     EXPECT_FALSE(utf8::valid(broken));
     EXPECT_EQ(utf8::decode(broken), (std::u32string{U'a', 0xFFFD, 0xFFFD, U'b', 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}));
 }

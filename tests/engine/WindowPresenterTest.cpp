@@ -48,7 +48,7 @@ TEST(WindowSpace, ForwardIsIntoTheScreenAndRightAndUpStayRightAndUp) {
     EXPECT_NEAR(view::toClip(vp, {5, 0, 10}).x, 0.5, 1e-5);
     EXPECT_NEAR(view::toClip(vp, {0, 5, 10}).y, 0.5, 1e-5);
     EXPECT_LT(view::toClip(vp, {0, 0, 10}).z, view::toClip(vp, {0, 0, 50}).z);  // nearer is in front
-    EXPECT_LT(view::toClip(vp, {0, 0, -10}).w, 0);                               // behind the camera
+    EXPECT_LT(view::toClip(vp, {0, 0, -10}).w, 0);                              // behind the camera
 }
 
 TEST(WindowSpace, ATurnedCameraDrawsWhereItsPickingRaysLook) {
@@ -135,9 +135,9 @@ TEST(WindowView, EveryShapeOfWindowGetsACentredPortraitViewThatThePointerMapsInt
         const char* shape;
         WindowMetrics window;
         PixelArea view;
-        Vec2 point;      // window points, from the top left
+        Vec2 point;  // window points, from the top left
         bool inside;
-        Vec2 screen;     // where it lands, kept inside the view
+        Vec2 screen;  // where it lands, kept inside the view
     };
     const Case cases[] = {
         {"portrait", {540, 960, 540, 960}, {0, 0, 540, 960}, {270, 480}, true, {270, 480}},
@@ -215,11 +215,10 @@ TEST(WindowPause, LosingTheFocusOrMinimisingPausesAndOnlyMinimisingStopsTheDrawi
         bool changed, paused, drawing;
     };
     const Step steps[] = {
-        {E::FocusLost, true, true, true},     {E::FocusGained, true, false, true},
-        {E::Minimised, true, true, false},    {E::FocusLost, false, true, false},
-        {E::Restored, false, true, true},     // still without the focus
-        {E::FocusGained, true, false, true},  {E::Hidden, true, true, false},
-        {E::Shown, true, false, true},        {E::FocusGained, false, false, true},
+        {E::FocusLost, true, true, true},     {E::FocusGained, true, false, true}, {E::Minimised, true, true, false},
+        {E::FocusLost, false, true, false},   {E::Restored, false, true, true},  // still without the focus
+        {E::FocusGained, true, false, true},  {E::Hidden, true, true, false},      {E::Shown, true, false, true},
+        {E::FocusGained, false, false, true},
     };
     WindowPresence presence;
     EXPECT_FALSE(presence.paused());  // a window just opened plays

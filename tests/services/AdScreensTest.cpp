@@ -45,8 +45,9 @@ struct AdScreens : ::testing::Test {
 
 TEST_F(AdScreens, InterstitialsCallBackInsideTheReportOrAtOnceWhenThereIsNone) {
     auto plaque = [&](const std::string& placement) {
-        AD::OpenPlaque(placement, [&](bool again) { w.note(again ? "played again" : "played"); }, w.noting("failed"),
-                       w.noting("notReady"), w.noting("completed"));
+        AD::OpenPlaque(
+            placement, [&](bool again) { w.note(again ? "played again" : "played"); }, w.noting("failed"), w.noting("notReady"),
+            w.noting("completed"));
     };
     using Names = std::vector<std::string>;
     const int64_t f = w.frame();

@@ -88,9 +88,9 @@ TEST_F(AdVideo, SkippedVideosAskNoSdkAndPlayOnTheNextFrameWithEcpmOne) {
     GameTest::debugPlayAgain = true;
     bool again = false;
     AD::OpenVideo("buff_mfzs", std::function<void(bool)>([&](bool flag) {
-        again = flag;
-        w.note("played");
-    }));
+                      again = flag;
+                      w.note("played");
+                  }));
     EXPECT_TRUE(w.calls.empty());
     const int64_t requested = w.frame();
     w.engine.step();
@@ -125,9 +125,9 @@ TEST_F(AdVideo, ASuccessWithoutParametersMeansEcpmZeroAndNoPlayAgain) {
     ASSERT_TRUE(w.sdk->configure(eng::Json{{"answerSeconds", 100.0}}, error));
     bool again = true;
     AD::OpenVideo("sign_mfzs", std::function<void(bool)>([&](bool flag) {
-        again = flag;
-        w.note("played");
-    }));
+                      again = flag;
+                      w.note("played");
+                  }));
     ADManager::inst()->AdResultCallBack("sign_mfzs#0");
     w.engine.step();
     ASSERT_EQ(w.calls.size(), 1u);

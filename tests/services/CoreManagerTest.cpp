@@ -234,7 +234,8 @@ TEST_F(CoreWorld, RedeemCodesMapTheNativeCodes) {
     } cases[] = {{"-1", 406}, {"0", 408}, {"1", 200}, {"2", 407}, {"3", 401}, {"4", 404}, {"9", 9}};
     for (const auto& c : cases) {
         int state = 0;
-        core.cdKeyCallFun.add("cdKey", [&](std::string, int s, std::string) { state = s; }, 0);
+        core.cdKeyCallFun.add(
+            "cdKey", [&](std::string, int s, std::string) { state = s; }, 0);
         core.CDKeyCallBack(std::string("GIFT#") + c.code + "#info");
         EXPECT_EQ(state, c.state) << c.code;
     }
@@ -243,23 +244,35 @@ TEST_F(CoreWorld, RedeemCodesMapTheNativeCodes) {
 TEST_F(CoreWorld, ShortOrUnreadableTextsAreDroppedAndTheWaitingCallbackFailsOnce) {
     // Each receiver gets a text it cannot use; what waits on it ends with its failure value, once.
     int cdKey = 0, auth = 0, push = 0, user = 0, points = 0, permission = 0;
-    core.cdKeyCallFun.add("cdKey", [&](std::string, int s, std::string) { cdKey += s == -1 ? 1 : 100; }, 0);
-    core.authCertifyCallBack.add("certification", [&](int a, std::string, int) { auth += a == -1 ? 1 : 100; }, 0);
+    core.cdKeyCallFun.add(
+        "cdKey", [&](std::string, int s, std::string) { cdKey += s == -1 ? 1 : 100; }, 0);
+    core.authCertifyCallBack.add(
+        "certification", [&](int a, std::string, int) { auth += a == -1 ? 1 : 100; }, 0);
     core.PushSubscribe(1, {}, {}, [&](int code, std::string) { push += code == -1 ? 1 : 100; });
-    core.reportUserDataCallback.add("login", [&](bool ok, std::string) { user += ok ? 100 : 1; }, 0);
-    core.getMobliePointsCallFun.add("1", [&](bool ok, Order) { points += ok ? 100 : 1; }, 0);
-    core.requestPermissionCallBack.add("permissions", [&](bool ok, Permission) { permission += ok ? 100 : 1; }, 0);
+    core.reportUserDataCallback.add(
+        "login", [&](bool ok, std::string) { user += ok ? 100 : 1; }, 0);
+    core.getMobliePointsCallFun.add(
+        "1", [&](bool ok, Order) { points += ok ? 100 : 1; }, 0);
+    core.requestPermissionCallBack.add(
+        "permissions", [&](bool ok, Permission) { permission += ok ? 100 : 1; }, 0);
     const struct {
         const char* receiver;
         const char* text;
     } texts[] = {
-        {"CDKeyCallBack", "GIFT#1"},          {"CDKeyCallBack", "GIFT#one#x"},
-        {"AuthCertifyCallBack", "0#ok"},      {"AuthCertifyCallBack", "a#ok#0"},
-        {"PushCallBack", "subscribe#0"},      {"PushCallBack", "subscribe#zero#x"},
-        {"ReportUserDataCallBack", "login#true"}, {"ReportUserDataCallBack", "login#maybe#{}"},
-        {"GetIntegralDataCallBack", "1"},     {"GetIntegralDataCallBack", "1#not json"},
-        {"GetIntegralDataCallBack", "x#{}"},  {"GetQuestionDataCallBack", "close"},
-        {"GetSurveyDataCallBack", ""},        {"RequestPermissionsCallBack", ""},
+        {"CDKeyCallBack", "GIFT#1"},
+        {"CDKeyCallBack", "GIFT#one#x"},
+        {"AuthCertifyCallBack", "0#ok"},
+        {"AuthCertifyCallBack", "a#ok#0"},
+        {"PushCallBack", "subscribe#0"},
+        {"PushCallBack", "subscribe#zero#x"},
+        {"ReportUserDataCallBack", "login#true"},
+        {"ReportUserDataCallBack", "login#maybe#{}"},
+        {"GetIntegralDataCallBack", "1"},
+        {"GetIntegralDataCallBack", "1#not json"},
+        {"GetIntegralDataCallBack", "x#{}"},
+        {"GetQuestionDataCallBack", "close"},
+        {"GetSurveyDataCallBack", ""},
+        {"RequestPermissionsCallBack", ""},
         {"RequestPermissionsCallBack", "[1]"},
     };
     for (const auto& t : texts) core.callOperation(t.receiver, std::string(t.text));
@@ -301,8 +314,10 @@ TEST_F(CoreWorld, AnUnansweredRequestEndsAtItsTimeLimit) {
 
 TEST_F(CoreWorld, TimerTasksTickOnceASecondAndRepeatAsAsked) {
     std::vector<int> fired;
-    core.AddTimerTask("query_order", 2, [&](int left) { fired.push_back(left); }, 3);
-    core.AddTimerTask("forever", 1, [](int) {}, -1);
+    core.AddTimerTask(
+        "query_order", 2, [&](int left) { fired.push_back(left); }, 3);
+    core.AddTimerTask(
+        "forever", 1, [](int) {}, -1);
     world.engine.runFor(10.1);
     EXPECT_EQ(fired, (std::vector<int>{2, 1, 0}));
     EXPECT_FALSE(core.HasTimerTask("query_order"));
@@ -335,10 +350,8 @@ TEST(ToolManagerOperations, EveryToolReachesItsNativeMethod) {
         const char* native;
         std::function<void()> call;
     } rows[] = {
-        {"shockPhone", [&] { tools.ShockPhone(); }},
-        {"shockPhoneTime", [&] { tools.ShockPhoneTime(300); }},
-        {"applicationExit", [&] { tools.ApplicationExit(); }},
-        {"setKeyEnable", [&] { tools.SetKeyEnable(); }},
+        {"shockPhone", [&] { tools.ShockPhone(); }},           {"shockPhoneTime", [&] { tools.ShockPhoneTime(300); }},
+        {"applicationExit", [&] { tools.ApplicationExit(); }}, {"setKeyEnable", [&] { tools.SetKeyEnable(); }},
         {"showToast", [&] { tools.ShowToast("hi"); }},
     };
     for (const auto& r : rows) {

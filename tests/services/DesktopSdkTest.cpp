@@ -132,7 +132,9 @@ TEST_F(DesktopFixture, ConfigureTakesAdsRemoteValuesAndSwitchesOrNothingOnAnErro
     ASSERT_TRUE(sdk->configure(eng::Json::parse(R"({
         "ads": {"*": {"outcome": "failure"}, "box_mfzs": {"ecpm": 7}},
         "remote": {"bossRv": "1"}, "switches": {"vlogo": "0"}, "channel": "oppo_test", "loadSeconds": 0
-    })"), error)) << error;
+    })"),
+                               error))
+        << error;
     EXPECT_EQ(std::get<std::string>(call("getConfigValue", {std::string("bossRv")})), "1");
     EXPECT_EQ(std::get<std::string>(call("getCustomSwitch", {std::string("vlogo")})), "0");
     EXPECT_EQ(std::get<std::string>(call("getConfigValue", {std::string("none")})), "");
@@ -161,9 +163,9 @@ TEST_F(DesktopFixture, TheRemoteConfigurationCanComeLateFailOrNever) {
         double askedAt, answerAt;  // seconds; a negative answer time: none comes
         const char* text;
     };
-    for (const Case c : {Case{R"({"initGameConfig": "late", "initGameConfigSeconds": 5})", 1, 6, "0"},
-                         Case{R"({"initGameConfig": "failure"})", 1, 1.2, "1"},
-                         Case{R"({"initGameConfig": "never"})", 1, -1, ""}}) {
+    for (const Case c :
+         {Case{R"({"initGameConfig": "late", "initGameConfigSeconds": 5})", 1, 6, "0"},
+          Case{R"({"initGameConfig": "failure"})", 1, 1.2, "1"}, Case{R"({"initGameConfig": "never"})", 1, -1, ""}}) {
         SCOPED_TRACE(c.settings);
         DesktopSdkSettings settings;
         settings.dataFolder = dir.path();

@@ -11,11 +11,14 @@ struct Words : ::testing::Test {
 };
 
 TEST_F(Words, LinesSplitAtTheIdeographicCommaLoseTheirWhiteSpace) {
-    ForbiddenWords::LoadText("abc\xE3\x80\x81" "d e\r\n"
-                             "-- a comment line\n"
-                             "\n"
-                             "\xE3\x80\x80" "坏\t词\xE3\x80\x81\xE3\x80\x81 \n"
-                             "  --not a comment\n");
+    ForbiddenWords::LoadText(
+        "abc\xE3\x80\x81"
+        "d e\r\n"
+        "-- a comment line\n"
+        "\n"
+        "\xE3\x80\x80"
+        "坏\t词\xE3\x80\x81\xE3\x80\x81 \n"
+        "  --not a comment\n");
     EXPECT_EQ(ForbiddenWords::words, (std::set<std::string>{"abc", "de", "坏词", "--notacomment"}));
 }
 
@@ -25,7 +28,7 @@ TEST_F(Words, AWordIsForbiddenWhenAnEntryOccursInItIgnoringCaseAndSpaces) {
         const char* name;
         bool forbidden;
     };
-    const Case cases[] = {{"xxABCyy", true}, {"a B c", true}, {"ab", false}, {"", false},
+    const Case cases[] = {{"xxABCyy", true}, {"a B c", true},   {"ab", false},  {"", false},
                           {"   ", false},    {"好坏 词", true}, {"坏人", false}};
     for (const Case& c : cases) EXPECT_EQ(ForbiddenWords::isForbidden(c.name), c.forbidden) << c.name;
     EXPECT_EQ(ForbiddenWords::CheckedName("myAbc", "玩家"), "玩家");

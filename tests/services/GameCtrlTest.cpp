@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/input/Screen.h"
+#include "game/SceneIndex.h"
 #include "game/services/GameTest.h"
 #include "game/services/ads/AD.h"
 #include "game/services/bootstrap/GameConfigs.h"
@@ -14,7 +15,6 @@
 #include "scenes/BootstrapScenes.h"
 #include "services/LoopbackServer.h"
 #include "services/ServicesWorld.h"
-#include "game/SceneIndex.h"
 
 namespace {
 
@@ -37,8 +37,7 @@ struct Bootstrap : ::testing::Test {
     int sceneAfterStart() {
         world.engine.scenes().load(SceneIndex::kStart);
         world.engine.step();
-        world.runUntil([&] { return world.engine.scenes().activeIndex() == 1 || world.engine.scenes().activeIndex() == 2; },
-                       300);
+        world.runUntil([&] { return world.engine.scenes().activeIndex() == 1 || world.engine.scenes().activeIndex() == 2; }, 300);
         return world.engine.scenes().activeIndex();
     }
     testing_support::ServicesWorld world;
@@ -105,7 +104,7 @@ TEST_F(Bootstrap, TheChainAppliesTheConfigurationOnceAndASecondLoadCallsBackAtOn
     bool called = false;
     GameCtrl::inst()->LoadGame([&] { called = true; });
     EXPECT_TRUE(called);
-    EXPECT_EQ(world.sdk->callCount("getPrjid"), 1);  // nothing loaded again
+    EXPECT_EQ(world.sdk->callCount("getPrjid"), 1);            // nothing loaded again
     EXPECT_EQ(world.sdk->callCount("getChannel"), reads + 1);  // only the channel flags are read again
 }
 
@@ -165,7 +164,7 @@ TEST_F(Bootstrap, AFailedFetchLeavesTheBossVideoAtOnce) {
     world.sdk->setRemoteValue("boss", "2");
     GameCtrl::inst()->InitShowStore();
     CoreManager::inst()->GetGameConfigCallBack("1");  // the native side reports a failure first
-    world.engine.runFor(1);  // the desktop's own answer finds the slot empty
+    world.engine.runFor(1);                           // the desktop's own answer finds the slot empty
     EXPECT_TRUE(GameCtrl::bossRvShow_AtNow);
 }
 
@@ -188,7 +187,7 @@ TEST(ServerClock, TheDateHeaderIsReadOnlyAsAWholeHttpDate) {
     const Row rows[] = {
         {"Sun, 06 Nov 1994 08:49:37 GMT", eng::ticks::fromCivil(1994, 11, 6, 8, 49, 37)},
         {"Thu, 01 Jan 1970 23:59:60 GMT", eng::ticks::fromCivil(1970, 1, 1, 23, 59, 59)},  // a leap second
-        {"Sun, 4294967302 Nov 1994 08:49:37 GMT", std::nullopt},  // would wrap to the 6th
+        {"Sun, 4294967302 Nov 1994 08:49:37 GMT", std::nullopt},                           // would wrap to the 6th
         {"Sun, 06 Nov 1994 08:49:37 UTC", std::nullopt},
         {"Sun, 06 Nov 1994 24:00:00 GMT", std::nullopt},
         {"Sun, 06 Noe 1994 08:49:37 GMT", std::nullopt},
@@ -327,7 +326,10 @@ TEST_F(Bootstrap, ResourcesLoadAtOnceAtTheEndOfTheFrameOrFromTheCache) {
     EXPECT_FALSE(ctrl->LoadResource("no-such-file.json"));
     std::optional<std::string> got;
     int calls = 0;
-    ctrl->LoadResource("sounds.json", [&](const std::optional<std::string>& b) { got = b; ++calls; });
+    ctrl->LoadResource("sounds.json", [&](const std::optional<std::string>& b) {
+        got = b;
+        ++calls;
+    });
     EXPECT_EQ(calls, 0);  // not inside the call
     world.engine.step();
     EXPECT_EQ(calls, 1);

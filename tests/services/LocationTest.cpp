@@ -30,11 +30,16 @@ TEST(Location, TheKeyGoesOnlyOverHttpsOrToThisMachine) {
         bool safe;
     };
     const Case cases[] = {
-        {"https://api.example", true},      {"HTTPS://api.example/x", true},
-        {"http://127.0.0.1:8080/", true},   {"http://localhost/", true},
-        {"http://[::1]:9/", true},          {"http://api.example", false},
-        {"http://127.0.0.1.example/", false}, {"http://localhost@api.example/", false},
-        {"ftp://127.0.0.1/", false},        {"", false},
+        {"https://api.example", true},
+        {"HTTPS://api.example/x", true},
+        {"http://127.0.0.1:8080/", true},
+        {"http://localhost/", true},
+        {"http://[::1]:9/", true},
+        {"http://api.example", false},
+        {"http://127.0.0.1.example/", false},
+        {"http://localhost@api.example/", false},
+        {"ftp://127.0.0.1/", false},
+        {"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(eng::safeForSecrets(c.url), c.safe) << c.url;
 

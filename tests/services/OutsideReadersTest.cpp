@@ -19,8 +19,14 @@ TEST(OutsideValue, TheSaveTheConfigurationAndTheAdResultReadANumberAlike) {
         const char* text;
         std::optional<int> read;  // nothing: refused, the default stays
     };
-    const Case cases[] = {{"7", 7}, {R"("7")", 7}, {"-5", -5}, {R"("-5")", -5}, {"18446744073709551615", std::nullopt},
-                          {R"("18446744073709551615")", std::nullopt}, {"2.5", std::nullopt}, {R"("+7")", std::nullopt}};
+    const Case cases[] = {{"7", 7},
+                          {R"("7")", 7},
+                          {"-5", -5},
+                          {R"("-5")", -5},
+                          {"18446744073709551615", std::nullopt},
+                          {R"("18446744073709551615")", std::nullopt},
+                          {"2.5", std::nullopt},
+                          {R"("+7")", std::nullopt}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         RocketData save;

@@ -58,10 +58,13 @@ TEST_F(PendingFixture, AnAnswerForAnotherKeyOrCaseIsDroppedAndTheLimitEndsTheReq
     EXPECT_EQ(got.size(), 1u);
 
     // An answered request never times out; a callback may ask again from inside.
-    pending.add("pay", [&](const std::string& a) {
-        got.push_back("again:" + a);
-        pending.add("pay", noting("next"), 2);
-    }, 2);
+    pending.add(
+        "pay",
+        [&](const std::string& a) {
+            got.push_back("again:" + a);
+            pending.add("pay", noting("next"), 2);
+        },
+        2);
     pending.answer("pay", "yes");
     EXPECT_EQ(pending.count("pay"), 1u);
     EXPECT_TRUE(pending.fail("pay"));

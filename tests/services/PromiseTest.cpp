@@ -48,8 +48,9 @@ TEST(Promise, AChainPassesItsResultAlongWhenItSettlesLater) {
 TEST(Promise, ARejectionRunsTheRejectCallbacksDownTheChain) {
     Deferred d = deferred();
     std::vector<std::string> calls;
-    d.promise->Then([&](const Promise::Values&) { calls.push_back("resolved"); },
-                    [&](const Promise::Values&) { calls.push_back("rejected 1"); })
+    d.promise
+        ->Then([&](const Promise::Values&) { calls.push_back("resolved"); },
+               [&](const Promise::Values&) { calls.push_back("rejected 1"); })
         ->Then({}, [&](const Promise::Values&) { calls.push_back("rejected 2"); });
     d.reject({});
     EXPECT_EQ(calls, (std::vector<std::string>{"rejected 1", "rejected 2"}));

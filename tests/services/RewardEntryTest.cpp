@@ -47,7 +47,11 @@ TEST_F(RewardEntry, TheVideoEventsGoToTheAnalyticsLogWithTheReadiness) {
     ads->RvClickedEvent("skin_mfzs");
     ads->RvWatchedEvent("level_win_mfzs");
     const std::string log = eng::files::readText(w.dir / "analytics.jsonl").value_or("");
-    EXPECT_NE(log.find(R"({"source":"GlobalAnalytics","event":"rvClicked","params":{"location":"level_win_mfzs","adReady":1,"lastMissionID":0}})"), std::string::npos) << log;
+    EXPECT_NE(
+        log.find(
+            R"({"source":"GlobalAnalytics","event":"rvClicked","params":{"location":"level_win_mfzs","adReady":1,"lastMissionID":0}})"),
+        std::string::npos)
+        << log;
     EXPECT_NE(log.find(R"("event":"rvClicked","params":{"location":"skin_mfzs","adReady":0,)"), std::string::npos);
     EXPECT_NE(log.find(R"("event":"rvWatched","params":{"location":"level_win_mfzs","lastMissionID":0}})"), std::string::npos);
 }

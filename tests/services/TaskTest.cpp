@@ -36,7 +36,8 @@ struct TaskFixture : ::testing::Test {
 TEST_F(TaskFixture, TheFirstStepComesAFrameAfterTheStartAndCompletionIsTold) {
     std::vector<std::string> events;
     Task::nextTaskId = 0;
-    auto t = Task::Create(steps->Count(3), [&] { events.push_back("completed"); }, false);
+    auto t = Task::Create(
+        steps->Count(3), [&] { events.push_back("completed"); }, false);
     EXPECT_EQ(t->name(), "Task1");
     t->SetName("  ");
     EXPECT_EQ(t->name(), "Task1");

@@ -62,8 +62,14 @@ TEST(ToolManagerSdk, HttpRequestPostsAndCallsBackOnce) {
     });
     int successes = 0, errors = 0;
     std::string got = "unset";
-    auto onSuccess = [&](const std::string& t) { ++successes; got = t; };
-    auto onError = [&](const std::string& t) { ++errors; got = t; };
+    auto onSuccess = [&](const std::string& t) {
+        ++successes;
+        got = t;
+    };
+    auto onError = [&](const std::string& t) {
+        ++errors;
+        got = t;
+    };
     ToolManager::inst()->HttpRequest(server.url("/empty?token=SECRET"), "card=1234", onSuccess, onError);
     ASSERT_TRUE(world.runUntil([&] { return successes + errors > 0; }));
     world.engine.run(5);

@@ -55,8 +55,7 @@ constexpr const char* kLastModified = "Wed, 01 Jan 2025 00:00:00 GMT";
 
 struct ServedDownload : DownloadFixture {
     ServedDownload()
-        : body(payload(kSize)),
-          server([this](httplib::Server& s, LoopbackServer& self) {
+        : body(payload(kSize)), server([this](httplib::Server& s, LoopbackServer& self) {
               // A well-behaved server: ranges honoured while If-Range matches the ETag; while `gated`,
               // a fetch from the start stops at half way until released.
               s.Get("/file", [this, &self](const httplib::Request& q, httplib::Response& r) {
@@ -64,10 +63,9 @@ struct ServedDownload : DownloadFixture {
                   r.set_header("ETag", "\"v1\"");
                   if (q.has_header("If-Range") && q.get_header_value("If-Range") != "\"v1\"")
                       const_cast<httplib::Request&>(q).ranges.clear();
-                  r.set_content_provider(body.size(), "application/octet-stream",
-                                         [this](size_t offset, size_t length, httplib::DataSink& sink) {
-                                             return provide(offset, length, sink);
-                                         });
+                  r.set_content_provider(
+                      body.size(), "application/octet-stream",
+                      [this](size_t offset, size_t length, httplib::DataSink& sink) { return provide(offset, length, sink); });
               });
               // One that ignores Range and always sends the whole file.
               s.Get("/ignores", [this, &self](const httplib::Request& q, httplib::Response& r) {
@@ -84,8 +82,8 @@ struct ServedDownload : DownloadFixture {
                   r.set_header("ETag", "\"v1\"");
                   if (ranged) {
                       r.status = 206;
-                      r.set_header("Content-Range", "bytes 0-" + std::to_string(body.size() - 1) + "/" +
-                                                        std::to_string(body.size()));
+                      r.set_header("Content-Range",
+                                   "bytes 0-" + std::to_string(body.size() - 1) + "/" + std::to_string(body.size()));
                   }
                   r.set_content(body, "application/octet-stream");
               });
@@ -95,10 +93,9 @@ struct ServedDownload : DownloadFixture {
                   r.set_header("Last-Modified", kLastModified);
                   if (q.has_header("If-Range") && q.get_header_value("If-Range") != kLastModified)
                       const_cast<httplib::Request&>(q).ranges.clear();
-                  r.set_content_provider(body.size(), "application/octet-stream",
-                                         [this](size_t offset, size_t length, httplib::DataSink& sink) {
-                                             return provide(offset, length, sink);
-                                         });
+                  r.set_content_provider(
+                      body.size(), "application/octet-stream",
+                      [this](size_t offset, size_t length, httplib::DataSink& sink) { return provide(offset, length, sink); });
               });
               // Lying servers: each HEAD gives the file's true length, each GET contradicts it.
               auto head = [this](const httplib::Request& q, httplib::Response& r) {
@@ -243,8 +240,7 @@ TEST_F(ServedDownload, AnUnusablePartStartsOver) {
         SCOPED_TRACE(c.route);
         const std::string name = "dl/restart" + std::to_string(n++) + ".bin";
         eng::files::writeAtomic(data(name + ".part"), std::string(1000, 'x'));
-        eng::files::writeAtomic(data(name + ".part.json"),
-                                eng::Json{{"validator", c.savedValidator}, {"total", kSize}}.dump());
+        eng::files::writeAtomic(data(name + ".part.json"), eng::Json{{"validator", c.savedValidator}, {"total", kSize}}.dump());
         const size_t before = server.seen().size();
         web().Download(server.url(c.route), name);
         auto d = web().GetDownloader(name);

@@ -22,18 +22,18 @@ struct Case {
     std::vector<std::pair<std::string, int>> stored;
     std::vector<std::pair<std::string, std::string>> files;
     std::optional<int64_t> shownCoins;
-    std::vector<std::string> expected;  // the findings' "what", in order
+    std::vector<std::string> expected;                             // the findings' "what", in order
     std::vector<std::pair<std::string, std::string>> staged = {};  // saves the store keeps for their files
 };
 
 const std::string kStart = R"({"event":"start"})";
 std::string pref(const char* event, int seq, const char* key, int value) {
-    return std::string(R"({"event":")") + event + R"(","seq":)" + std::to_string(seq) + R"(,"kind":"int","key":")" +
-           key + R"(","value":)" + std::to_string(value) + "}";
+    return std::string(R"({"event":")") + event + R"(","seq":)" + std::to_string(seq) + R"(,"kind":"int","key":")" + key +
+           R"(","value":)" + std::to_string(value) + "}";
 }
 std::string file(const char* event, int seq, const char* name, const std::string& text) {
-    return std::string(R"({"event":")") + event + R"(","seq":)" + std::to_string(seq) + R"(,"kind":"file","file":")" +
-           name + R"(","text":)" + nlohmann::json(text).dump() + "}";
+    return std::string(R"({"event":")") + event + R"(","seq":)" + std::to_string(seq) + R"(,"kind":"file","file":")" + name +
+           R"(","text":)" + nlohmann::json(text).dump() + "}";
 }
 
 // A write of store transaction `tx`.
@@ -219,12 +219,15 @@ TEST(RestartCheck, TellsWhatAKillMayLeaveFromWhatItMustNot) {
 
 TEST(RestartCheck, ReadsTheLastAmountsTheLabelsShowed) {
     TempDir dir;
-    std::ofstream(dir / "trace.jsonl")
-        << R"({"frame":3,"kind":"ui.text","object":"cashText","args":{"text":"120"}})" "\n"
-        << R"({"frame":4,"kind":"ui.text","object":"brickUINoText","args":{"text":" 45"}})" "\n"
-        << R"({"frame":5,"kind":"ui.text","object":"levelText","args":{"text":"关卡 7"}})" "\n"
-        << R"({"frame":9,"kind":"ui.text","object":"cashText","args":{"text":"135"}})" "\n"
-        << R"({"frame":10,"kind":"ui.text","object":"cashT)";
+    std::ofstream(dir / "trace.jsonl") << R"({"frame":3,"kind":"ui.text","object":"cashText","args":{"text":"120"}})"
+                                          "\n"
+                                       << R"({"frame":4,"kind":"ui.text","object":"brickUINoText","args":{"text":" 45"}})"
+                                          "\n"
+                                       << R"({"frame":5,"kind":"ui.text","object":"levelText","args":{"text":"关卡 7"}})"
+                                          "\n"
+                                       << R"({"frame":9,"kind":"ui.text","object":"cashText","args":{"text":"135"}})"
+                                          "\n"
+                                       << R"({"frame":10,"kind":"ui.text","object":"cashT)";
     const auto shown = soak::lastShown(dir / "trace.jsonl");
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0], 135);

@@ -18,9 +18,7 @@ SoakResult runSoak(const std::string& args, const TempDir& dir) {
     return testing_support::runProgram(SKYSWARM_SOAK_BINARY, "--work-dir " + (dir / "work").string() + " " + args, dir);
 }
 
-std::string faultySim(const std::string& fault) {
-    return std::string(SKYSWARM_TEST_HELPER_DIR) + "/skyswarm-sim-" + fault;
-}
+std::string faultySim(const std::string& fault) { return std::string(SKYSWARM_TEST_HELPER_DIR) + "/skyswarm-sim-" + fault; }
 
 // One scenario in a folder of its own, for --scenarios.
 std::string fixture(const TempDir& dir, const std::string& steps) {
@@ -40,8 +38,7 @@ const char* kSaves =
 TEST(Soak, EveryFlowSurvivesKillsAtFramesMomentsAndWrites) {
     TempDir dir;
     const SoakResult r = runSoak(
-        "--seed 1 --sessions 4 --restarts 2 --autopilot-levels 1 --quiet --report " + (dir / "totals.json").string(),
-        dir);
+        "--seed 1 --sessions 4 --restarts 2 --autopilot-levels 1 --quiet --report " + (dir / "totals.json").string(), dir);
     ASSERT_EQ(r.status, 0) << r.err;
     const auto totals = nlohmann::json::parse(eng::files::readText(dir / "totals.json").value_or("{}"));
     EXPECT_EQ(totals["sessions"], 4);

@@ -156,7 +156,8 @@ void SoundOutput::handle(const AudioEvent& e) {
             Mix_Chunk* chunk = chunkFor(*e.clip, e.source->pitch());
             if (!chunk) return;
             const int c = Mix_PlayChannel(-1, chunk, 0);
-            if (c >= 0) Mix_Volume(c, static_cast<int>(std::clamp(e.source->effectiveVolume() * e.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+            if (c >= 0)
+                Mix_Volume(c, static_cast<int>(std::clamp(e.source->effectiveVolume() * e.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
             return;
         }
         case AudioEvent::Kind::Stop:

@@ -91,8 +91,7 @@ void SpriteBatch::setRound(bool round) {
 void SpriteBatch::triangle(const Vertex& a, const Vertex& b, const Vertex& c) { vertices_.insert(vertices_.end(), {a, b, c}); }
 
 void SpriteBatch::quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, const Color& color, glm::vec4 uv) {
-    const Vertex va{a, {uv.x, uv.y}, color}, vb{b, {uv.z, uv.y}, color}, vc{c, {uv.z, uv.w}, color},
-        vd{d, {uv.x, uv.w}, color};
+    const Vertex va{a, {uv.x, uv.y}, color}, vb{b, {uv.z, uv.y}, color}, vc{c, {uv.z, uv.w}, color}, vd{d, {uv.x, uv.w}, color};
     vertices_.insert(vertices_.end(), {va, vb, vc, va, vc, vd});
 }
 
@@ -139,8 +138,7 @@ void SpriteBatch::flush() {
     glBindTexture(GL_TEXTURE_2D, texture_ ? texture_ : white_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
     glBindVertexArray(0);
     vertices_.clear();

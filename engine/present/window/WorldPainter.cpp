@@ -10,6 +10,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/present/ViewSpace.h"
+#include "engine/present/WorldLabels.h"
 #include "engine/present/window/SpriteBatch.h"
 #include "engine/present/window/TextCache.h"
 #include "engine/render/Light.h"
@@ -20,7 +21,6 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextLabel.h"
-#include "engine/present/WorldLabels.h"
 #include "engine/render/TrailRenderer.h"
 
 namespace eng {

@@ -19,11 +19,12 @@ constexpr const char* kNotLoaded = "广告未加载";
 // The ad manager, with the facade's click handler installed on first use.
 ADManager* adManager() {
     ADManager* m = ADManager::inst();
-    if (m && !m->adClickFun) m->adClickFun = [](const std::string& placement) {
-        auto& list = AD::adClicked[placement];
-        const auto handlers = list;
-        for (const auto& h : handlers) h();
-    };
+    if (m && !m->adClickFun)
+        m->adClickFun = [](const std::string& placement) {
+            auto& list = AD::adClicked[placement];
+            const auto handlers = list;
+            for (const auto& h : handlers) h();
+        };
     return m;
 }
 
@@ -148,8 +149,8 @@ void AD::CloseLoadMsg() {
 
 // ---- interstitials ----
 
-void AD::OpenPlaque(const std::string& placement, std::function<void(bool)> onPlayed, Action onFailed,
-                    Action onNotReady, Action onCompleted) {
+void AD::OpenPlaque(const std::string& placement, std::function<void(bool)> onPlayed, Action onFailed, Action onNotReady,
+                    Action onCompleted) {
     if (showingPlaque) spdlog::info("LT---上一个插屏还没播放完成呢");
     if (!isVideoAdCompleted) spdlog::info("LT---视频广告正在播放中");
     spdlog::info("=========> OpenPlaque adName:{} isSkipPlaqueAd:{}", placement, GameTest::SkipPlaqueAd());
@@ -229,8 +230,7 @@ bool AD::IsVideoReady(const std::string& placement, const eng::SceneObject* aski
     return ready;
 }
 
-void AD::OpenVideo(const std::string& placement, Action onPlayed, Action onFailed, Action onNotReady,
-                   Action onCompleted) {
+void AD::OpenVideo(const std::string& placement, Action onPlayed, Action onFailed, Action onNotReady, Action onCompleted) {
     if (placement.empty()) {
         spdlog::error("广告名，为空");
         return;
@@ -241,15 +241,14 @@ void AD::OpenVideo(const std::string& placement, Action onPlayed, Action onFaile
         return;
     }
     isVideoShowing = true;
-    OpenVideo(
-        placement, std::function<void(bool)>([onPlayed](bool) {
-            if (onPlayed) onPlayed();
-        }),
-        std::move(onFailed), std::move(onNotReady), std::move(onCompleted));
+    OpenVideo(placement, std::function<void(bool)>([onPlayed](bool) {
+                  if (onPlayed) onPlayed();
+              }),
+              std::move(onFailed), std::move(onNotReady), std::move(onCompleted));
 }
 
-void AD::OpenVideo(const std::string& placement, std::function<void(bool)> onPlayed, Action onFailed,
-                   Action onNotReady, Action onCompleted) {
+void AD::OpenVideo(const std::string& placement, std::function<void(bool)> onPlayed, Action onFailed, Action onNotReady,
+                   Action onCompleted) {
     if (videoInProgress_) {
         spdlog::warn("=========> AD Video [{}] refused: another video is still running", placement);
         if (onNotReady) onNotReady();
@@ -286,13 +285,11 @@ void AD::OpenVideo(const std::string& placement, std::function<void(bool)> onPla
         return;
     }
     m->OpenAd(
-        placement,
-        [request](ADResult result, const std::optional<ADParam>& param) { VideoResult(request, result, param); }, {},
+        placement, [request](ADResult result, const std::optional<ADParam>& param) { VideoResult(request, result, param); }, {},
         ADManager::AdRequest::Video);
 }
 
-void AD::VideoResult(const std::shared_ptr<VideoRequest>& request, ADResult result,
-                     const std::optional<ADParam>& param) {
+void AD::VideoResult(const std::shared_ptr<VideoRequest>& request, ADResult result, const std::optional<ADParam>& param) {
     spdlog::info("=========> AD Video [{}] open result = {}", request->placement, toString(result));
     videoAdParam = param;
     videoAdResult = result;
@@ -368,8 +365,8 @@ void AD::ResetVideoReady_Lazy(const std::string& placement) {
 
 // ---- subscriptions ----
 
-std::shared_ptr<AD::SubscribeInfo> AD::SubscribeVideoReady(const std::string& placement, bool loop, double interval,
-                                                          double delay, bool ignoreTimeScale, ReadyCallback callback) {
+std::shared_ptr<AD::SubscribeInfo> AD::SubscribeVideoReady(const std::string& placement, bool loop, double interval, double delay,
+                                                           bool ignoreTimeScale, ReadyCallback callback) {
     auto info = std::make_shared<SubscribeInfo>();
     info->adName = placement;
     info->loop = loop;

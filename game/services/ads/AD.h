@@ -84,8 +84,7 @@ public:
     static void CloseAD(const std::string& placement);
 
     // --- rewarded videos ---
-    static bool IsVideoReady(const std::string& placement, const eng::SceneObject* asking = nullptr,
-                             bool isForUI = false);
+    static bool IsVideoReady(const std::string& placement, const eng::SceneObject* asking = nullptr, bool isForUI = false);
     // The form every button uses: not ready (or another video still running) shows the tip
     // "广告未加载" and calls nothing.
     static void OpenVideo(const std::string& placement, Action onPlayed, Action onFailed = {}, Action onNotReady = {},
@@ -138,15 +137,13 @@ public:
 private:
     struct VideoRequest;
     static eng::Routine WaitForVideo(std::shared_ptr<VideoRequest> request);
-    static void VideoResult(const std::shared_ptr<VideoRequest>& request, ADResult result,
-                            const std::optional<ADParam>& param);
+    static void VideoResult(const std::shared_ptr<VideoRequest>& request, ADResult result, const std::optional<ADParam>& param);
     static void PlaqueResult(const std::string& placement, ADResult result, const std::optional<ADParam>& param,
-                             const std::function<void(bool)>& onPlayed, const Action& onFailed,
-                             const Action& onNotReady, const Action& onCompleted);
+                             const std::function<void(bool)>& onPlayed, const Action& onFailed, const Action& onNotReady,
+                             const Action& onCompleted);
     static void Check(std::shared_ptr<SubscribeInfo> info);
     static void Schedule(const std::shared_ptr<SubscribeInfo>& info, double seconds);
-    static void RunGuarded(const std::vector<PlacementHandler>& handlers, const std::string& placement,
-                           const char* what);
+    static void RunGuarded(const std::vector<PlacementHandler>& handlers, const std::string& placement, const char* what);
 
     static inline bool isBannerShowing_ = false;
     static inline bool isHutuiOpened_ = false;

@@ -11,9 +11,8 @@ namespace {
 
 eng::SdkStringMap rectArgs(const AdRect& r) {
     auto num = [](float v) { return std::to_string(static_cast<int>(v + (v < 0 ? -0.5f : 0.5f))); };
-    return {{"width", num(r.width)},           {"height", num(r.height)},
-            {"x", num(r.x)},                   {"y", num(r.y)},
-            {"canvasWidth", num(r.canvasWidth)}, {"canvasHeight", num(r.canvasHeight)}};
+    return {{"width", num(r.width)}, {"height", num(r.height)},           {"x", num(r.x)},
+            {"y", num(r.y)},         {"canvasWidth", num(r.canvasWidth)}, {"canvasHeight", num(r.canvasHeight)}};
 }
 
 }  // namespace
@@ -52,8 +51,7 @@ bool ADManager::IsAdReady(const std::string& placement) const {
     return AndroidBridge::inst().CallFun<bool>("isAdReady", {placement});
 }
 
-void ADManager::OpenAd(const std::string& placement, ResultCallback callback, std::function<void()> onStart,
-                       AdRequest kind) {
+void ADManager::OpenAd(const std::string& placement, ResultCallback callback, std::function<void()> onStart, AdRequest kind) {
     if (placement != "banner" && !IsAdReady(placement)) {
         if (callback) callback(ADResult::NotReady, std::nullopt);
         return;
@@ -230,8 +228,7 @@ void ADStateView::OpenVideo(std::string placement) {
 void ADStateView::OpenPlaque(std::string placement) {
     auto played = counter("plaquePlayed");
     AD::OpenPlaque(
-        placement, [played](bool) { played(); }, counter("plaqueFailed"), counter("plaqueNotReady"),
-        counter("plaqueCompleted"));
+        placement, [played](bool) { played(); }, counter("plaqueFailed"), counter("plaqueNotReady"), counter("plaqueCompleted"));
 }
 
 bool ADStateView::writeState(eng::Json& out) const {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/content/Content.h"
+#include "engine/core/Component.h"
 #include "engine/ui/Button.h"
 
 // The more-games button, shown only on the channel that has the page.

@@ -1,7 +1,7 @@
 #include "game/services/analytics/MyGameTj.h"
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/present/Recorder.h"

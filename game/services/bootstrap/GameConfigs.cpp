@@ -40,11 +40,21 @@ ChannelConfig ChannelConfig::fromJson(const eng::Json& j) {
 }
 
 eng::Json ChannelConfig::toJson() const {
-    return {{"channel", channel},     {"initCoin", initCoin},       {"initGems", initGems},
-            {"iap", iap},             {"skipIAP", skipIAP},         {"notify", notify},
-            {"oppoHutui", oppoHutui}, {"moregame", moregame},       {"allUnlock", allUnlock},
-            {"wxLogin", wxLogin},     {"skipBanner", skipBanner},   {"skipLoadmsg", skipLoadmsg},
-            {"skipAd", skipAd},       {"skipPlaqueAd", skipPlaqueAd}, {"tool", tool},
+    return {{"channel", channel},
+            {"initCoin", initCoin},
+            {"initGems", initGems},
+            {"iap", iap},
+            {"skipIAP", skipIAP},
+            {"notify", notify},
+            {"oppoHutui", oppoHutui},
+            {"moregame", moregame},
+            {"allUnlock", allUnlock},
+            {"wxLogin", wxLogin},
+            {"skipBanner", skipBanner},
+            {"skipLoadmsg", skipLoadmsg},
+            {"skipAd", skipAd},
+            {"skipPlaqueAd", skipPlaqueAd},
+            {"tool", tool},
             {"contact_us", contact_us}};
 }
 

@@ -8,16 +8,16 @@
 #include <cstring>
 #include <mutex>
 
-#include "engine/content/OutsideValue.h"
 #include "engine/content/Content.h"
+#include "engine/content/OutsideValue.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Routine.h"
 #include "engine/input/Screen.h"
 #include "engine/net/HttpClient.h"
 #include "engine/store/Prefs.h"
+#include "game/combat/GameBgmManager.h"
 #include "game/services/GameTest.h"
 #include "game/services/ads/AD.h"
-#include "game/combat/GameBgmManager.h"
 #include "game/services/bridge/CoreManager.h"
 
 namespace {
@@ -263,8 +263,7 @@ void GameCtrl::OfferDate(const std::string& url, const eng::HttpResponse& respon
 }
 
 std::optional<int64_t> GameCtrl::parseHttpDate(const std::string& text) {
-    static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     char weekday[4] = {}, month[4] = {}, zone[4] = {};
     int day = 0, year = 0, hour = 0, minute = 0, second = 0;
     // Field widths keep an overlong number from overflowing the conversion.
@@ -274,8 +273,8 @@ std::optional<int64_t> GameCtrl::parseHttpDate(const std::string& text) {
     if (std::strcmp(zone, "GMT") != 0) return std::nullopt;
     int m = 0;
     while (m < 12 && std::strcmp(kMonths[m], month) != 0) ++m;
-    if (m == 12 || day < 1 || day > 31 || year < 1970 || year > 9999 || hour > 23 || minute > 59 || second > 60 ||
-        hour < 0 || minute < 0 || second < 0)
+    if (m == 12 || day < 1 || day > 31 || year < 1970 || year > 9999 || hour > 23 || minute > 59 || second > 60 || hour < 0 ||
+        minute < 0 || second < 0)
         return std::nullopt;
     // A day past its month's end would roll over into the next month.
     static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

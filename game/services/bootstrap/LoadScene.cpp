@@ -6,5 +6,6 @@
 #include "game/SceneIndex.h"
 
 void LoadScene::onCreate() {
-    if (!engine().scenes().load(SceneIndex::kMainMenu.name)) spdlog::error("LoadScene: no scene \"{}\"", SceneIndex::kMainMenu.name);
+    if (!engine().scenes().load(SceneIndex::kMainMenu.name))
+        spdlog::error("LoadScene: no scene \"{}\"", SceneIndex::kMainMenu.name);
 }

@@ -5,7 +5,6 @@
 class LoadScene : public eng::Component {
     ENG_COMPONENT(LoadScene)
 public:
-
 protected:
     void onCreate() override;
 };

@@ -1,7 +1,7 @@
 #include "game/services/bootstrap/levelloader.h"
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/store/Prefs.h"

@@ -35,9 +35,7 @@ eng::SdkValue AndroidBridge::invoke(eng::SdkTarget target, const std::string& me
     return t->call(target, method, args);
 }
 
-void AndroidBridge::CallFun(const std::string& method, const eng::SdkArgs& args) {
-    invoke(eng::SdkTarget::Bridge, method, args);
-}
+void AndroidBridge::CallFun(const std::string& method, const eng::SdkArgs& args) { invoke(eng::SdkTarget::Bridge, method, args); }
 
 void AndroidBridge::CallActivityFun(const std::string& method, const eng::SdkArgs& args) {
     invoke(eng::SdkTarget::Activity, method, args);

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/sdk/Receivers.h"
 #include "engine/sdk/NativeSdk.h"
+#include "engine/sdk/Receivers.h"
 #include "game/services/util/Singleton.h"
 
 class AndroidBridge : public Singleton<AndroidBridge> {

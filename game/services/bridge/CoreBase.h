@@ -46,7 +46,8 @@ public:
     virtual void OpenDialogWeb(const std::string& /*url*/) {}
     virtual void OpenActivityWeb(const std::string& /*url*/) {}
     virtual void OpenMarketPlus(const std::string& /*packageName*/) {}
-    virtual void NotifyNotification(int /*id*/, const std::string& /*title*/, const std::string& /*content*/, int /*delaySeconds*/) {}
+    virtual void NotifyNotification(int /*id*/, const std::string& /*title*/, const std::string& /*content*/,
+                                    int /*delaySeconds*/) {}
     virtual void CancleNotification(int /*id*/) {}
     virtual void CloseAccount() {}
     virtual std::string GetConfigValue(const std::string& /*key*/) { return {}; }

@@ -1,7 +1,7 @@
 #include "game/services/bridge/CoreManager.h"
 
-#include <pugixml.hpp>
 #include <spdlog/spdlog.h>
+#include <pugixml.hpp>
 
 #include <algorithm>
 #include <charconv>
@@ -87,9 +87,7 @@ CoreManager::CoreManager() {
     SDK_RECEIVER(resultOperations_, CoreManager, GetSceneNameCallBack);
 }
 
-void CoreManager::awake() {
-    AndroidBridge::AcceptResults(*this, resultOperations_);
-}
+void CoreManager::awake() { AndroidBridge::AcceptResults(*this, resultOperations_); }
 
 bool CoreManager::CDKeyIsSupport() { return platform().CDKeyIsSupport(); }
 void CoreManager::OpenActivityPage() { platform().OpenActivityPage(); }
@@ -125,7 +123,9 @@ void CoreManager::OpenInnerUrl(const std::string& url) { platform().OpenInnerUrl
 void CoreManager::OpenDialogWeb(const std::string& url) { platform().OpenDialogWeb(url); }
 void CoreManager::OpenActivityWeb(const std::string& url) { platform().OpenActivityWeb(url); }
 void CoreManager::OpenMarketPlus(const std::string& packageName) { platform().OpenMarketPlus(packageName); }
-void CoreManager::NotifyNotification(int id, const std::string& title, const std::string& content, int delaySeconds) { platform().NotifyNotification(id, title, content, delaySeconds); }
+void CoreManager::NotifyNotification(int id, const std::string& title, const std::string& content, int delaySeconds) {
+    platform().NotifyNotification(id, title, content, delaySeconds);
+}
 void CoreManager::CancleNotification(int id) { platform().CancleNotification(id); }
 void CoreManager::CloseAccount() { platform().CloseAccount(); }
 std::string CoreManager::GetConfigValue(const std::string& key) { return platform().GetConfigValue(key); }
@@ -386,30 +386,29 @@ void CoreManager::GetSurveyDataCallBack(std::string text) {
 // ---- accounts and cloud save ----
 
 void CoreManager::gameSystemLogin(const std::string& openId, const std::string& name, const std::string& head,
-                                  const std::string& accountType, int lv, int level, int gold,
-                                  const std::string& itemList, bool /*force*/, ResultCallback callback) {
+                                  const std::string& accountType, int lv, int level, int gold, const std::string& itemList,
+                                  bool /*force*/, ResultCallback callback) {
     reportUserDataCallback.add("login", std::move(callback), kAnswerSeconds);
-    platform().gameSystemLogin({std::string(), std::string(), std::string(), lv, level, gold, accountType, itemList,
-                                openId, name, head});
+    platform().gameSystemLogin(
+        {std::string(), std::string(), std::string(), lv, level, gold, accountType, itemList, openId, name, head});
 }
 
 void CoreManager::gameSystemQuery(const std::string& loginId, const std::string& openId, const std::string& name,
-                                  const std::string& head, const std::string& accountType, int lv, int level,
-                                  int gold, const std::string& itemList, ResultCallback callback) {
+                                  const std::string& head, const std::string& accountType, int lv, int level, int gold,
+                                  const std::string& itemList, ResultCallback callback) {
     reportUserDataCallback.add("login", std::move(callback), kAnswerSeconds);
-    platform().gameSystemQuery({loginId, std::string(), std::string(), std::string(), lv, level, gold, accountType,
-                                itemList, openId, name, head});
+    platform().gameSystemQuery(
+        {loginId, std::string(), std::string(), std::string(), lv, level, gold, accountType, itemList, openId, name, head});
 }
 
-void CoreManager::gameSystemReport(const std::string& loginId, int lv, int level, int gold,
-                                   const std::string& itemList, ResultCallback callback) {
+void CoreManager::gameSystemReport(const std::string& loginId, int lv, int level, int gold, const std::string& itemList,
+                                   ResultCallback callback) {
     reportUserDataCallback.add("report", std::move(callback), kAnswerSeconds);
     platform().gameSystemReport({loginId, lv, level, gold, itemList, std::string(), std::string()});
 }
 
-void CoreManager::gameSystemBind(const std::string& loginId, const std::string& accountId,
-                                 const std::string& verifyCode, const std::string& accountHead,
-                                 const std::string& accountName, const std::string& accountType,
+void CoreManager::gameSystemBind(const std::string& loginId, const std::string& accountId, const std::string& verifyCode,
+                                 const std::string& accountHead, const std::string& accountName, const std::string& accountType,
                                  ResultCallback callback) {
     reportUserDataCallback.add("bind", std::move(callback), kAnswerSeconds);
     platform().gameSystemBind({loginId, accountId, verifyCode, accountHead, accountName, accountType});
@@ -567,9 +566,7 @@ void CoreManager::PushCallBack(std::string text) {
     pushSlot(f[0]).answer(f[0], *code, f[2]);
 }
 
-void CoreManager::SetApkUpdateInfoCallBack(UpdateCallback callback) {
-    apkUpdateCallback.add("update", std::move(callback), 0);
-}
+void CoreManager::SetApkUpdateInfoCallBack(UpdateCallback callback) { apkUpdateCallback.add("update", std::move(callback), 0); }
 
 void CoreManager::ApkUpdateCallBack(std::string text) {
     UpdateInfo info;
@@ -648,8 +645,8 @@ AdRect CoreManager::ConvertNativeParam(const eng::RectTransform& rect) {
     out.y = size.y - (px.y + px.height) / scale;  // the top edge, from the top
     out.canvasWidth = size.x;
     out.canvasHeight = size.y;
-    spdlog::info("ConvertNativeParam: width:{} height:{} x:{} y:{} canvasWidth:{} canvasHeight:{}", out.width,
-                 out.height, out.x, out.y, out.canvasWidth, out.canvasHeight);
+    spdlog::info("ConvertNativeParam: width:{} height:{} x:{} y:{} canvasWidth:{} canvasHeight:{}", out.width, out.height, out.x,
+                 out.y, out.canvasWidth, out.canvasHeight);
     return out;
 }
 
@@ -678,8 +675,7 @@ void CoreManager::AddTimerTask(const std::string& name, int seconds, std::functi
 }
 
 void CoreManager::RemoveTimerTask(const std::string& name) {
-    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [&](const TimerTask& t) { return t.name == name; }),
-                 tasks_.end());
+    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [&](const TimerTask& t) { return t.name == name; }), tasks_.end());
 }
 
 bool CoreManager::HasTimerTask(const std::string& name) const {
@@ -698,8 +694,7 @@ void CoreManager::update() {
         if (t.repeat > 0) --t.repeat;
         due.emplace_back(t.action, t.repeat);
     }
-    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](const TimerTask& t) { return t.repeat == 0; }),
-                 tasks_.end());
+    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](const TimerTask& t) { return t.repeat == 0; }), tasks_.end());
     for (auto& [action, left] : due) action(left);
 }
 

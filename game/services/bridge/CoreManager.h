@@ -132,8 +132,8 @@ public:
     using PushCallback = std::function<void(int, std::string)>;
     using UpdateCallback = std::function<void(UpdateInfo)>;
 
-    static constexpr double kAnswerSeconds = 30;     // data the native side looks up
-    static constexpr double kPageSeconds = 600;      // pages the player closes
+    static constexpr double kAnswerSeconds = 30;  // data the native side looks up
+    static constexpr double kPageSeconds = 600;   // pages the player closes
     // CDKeyCallBack's native codes and what the game gets for them.
     static int CDKeyState(int nativeCode);
 
@@ -166,11 +166,11 @@ public:
     void getSurveyVerForNet(ResultCallback callback);
     // Accounts and cloud save, matched to their answers by action, oldest first.
     void gameSystemLogin(const std::string& openId, const std::string& name, const std::string& head,
+                         const std::string& accountType, int lv, int level, int gold, const std::string& itemList, bool force,
+                         ResultCallback callback);
+    void gameSystemQuery(const std::string& loginId, const std::string& openId, const std::string& name, const std::string& head,
                          const std::string& accountType, int lv, int level, int gold, const std::string& itemList,
-                         bool force, ResultCallback callback);
-    void gameSystemQuery(const std::string& loginId, const std::string& openId, const std::string& name,
-                         const std::string& head, const std::string& accountType, int lv, int level, int gold,
-                         const std::string& itemList, ResultCallback callback);
+                         ResultCallback callback);
     void gameSystemReport(const std::string& loginId, int lv, int level, int gold, const std::string& itemList,
                           ResultCallback callback);
     void gameSystemBind(const std::string& loginId, const std::string& accountId, const std::string& verifyCode,

@@ -65,10 +65,26 @@ struct PushPolicy {
 };
 
 // Plain records of other answers, kept as the native side sends them.
-struct GameSystemShareInfo { std::string title, desc, url; };
-struct PrivacyConfig { std::string privacyUrl, agreementUrl; };
-struct PermissionItem { std::string name; bool granted = false; };
-struct GameConfig { std::string key, value; };
-struct PushListItem { std::string pushId, title; };
-struct PushConfig { std::vector<PushListItem> list; };
-struct Msg { int code = 0; std::string msg; };
+struct GameSystemShareInfo {
+    std::string title, desc, url;
+};
+struct PrivacyConfig {
+    std::string privacyUrl, agreementUrl;
+};
+struct PermissionItem {
+    std::string name;
+    bool granted = false;
+};
+struct GameConfig {
+    std::string key, value;
+};
+struct PushListItem {
+    std::string pushId, title;
+};
+struct PushConfig {
+    std::vector<PushListItem> list;
+};
+struct Msg {
+    int code = 0;
+    std::string msg;
+};

@@ -44,8 +44,7 @@ std::string aes(const std::string& in, const std::string& key, const std::string
     auto* o = reinterpret_cast<unsigned char*>(out.data());
     const auto* i = reinterpret_cast<const unsigned char*>(in.data());
     bool ok = EVP_CipherInit_ex(ctx, EVP_aes_128_cbc(), nullptr, k, v, encrypt ? 1 : 0) == 1 &&
-              EVP_CipherUpdate(ctx, o, &n, i, static_cast<int>(in.size())) == 1 &&
-              EVP_CipherFinal_ex(ctx, o + n, &tail) == 1;
+              EVP_CipherUpdate(ctx, o, &n, i, static_cast<int>(in.size())) == 1 && EVP_CipherFinal_ex(ctx, o + n, &tail) == 1;
     EVP_CIPHER_CTX_free(ctx);
     if (!ok) return {};
     out.resize(static_cast<size_t>(n + tail));
@@ -62,8 +61,7 @@ void ToolAndroid::ApplicationExit() { toolBridge().CallFun("applicationExit"); }
 void ToolAndroid::SetKeyEnable() { toolBridge().CallFun("setKeyEnable"); }
 void ToolAndroid::ShowToast(const std::string& text) { toolBridge().CallFun("showToast", {text}); }
 
-Task::Ptr ToolAndroid::Request(const std::string& url, const std::string& body, TextAction onSuccess,
-                               TextAction onError) {
+Task::Ptr ToolAndroid::Request(const std::string& url, const std::string& body, TextAction onSuccess, TextAction onError) {
     return Task::Create(Post(url, body, std::move(onSuccess), std::move(onError)), {}, false);
 }
 
@@ -74,8 +72,8 @@ eng::Routine ToolAndroid::Post(std::string url, std::string body, TextAction onS
     toolLog("     requestParams = " + std::to_string(body.size()) + " bytes");
     eng::Engine* e = eng::Engine::current();
     if (!e) co_return;
-    const std::string type = url.find("postLittleGameData") != std::string::npos ? "application/octet-stream"
-                                                                                  : "application/x-www-form-urlencoded";
+    const std::string type =
+        url.find("postLittleGameData") != std::string::npos ? "application/octet-stream" : "application/x-www-form-urlencoded";
     auto response = std::make_shared<std::optional<eng::HttpResponse>>();
     e->module<eng::HttpClient>().post(url, body, type, [response](const eng::HttpResponse& r) { *response = r; });
     while (!response->has_value()) co_await eng::waitFrame();  // a frame loop: see Task.cpp on waitUntil
@@ -105,8 +103,7 @@ ToolManager::ToolManager() {
     ENG_OP(ops, ShowToast);
 }
 
-Task::Ptr ToolManager::HttpRequest(const std::string& url, const std::string& body, TextAction onSuccess,
-                                   TextAction onError) {
+Task::Ptr ToolManager::HttpRequest(const std::string& url, const std::string& body, TextAction onSuccess, TextAction onError) {
     Task::Ptr task = Request(url, body, std::move(onSuccess), std::move(onError));
     if (task) task->Start();
     return task;

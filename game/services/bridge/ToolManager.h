@@ -39,8 +39,7 @@ public:
     void ApplicationExit() override;
     void SetKeyEnable() override;
     void ShowToast(const std::string& text) override;
-    Task::Ptr Request(const std::string& url, const std::string& body, TextAction onSuccess,
-                      TextAction onError) override;
+    Task::Ptr Request(const std::string& url, const std::string& body, TextAction onSuccess, TextAction onError) override;
 
 private:
     static eng::Routine Post(std::string url, std::string body, TextAction onSuccess, TextAction onError);
@@ -65,8 +64,7 @@ public:
     Task::Ptr Request(const std::string& url, const std::string& body, TextAction onSuccess, TextAction onError) {
         return platform().Request(url, body, std::move(onSuccess), std::move(onError));
     }
-    Task::Ptr HttpStreamRequest(const std::string& url, const std::string& body, TextAction onSuccess,
-                                TextAction onError) {
+    Task::Ptr HttpStreamRequest(const std::string& url, const std::string& body, TextAction onSuccess, TextAction onError) {
         return platform().HttpStreamRequest(url, body, std::move(onSuccess), std::move(onError));
     }
     Task::Ptr StreamRequest(const std::string& url, const std::string& body, TextAction onSuccess, TextAction onError) {
@@ -83,7 +81,7 @@ public:
     static std::string GetRandomString(int length);  // letters and digits, from a secure source
     static std::string Base64Encode(const std::string& bytes);
     static std::string Base64Decode(const std::string& text);  // "" when it is not Base64
-    static std::string DicToString(const StringDict& dict);   // "k=v&k=v", in key order
+    static std::string DicToString(const StringDict& dict);    // "k=v&k=v", in key order
     static StringDict StringToDic(const std::string& text);
     // AES-128-CBC with PKCS#7 padding, key and iv of 16 bytes; the cipher text in Base64.
     // "" when the key or iv has another length, or the text does not decrypt.

@@ -10,8 +10,8 @@ class EventHandler {
 public:
     EventHandler() = default;
     EventHandler(std::nullptr_t) {}
-    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, EventHandler> &&
-                                                std::is_invocable_v<F&, Args...>>>
+    template <class F,
+              class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, EventHandler> && std::is_invocable_v<F&, Args...>>>
     EventHandler(F fn) {
         std::function<void(Args...)> f(std::move(fn));
         if (f) fn_ = std::make_shared<const std::function<void(Args...)>>(std::move(f));

@@ -66,8 +66,8 @@ bool Location::Parse(const std::string& response, LocationInfo& out) {
     const eng::Json& c = locationMember(j, "content");
     i.content.address = locationText(c, "address");
     const eng::Json& d = locationMember(c, "address_detail");
-    i.content.address_detail = {locationText(d, "city"),   locationInt(d, "city_code"), locationText(d, "district"),
-                                locationText(d, "province"), locationText(d, "street"),    locationText(d, "street_number")};
+    i.content.address_detail = {locationText(d, "city"),     locationInt(d, "city_code"), locationText(d, "district"),
+                                locationText(d, "province"), locationText(d, "street"),   locationText(d, "street_number")};
     const eng::Json& p = locationMember(c, "point");
     i.content.point = {locationText(p, "x"), locationText(p, "y")};
     out = std::move(i);

@@ -6,8 +6,8 @@
 class Location {
 public:
     struct Settings {
-        std::string serviceUrl;          // the service's base address, e.g. "https://host"
-        std::string accessKey;           // "ak"
+        std::string serviceUrl;            // the service's base address, e.g. "https://host"
+        std::string accessKey;             // "ak"
         std::string coordType = "bd09ll";  // "coor"
     };
     struct LocationInfo {

@@ -47,8 +47,7 @@ public:
             return false;
         }
         if (s.mode == Mode::Replace && !s.entries.empty()) {
-            spdlog::info("{}: {} replaces the waiting {}, which will not be called", s.owner, key,
-                         s.entries.front().key);
+            spdlog::info("{}: {} replaces the waiting {}, which will not be called", s.owner, key, s.entries.front().key);
             clear();
         }
         Entry e{++s.nextId, key, std::move(callback), {}};

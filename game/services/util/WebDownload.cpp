@@ -295,8 +295,10 @@ void WebDownload::end(Downloader& d, bool keepPart) {
 bool WebDownload::writeState(eng::Json& out) const {
     eng::Json list = eng::Json::array();
     for (const auto& d : downList)
-        list.push_back({{"savePath", d->savePath}, {"downloadedLength", d->downloadedLength},
-                        {"totalLength", d->totalLength}, {"progress", d->progress}});
+        list.push_back({{"savePath", d->savePath},
+                        {"downloadedLength", d->downloadedLength},
+                        {"totalLength", d->totalLength},
+                        {"progress", d->progress}});
     out["downList"] = std::move(list);
     return true;
 }

@@ -47,9 +47,12 @@ TEST(ArmoryContent, BrokenContentNamesItsFileAndPath) {
         {"armory/ArmoryDataStorage.json", [](eng::Json& j) { j["PlaneabilityNo"] = 9; }, "/PlaneabilityNo"},
         {"armory/ArmoryDataStorage.json", [](eng::Json& j) { j["guns"][1]["abilities"]["damage"] = "x"; },
          "/guns/1/abilities/damage"},
-        {"armory/ArmoryDataSaver.json", [](eng::Json& j) { j["gun"]["upgrades"] = {0, 0}; }, "/gun/upgrades"},
-        {"armory/ArmoryDataSaver.json", [](eng::Json& j) { j["card"]["currentPlaneCards"] = {0}; },
-         "/card/currentPlaneCards"},
+        {"armory/ArmoryDataSaver.json",
+         [](eng::Json& j) {
+             j["gun"]["upgrades"] = {0, 0};
+         },
+         "/gun/upgrades"},
+        {"armory/ArmoryDataSaver.json", [](eng::Json& j) { j["card"]["currentPlaneCards"] = {0}; }, "/card/currentPlaneCards"},
         {"armory/ArmoryDataSaver.json", [](eng::Json& j) { j["plane"]["currentPlaneNo"] = 1; }, "/plane/currentPlaneNo"},
         {"armory/ArmoryDataSaver.json", [](eng::Json& j) { j["loot"].erase("currentStars"); }, "/loot"},
         {"armory/ArmoryDataSaver.json", [](eng::Json& j) { j["indicator"]["isNewItem"] = 0; }, "/indicator"},

@@ -13,10 +13,10 @@ using armory_test::ArmoryWorld;
 TEST(ArmorySaveFiles, FirstLaunchLogsTheSevenMissingFilesAndWritesNothing) {
     ArmoryWorld w;
     w.startScene();
-    const std::vector<std::string> missing{
-        "There is no Rocketfiles to load!", "There is no Planefiles to load!", "There is no Gunfiles to load!",
-        "There is no Skinfiles to load!",   "There is no Cardfiles to load!",  "There is no Lootfiles to load!",
-        "There is no Indicatorfiles to load!"};
+    const std::vector<std::string> missing{"There is no Rocketfiles to load!",   "There is no Planefiles to load!",
+                                           "There is no Gunfiles to load!",      "There is no Skinfiles to load!",
+                                           "There is no Cardfiles to load!",     "There is no Lootfiles to load!",
+                                           "There is no Indicatorfiles to load!"};
     const auto log = ArmoryWorld::log();
     ASSERT_GE(log.size(), missing.size());
     EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 7), missing);
@@ -50,8 +50,7 @@ TEST(ArmorySaveFiles, EachRecordIsOneCompactLineInDeclarationOrder) {
     EXPECT_EQ(w.text("rockets"), R"({"currentRocketNo":0,"totalUnlocked":2,"nextBaseLevel":4,"upgrades":[3,0,0,0,0]})");
     EXPECT_EQ(w.text("planes"), R"({"currentPlaneNo":2,"totalUnlocked":1,"nextBaseLevel":4,"upgrades":[0,0,0]})");
     EXPECT_EQ(w.text("guns"), R"({"currentGunNo":1,"totalUnlocked":1,"nextBaseLevel":2,"upgrades":[0,0,0]})");
-    EXPECT_EQ(w.text("skins"),
-              R"({"rareSkinsUnlock":[1,0],"epicSkinsUnlock":[0,1],"isEpicSkin":true,"selectedSkinNo":1})");
+    EXPECT_EQ(w.text("skins"), R"({"rareSkinsUnlock":[1,0],"epicSkinsUnlock":[0,1],"isEpicSkin":true,"selectedSkinNo":1})");
     EXPECT_EQ(w.text("cards"),
               R"({"currentRocketCards":[5,0],"currentPlaneCards":[0],"currentGunCards":[7,8],"firstTimeUnlocked":1})");
     EXPECT_EQ(w.text("loot"), R"({"StarsLevel":2,"currentStars":1,"NextStarsCount":5})");
@@ -66,14 +65,15 @@ TEST(ArmorySaveFiles, SeededFilesAreLoadedAndRoundTripByteForByte) {
         {"planes", R"({"currentPlaneNo":0,"totalUnlocked":1,"nextBaseLevel":4,"upgrades":[3,0,0]})"},
         {"guns", R"({"currentGunNo":1,"totalUnlocked":2,"nextBaseLevel":5,"upgrades":[0,1,0]})"},
         {"skins", R"({"rareSkinsUnlock":[1,1,0],"epicSkinsUnlock":[0,1],"isEpicSkin":true,"selectedSkinNo":1})"},
-        {"cards", R"({"currentRocketCards":[4,0,0],"currentPlaneCards":[0,9,0],"currentGunCards":[0,0,2],"firstTimeUnlocked":1})"},
+        {"cards",
+         R"({"currentRocketCards":[4,0,0],"currentPlaneCards":[0,9,0],"currentGunCards":[0,0,2],"firstTimeUnlocked":1})"},
         {"loot", R"({"StarsLevel":1,"currentStars":2,"NextStarsCount":5})"},
         {"indicators", R"({"isNewItem":false,"isItemUpgrade":true})"},
     };
     for (const auto& [name, text] : files) w.seed(name, text);
     w.startScene();
-    for (const char* line : {"Loaded ROcketData", "Loaded PlaneData", "Loaded GunData", "Loaded SkinData",
-                             "Loaded CardData", "Loaded LootData", "Loaded IndiactorData"})
+    for (const char* line : {"Loaded ROcketData", "Loaded PlaneData", "Loaded GunData", "Loaded SkinData", "Loaded CardData",
+                             "Loaded LootData", "Loaded IndiactorData"})
         EXPECT_TRUE(ArmoryWorld::logged(line)) << line;
 
     ArmoryDataSaver& s = *w.saver;
@@ -210,9 +210,9 @@ TEST(ArmorySaveFiles, AnUnusableFileIsMovedAsideAndTheGameStartsFromTheInitialRe
         EXPECT_FALSE(eng::files::exists(w.file("guns"))) << what;
         EXPECT_EQ(eng::files::readText(w.world.dir / "guns.json.broken"), text) << what;
         const auto log = ArmoryWorld::log();
-        EXPECT_TRUE(std::any_of(log.begin(), log.end(),
-                                [](const std::string& l) { return l.rfind("guns.json is broken", 0) == 0; }))
-            << what;
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
+            return l.rfind("guns.json is broken", 0) == 0;
+        })) << what;
         EXPECT_EQ(w.gun->bulletDamage, 10) << what;  // the run still gets the initial gun
 
         // The next save writes a fresh file; the broken one stays, and a second one does not replace it.
@@ -278,8 +278,8 @@ TEST(ArmorySaveFiles, DeleteDataOnlyTouchesTheSevenSaveFiles) {
 
     for (const char* name : {"other", "../guns", "prefs", ""}) {
         w.saver->DeleteData(name);
-        EXPECT_TRUE(ArmoryWorld::logged(std::string("DeleteData refused \"") + name +
-                                        "\": it is not one of the armory save files"))
+        EXPECT_TRUE(
+            ArmoryWorld::logged(std::string("DeleteData refused \"") + name + "\": it is not one of the armory save files"))
             << name;
     }
     EXPECT_TRUE(eng::files::exists(w.file("other")));

@@ -69,8 +69,8 @@ inline ArmoryAssets smallAssets() {
     ArmoryAssets a;
     a.armoryData = std::make_shared<ArmoryDataStorage>(smallCatalogue());
     a.lootBoxData = std::make_shared<LootBoxData>(LootBoxData{{3, 5}, 4});
-    a.saveData = std::make_shared<SavingNameSO>(
-        SavingNameSO{"rockets", "planes", "guns", "skins", "cards", "loot", "indicators"});
+    a.saveData =
+        std::make_shared<SavingNameSO>(SavingNameSO{"rockets", "planes", "guns", "skins", "cards", "loot", "indicators"});
     a.initial.rocket = {0, 1, 0, {0, 0, 0}};
     a.initial.plane = {0, 1, 0, {0, 0, 0}};
     a.initial.gun = {0, 1, 0, {0, 0, 0}};

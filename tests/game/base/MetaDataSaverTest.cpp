@@ -47,8 +47,7 @@ TEST(MetaDataSaver, TheRevengeOpponentLeavesTheListWithItsFlagAndLoot) {
     EXPECT_EQ(save->metaData.flagNo, (std::vector<int>{4}));
     EXPECT_EQ(save->metaData.loots, (std::vector<int>{50}));
     const std::string saved = eng::files::readText(w.dir / "PlayerData.json").value_or("");
-    EXPECT_NE(saved.find(R"("enemyName":["Ann"],"flagNo":[4],"loots":[50],"isRevenge":false,"revengeNo":0)"),
-              std::string::npos)
+    EXPECT_NE(saved.find(R"("enemyName":["Ann"],"flagNo":[4],"loots":[50],"isRevenge":false,"revengeNo":0)"), std::string::npos)
         << saved;
 }
 
@@ -64,8 +63,7 @@ TEST(MetaDataSaver, ABrokenOrOddSaveStartsSafely) {
         EXPECT_TRUE(eng::files::exists(w.dir / "PlayerData.json.broken"));
     }
     testing_support::TestWorld w;
-    ASSERT_TRUE(eng::files::writeAtomic(w.dir / "PlayerData.json",
-                                        R"({"enemyName":["Ann"],"revengeNo":7,"freeAttackNo":-3})"));
+    ASSERT_TRUE(eng::files::writeAtomic(w.dir / "PlayerData.json", R"({"enemyName":["Ann"],"revengeNo":7,"freeAttackNo":-3})"));
     MetaDataSaver* save = saverIn(w);
     EXPECT_EQ(save->metaData.revengeNo, 0);
     EXPECT_EQ(save->metaData.freeAttackNo, 0);

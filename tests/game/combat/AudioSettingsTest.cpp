@@ -15,8 +15,8 @@
 #include "game/combat/GameExitManager.h"
 #include "game/combat/Settingspanel.h"
 #include "game/combat/SoundManager.h"
-#include "game/run/gamemanager.h"
 #include "game/run/VibrationManager.h"
+#include "game/run/gamemanager.h"
 
 namespace {
 
@@ -34,8 +34,7 @@ struct AudioWorld : ::testing::Test {
     eng::Engine& engine() { return world.engine; }
     size_t plays(const std::string& object) {
         size_t n = 0;
-        for (const auto& ev : engine().module<eng::Recorder>().events())
-            n += ev.kind == "sound.play" && ev.object == object;
+        for (const auto& ev : engine().module<eng::Recorder>().events()) n += ev.kind == "sound.play" && ev.object == object;
         return n;
     }
     eng::AudioSource& player(const std::string& sound) { return *audio->find(sound)->source; }
@@ -46,10 +45,10 @@ struct AudioWorld : ::testing::Test {
 };
 
 TEST_F(AudioWorld, EverySoundTheGameNamesIsInTheTable) {
-    for (const char* name : {"bulletshoot", "blast", "bullethit", "bulletconcrete", "bombdrop", "bossbomb",
-                             "Basemissile", "walk", "collect", "cash", "dailyreward", "dailyskin", "tap", "unlock",
-                             "upgrade", "wrong", "Repair", "StarSound", "LevelUpgrade", "CashSpend", "Woodhit",
-                             "Woodbreak"})
+    for (const char* name :
+         {"bulletshoot", "blast",     "bullethit",    "bulletconcrete", "bombdrop", "bossbomb", "Basemissile", "walk",
+          "collect",     "cash",      "dailyreward",  "dailyskin",      "tap",      "unlock",   "upgrade",     "wrong",
+          "Repair",      "StarSound", "LevelUpgrade", "CashSpend",      "Woodhit",  "Woodbreak"})
         EXPECT_NE(audio->find(name), nullptr) << name;
     EXPECT_FALSE(log->contains("not found"));
 }

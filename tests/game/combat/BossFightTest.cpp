@@ -7,13 +7,14 @@
 #include "common/TestWorld.h"
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
-#include "engine/store/Files.h"
 #include "engine/present/LogCapture.h"
 #include "engine/present/Recorder.h"
+#include "engine/store/Files.h"
 #include "engine/ui/Text.h"
+#include "game/SceneIndex.h"
 #include "game/combat/AIManager.h"
-#include "game/combat/BossFightHud.h"
 #include "game/combat/Boss.h"
+#include "game/combat/BossFightHud.h"
 #include "game/combat/ShooterCntrl.h"
 #include "game/combat/basemanager.h"
 #include "game/combat/enemyManager.h"
@@ -23,7 +24,6 @@
 #include "game/run/IngameUI.h"
 #include "game/services/bootstrap/GameCtrl.h"
 #include "scenes/BossStageScene.h"
-#include "game/SceneIndex.h"
 
 namespace {
 
@@ -97,11 +97,10 @@ TEST(BossChoice, TheLevelCounterAndTheLoopPickTheBoss) {
         int levelNoPref, storedLoop, boss, loopAfter;
         bool random;
     };
-    for (const Case c : {Case{4, -1, 0, -1, false}, Case{9, -1, 1, -1, false}, Case{14, -1, 2, -1, false},
-                         Case{0, -1, 0, -1, false},
-                         Case{19, -1, 0, 0, true},  // level 20: past the 3 bosses, the loop starts
-                         Case{24, 2, 2, 2, true},
-                         Case{9, 7, 1, 1, true}}) {  // a stored counter past the list wraps, and is written back
+    for (const Case c :
+         {Case{4, -1, 0, -1, false}, Case{9, -1, 1, -1, false}, Case{14, -1, 2, -1, false}, Case{0, -1, 0, -1, false},
+          Case{19, -1, 0, 0, true},                            // level 20: past the 3 bosses, the loop starts
+          Case{24, 2, 2, 2, true}, Case{9, 7, 1, 1, true}}) {  // a stored counter past the list wraps, and is written back
         BossStage s(c.levelNoPref, c.storedLoop);
         EXPECT_EQ(s.bM->baseLevelNo, c.boss) << c.levelNoPref << " / " << c.storedLoop;
         EXPECT_EQ(s.bM->isRandom, c.random) << c.levelNoPref;
@@ -372,7 +371,7 @@ TEST(BossFight, ALongFightKeepsThrowing) {
         BossStage s(levelNoPref);
         ASSERT_EQ(s.bM->baseLevelNo, levelNoPref == 4 ? 0 : 2);
         s.pC->sC->bossPlaneHealth = 1e6f;  // a plane that takes every hit
-        s.pC->StartBossFight();  // the plane stops before the boss, as at the end of its track
+        s.pC->StartBossFight();            // the plane stops before the boss, as at the end of its track
         s.engine.runFor(7);
         s.boss->PlayBossFIghtButton();
         s.engine.runFor(1.05);

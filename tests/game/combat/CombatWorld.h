@@ -56,11 +56,11 @@ public:
 
 #include "engine/content/Content.h"
 #include "engine/store/Files.h"
+#include "game/SceneIndex.h"
 #include "game/run/IngameUI.h"
 #include "game/run/gamemanager.h"
 #include "game/run/newrocketContrlr.h"
 #include "scenes/RunLevelScene.h"
-#include "game/SceneIndex.h"
 
 namespace combat_test {
 

@@ -12,8 +12,8 @@
 
 namespace {
 
-using track_test::TrackWorld;
 using track_test::layoutWith;
+using track_test::TrackWorld;
 
 std::string droneGroup(bool armed) {
     return std::string(R"({"isDrones": true, "drones": {"dronePos": 1.6, "isArmed": )") + (armed ? "true" : "false") +

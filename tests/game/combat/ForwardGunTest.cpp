@@ -39,13 +39,10 @@ TEST(ForwardGun, GateLevelsMoveThePeriodAndRangeWithinTheirLimits) {
     };
     // Period 0.2 s at 0.1 a level, shortest 0.05; range 10 at 1 a level, longest 40.
     const Step steps[] = {
-        {"AddFireRate", 1, 0.1f, 1, 10, 0},
-        {"AddFireRate", 1, 0.05f, 2, 10, 0},     // 0.0 would be faster than allowed
-        {"ReduceFireRate", 1, 0.1f, 1, 10, 0},
-        {"ReduceFireRate", 3, 0.2f, 0, 10, 0},   // never slower than the armory's period
-        {"AddFireRange", 2, 0.2f, 0, 12, 2},
-        {"ReduceFireRange", 5, 0.2f, 0, 10, 0},  // never shorter than the armory's range
-        {"AddFireRange", 35, 0.2f, 0, 40, 35},   // the longest range, the level kept
+        {"AddFireRate", 1, 0.1f, 1, 10, 0},    {"AddFireRate", 1, 0.05f, 2, 10, 0},     // 0.0 would be faster than allowed
+        {"ReduceFireRate", 1, 0.1f, 1, 10, 0}, {"ReduceFireRate", 3, 0.2f, 0, 10, 0},   // never slower than the armory's period
+        {"AddFireRange", 2, 0.2f, 0, 12, 2},   {"ReduceFireRange", 5, 0.2f, 0, 10, 0},  // never shorter than the armory's range
+        {"AddFireRange", 35, 0.2f, 0, 40, 35},                                          // the longest range, the level kept
     };
     GunWorld w;
     w.gun->MaxFireRate = 0.05f;
@@ -117,7 +114,7 @@ TEST(ForwardGun, TargetsThatStopABulletReturnItAndTheMultiplierKeepsItsOwn) {
 TEST(ForwardGun, ThePoolStaysBoundedWhenNothingIsHit) {
     GunWorld w;
     w.gun->GetAbilities(20, 40, 5, 5, 1);
-    w.gun->AddFireRate(10);  // the shortest period, 0.05 s
+    w.gun->AddFireRate(10);                    // the shortest period, 0.05 s
     w.gun->RangeBlockerObj->setActive(false);  // nothing at all ends a flight
     w.gun->StartShooting();
     w.engine().runFor(3);

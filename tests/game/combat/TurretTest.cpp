@@ -149,7 +149,7 @@ TEST(Turret, AimingTurnsWithTheFingerWithinTheClamps) {
     EXPECT_FLOAT_EQ(ShooterCntrl::ClampAngle(200, -30, 20), -30);  // -160: nearer to -30 than to 20
     EXPECT_FLOAT_EQ(ShooterCntrl::ClampAngle(100, -30, 20), 20);   // -260: 100 is 80 from 20
     EXPECT_FLOAT_EQ(ShooterCntrl::ClampAngle(10, -30, 20), 10);
-    EXPECT_FLOAT_EQ(ShooterCntrl::ClampAngle(5, 10, 40), 10);      // 365: still outside, 10 is nearer
+    EXPECT_FLOAT_EQ(ShooterCntrl::ClampAngle(5, 10, 40), 10);  // 365: still outside, 10 is nearer
     EXPECT_FLOAT_EQ(ShooterCntrl::ClampAngle(50, 0, 40), 40);
 
     TurretWorld w;

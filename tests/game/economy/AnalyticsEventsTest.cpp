@@ -23,7 +23,8 @@ struct Analytics : ::testing::Test {
     std::vector<std::string> logLines() const {
         const std::string text = eng::files::readText(w.dir / "analytics.jsonl").value_or("");
         std::vector<std::string> out;
-        for (size_t at = 0, next; (next = text.find('\n', at)) != std::string::npos; at = next + 1) out.push_back(text.substr(at, next - at));
+        for (size_t at = 0, next; (next = text.find('\n', at)) != std::string::npos; at = next + 1)
+            out.push_back(text.substr(at, next - at));
         return out;
     }
 };
@@ -65,7 +66,8 @@ TEST_F(Analytics, EachEventCarriesItsParametersInOrder) {
          R"({"type":"menu","ButtonID":2,"PopUpID":0,"lastMissionID":4})"},
         {[](pluginScript& p) { p.inAppPurchased("menu", 2, 0, "coins", 4, 1); }, "inAppPurchased",
          R"({"type":"menu","ButtonID":2,"PopUpID":0,"inAppProduct":"coins","lastMissionID":4,"purchaseNr":1})"},
-        {[](pluginScript& p) { p.miniLevelCompleted(3, 2); }, "miniLevelCompleted", R"({"missionID":3,"miniMissionName":"segment2"})"},
+        {[](pluginScript& p) { p.miniLevelCompleted(3, 2); }, "miniLevelCompleted",
+         R"({"missionID":3,"miniMissionName":"segment2"})"},
         {[](pluginScript& p) { p.ItemEquipped("plane_1", "Plane", 2); }, "ItemEquipped",
          R"({"item":"plane_1","Category":"Plane","lastMissionID":2})"},
         {[](pluginScript& p) { p.UnlockedItem("plane_1", "Plane", 2); }, "UnlockedItem",
@@ -81,14 +83,16 @@ TEST_F(Analytics, EachEventCarriesItsParametersInOrder) {
         EXPECT_EQ(events.back().args["params"].dump(), c.params);
         const auto lines = logLines();
         ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.back(), std::string(R"({"source":"pluginScript","event":")") + c.event + R"(","params":)" + c.params + "}");
+        EXPECT_EQ(lines.back(),
+                  std::string(R"({"source":"pluginScript","event":")") + c.event + R"(","params":)" + c.params + "}");
     }
     EXPECT_EQ(logLines().size(), std::size(cases));
 }
 
 TEST_F(Analytics, TheFourMissionEventsAreLoggedAsJson) {
     pS->MissionCompleted(4, "replay", 1, "Giant", 35);
-    EXPECT_TRUE(log->contains(R"(MissionCompleted=>{"missionType":"levels","missionStartedType":"replay","bossID":1,"bossName":"Giant","HP":35})"));
+    EXPECT_TRUE(log->contains(
+        R"(MissionCompleted=>{"missionType":"levels","missionStartedType":"replay","bossID":1,"bossName":"Giant","HP":35})"));
     pS->lootBoxTapped(4);
     EXPECT_FALSE(log->contains("lootBoxTapped=>"));
 }

@@ -149,7 +149,7 @@ TEST(Credit, CreditsSurviveAKilledProcess) {
         EconomyLevel level(data.path(), seventhLevel);
         reachTheEnd(level);
         level.eM->AddObsMoney(5, {0, 0, 0});
-        level.eM->AddReward(2);  // 800
+        level.eM->AddReward(2);       // 800
         level.eM->AddBrickReward(3);  // 240
         report(1);
     });

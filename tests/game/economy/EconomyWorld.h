@@ -11,10 +11,10 @@
 #include "engine/present/Recorder.h"
 #include "engine/store/Files.h"
 #include "engine/store/Prefs.h"
+#include "game/SceneIndex.h"
 #include "game/economy/EconomyManager.h"
 #include "game/run/IngameUI.h"
 #include "scenes/RunLevelScene.h"
-#include "game/SceneIndex.h"
 
 namespace economy_test {
 

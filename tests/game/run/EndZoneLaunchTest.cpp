@@ -25,7 +25,9 @@ void nextRollIs(eng::Engine& engine, int roll) {
 // left, which the second flight's landing finishes); the next frame launches nothing, pays the 50
 // from the power and moves on with 750 over 8 missiles.
 TEST(EndZoneLaunch, PowerIsSpentOneMissilePerFrameAndTheRestMovesOn) {
-    EndZoneWorld w([](EndZoneWorld& w) { w.content.replace("run/endzone.json", endzone_test::endZoneWith(w.content, {250, 1000})); });
+    EndZoneWorld w([](EndZoneWorld& w) {
+        w.content.replace("run/endzone.json", endzone_test::endZoneWith(w.content, {250, 1000}));
+    });
     w.arrive({});
     EXPECT_EQ(w.eP->rocketPower, 100);
     EXPECT_TRUE(w.rC->isEndPart);
@@ -57,7 +59,8 @@ TEST(EndZoneLaunch, RollsAboveTheAccuracyMiss) {
         bool miss;
     };
     for (const Case c : {Case{80, false}, Case{81, true}, Case{99, true}}) {
-        EndZoneWorld w([](EndZoneWorld& w) { w.content.replace("run/endzone.json", endzone_test::endZoneWith(w.content, {5000})); });
+        EndZoneWorld w(
+            [](EndZoneWorld& w) { w.content.replace("run/endzone.json", endzone_test::endZoneWith(w.content, {5000})); });
         w.arrive({});
         ASSERT_TRUE(w.until([&] { return w.building(0).done(); }, 6));
         w.rC->rocketAccuracy = 80;
@@ -80,7 +83,9 @@ TEST(EndZoneLaunch, RollsAboveTheAccuracyMiss) {
 // Power 300 over 5 missiles: 60 a missile. Every roll is critical, so the first launch takes 120 from
 // a building of 100 and leaves -20. The next frame moves on without giving the 20 back: 240, not 260.
 TEST(EndZoneLaunch, ACriticalOvershootGivesNoPowerBack) {
-    EndZoneWorld w([](EndZoneWorld& w) { w.content.replace("run/endzone.json", endzone_test::endZoneWith(w.content, {100, 5000})); });
+    EndZoneWorld w([](EndZoneWorld& w) {
+        w.content.replace("run/endzone.json", endzone_test::endZoneWith(w.content, {100, 5000}));
+    });
     Swarm s;
     s.missiles = 5;
     s.level = 60;

@@ -24,13 +24,15 @@ TEST(EndZoneResult, ArrivingWithoutAStarExplodesEveryMissileThenFails) {
     explosionParent& fx = *w.eP->exP;
     std::vector<double> blasts;
     int seen = 0;
-    ASSERT_TRUE(w.until([&] {
-        if (fx.played() > seen) {
-            seen = fx.played();
-            blasts.push_back(w.engine.time().time - arrived);
-        }
-        return w.UI->shownPanel() == "failPanel";
-    }, 5));
+    ASSERT_TRUE(w.until(
+        [&] {
+            if (fx.played() > seen) {
+                seen = fx.played();
+                blasts.push_back(w.engine.time().time - arrived);
+            }
+            return w.UI->shownPanel() == "failPanel";
+        },
+        5));
     ASSERT_EQ(blasts.size(), 5u);
     EXPECT_NEAR(blasts[0], 1.3, 0.02);
     for (size_t i = 1; i < blasts.size(); ++i) EXPECT_NEAR(blasts[i] - blasts[i - 1], 0.1, 0.02) << i;
@@ -38,7 +40,9 @@ TEST(EndZoneResult, ArrivingWithoutAStarExplodesEveryMissileThenFails) {
     EXPECT_NEAR(w.engine.time().time - arrived, 1.3 + 0.4 + 0.1 + 1, 0.03);
     EXPECT_TRUE(w.eP->storedpRocket.empty());
     const auto lines = eng::LogCapture::installed()->lines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("FailMethod") != std::string::npos; }), 1);
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("FailMethod") != std::string::npos; }),
+        1);
 }
 
 // The win check after a landing, by what was hit: the delay until the win panel shows. Standing
@@ -69,4 +73,3 @@ TEST(EndZoneResult, TheLandingThatEndsTheRunWinsAfterItsDelay) {
         EXPECT_NEAR(w.engine.time().time - at, c.seconds, 0.02) << c.name;
     }
 }
-

@@ -8,6 +8,7 @@
 #include "common/TestWorld.h"
 #include "engine/core/Engine.h"
 #include "engine/present/Recorder.h"
+#include "game/SceneIndex.h"
 #include "game/combat/planeCntrlr.h"
 #include "game/run/IngameUI.h"
 #include "game/run/endPart.h"
@@ -16,7 +17,6 @@
 #include "game/run/partsDestroyer.h"
 #include "game/run/ringmanager.h"
 #include "scenes/RunLevelScene.h"
-#include "game/SceneIndex.h"
 
 namespace endzone_test {
 

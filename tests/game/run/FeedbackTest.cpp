@@ -129,11 +129,12 @@ TEST(Feedback, OverlappingBurstsKeepTheirOwnClocks) {
     ps.PlayControlledParticles({540, 960, 0}, target, 500, false, false);
     EXPECT_EQ(ps.running(), 2);
     double firstEnd = -1;
-    ASSERT_TRUE(w.until([&] {
-        if (ps.running() == 1 && firstEnd < 0) firstEnd = w.engine.time().time;
-        return ps.running() == 0;
-    }, 4));
+    ASSERT_TRUE(w.until(
+        [&] {
+            if (ps.running() == 1 && firstEnd < 0) firstEnd = w.engine.time().time;
+            return ps.running() == 0;
+        },
+        4));
     EXPECT_NEAR(w.engine.time().time - firstEnd, 0.3, 0.02);
     EXPECT_EQ(w.UI->shownCash, 800);
 }
-

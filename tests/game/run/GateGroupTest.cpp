@@ -5,16 +5,16 @@
 #include "engine/present/LogCapture.h"
 #include "engine/render/Renderer.h"
 #include "game/run/ObsManager.h"
-#include "game/run/levelmanager.h"
 #include "game/run/TrackWorld.h"
+#include "game/run/levelmanager.h"
 #include "game/run/rings.h"
 #include "game/run/ringsParent.h"
 #include "scenes/run/TrackBuilder.h"
 
 namespace {
 
-using track_test::TrackWorld;
 using track_test::layoutWith;
+using track_test::TrackWorld;
 
 const char* kPlain = R"({"count": [{"Action": "add", "variations": "Count", "Value": 1},
                                     {"Action": "add", "variations": "Count", "Value": 1}]})";

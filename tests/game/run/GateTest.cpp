@@ -3,19 +3,19 @@
 #include "engine/core/Engine.h"
 #include "engine/render/TextLabel.h"
 #include "game/combat/planegunmanager.h"
-#include "game/run/rings.h"
-#include "game/run/rocketmanager.h"
-#include "game/run/ringsParent.h"
 #include "game/run/TrackWorld.h"
+#include "game/run/rings.h"
+#include "game/run/ringsParent.h"
+#include "game/run/rocketmanager.h"
 
 namespace {
 
-using track_test::TrackWorld;
 using track_test::layoutWith;
+using track_test::TrackWorld;
 
 std::string oneGate(const std::string& action, const std::string& stat, int value, float deci = 0) {
-    return R"({"count": [{"Action": ")" + action + R"(", "variations": ")" + stat + R"(", "Value": )" +
-           std::to_string(value) + R"(, "DeciVal": )" + std::to_string(deci) + R"(},
+    return R"({"count": [{"Action": ")" + action + R"(", "variations": ")" + stat + R"(", "Value": )" + std::to_string(value) +
+           R"(, "DeciVal": )" + std::to_string(deci) + R"(},
                {"Action": "add", "variations": "Count", "Value": 1}]})";
 }
 

@@ -6,6 +6,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/OffScreenIndicator.h"
+#include "engine/render/Renderer.h"
 #include "game/combat/planegunmanager.h"
 #include "game/run/TrackWorld.h"
 #include "game/run/bulletMultiplier.h"
@@ -14,17 +16,15 @@
 #include "game/run/rings.h"
 #include "game/run/ringsParent.h"
 #include "game/run/rocketObs.h"
-#include "engine/render/OffScreenIndicator.h"
-#include "engine/render/Renderer.h"
 
 namespace {
 
-using track_test::TrackWorld;
 using track_test::layoutWith;
+using track_test::TrackWorld;
 
 std::string obstacleRing(int count, float radius, int kind = 0) {
-    return R"({"isObs": true, "smallObs": {"obsNo": )" + std::to_string(kind) + R"(, "obsCount": )" +
-           std::to_string(count) + R"(, "radius": )" + std::to_string(radius) + R"(},
+    return R"({"isObs": true, "smallObs": {"obsNo": )" + std::to_string(kind) + R"(, "obsCount": )" + std::to_string(count) +
+           R"(, "radius": )" + std::to_string(radius) + R"(},
                "count": [{"Action": "add", "variations": "Count", "Value": 1}]})";
 }
 
@@ -140,7 +140,7 @@ TEST(GateBlockers, SteelTurnsItsHandleAndBulletsDealTheGunsDamage) {
     bullet->setTag("multibullet");
     steel.onTriggerEnter(*bullet);
     EXPECT_EQ(steel.health, 100 - 3 * gunDamage);
-    EXPECT_TRUE(steel.wholeObj->activeSelf());  // steel keeps its shape until it breaks
+    EXPECT_TRUE(steel.wholeObj->activeSelf());                          // steel keeps its shape until it breaks
     EXPECT_EQ(w.recorder().count("tween.start", "gateHandleObj"), 2u);  // a turn per hit
 }
 
@@ -192,7 +192,7 @@ TEST(EnemyRockets, ShotDownOnceAndTheWarningStaysWhileAnotherFlies) {
     EXPECT_EQ(w.UI->cashPref, cash + 5);
     EXPECT_FALSE(a.object().activeSelf());
     EXPECT_EQ(a.object().tag(), "Untagged");
-    EXPECT_TRUE(w.UI->RocketPanel->activeSelf());  // b still flies
+    EXPECT_TRUE(w.UI->RocketPanel->activeSelf());                        // b still flies
     EXPECT_EQ(w.recorder().count("tween.kill", a.object().name()), 1u);  // its flight died with it
     b.DestroyRocket();
     w.engine.step();
@@ -207,9 +207,8 @@ TEST(BulletMultiplier, FiveHitsFireFiveBulletsAndDetachOnce) {
     EXPECT_FLOAT_EQ(m->transform().localPosition().x, 0.5f);
     EXPECT_FLOAT_EQ(m->transform().localPosition().y, 1.0f);
     EXPECT_FALSE(m->object().findChild("multiTutorialPrefab"));  // no hint before the eleventh level
-    w.engine.templates().add("testBullet", [](eng::Engine& e, eng::SceneObject* parent) {
-        return e.createObject("testBullet", parent);
-    });
+    w.engine.templates().add("testBullet",
+                             [](eng::Engine& e, eng::SceneObject* parent) { return e.createObject("testBullet", parent); });
     m->spawnBullets = "testBullet";
     eng::SceneObject* bullet = w.engine.createObject("bullet");
     bullet->setTag("bullet");

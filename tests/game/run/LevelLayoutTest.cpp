@@ -5,11 +5,11 @@
 
 #include "common/TestWorld.h"
 #include "engine/store/Files.h"
+#include "game/SceneIndex.h"
 #include "game/run/RocketAbs.h"
 #include "game/run/levelmanager.h"
 #include "game/run/ringmanager.h"
 #include "scenes/RunLevelScene.h"
-#include "game/SceneIndex.h"
 
 namespace {
 

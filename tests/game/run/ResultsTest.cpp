@@ -2,12 +2,13 @@
 
 #include "ResultsWorld.h"
 #include "engine/input/Input.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/input/Screen.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/ClickDriver.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/SceneIndex.h"
 #include "game/armory/ArmoryDataSaver.h"
 #include "game/armory/LootManager.h"
 #include "game/base/MetaDataSaver.h"
@@ -15,7 +16,6 @@
 #include "game/economy/shopmanager.h"
 #include "game/run/ParticleControlScript.h"
 #include "game/run/moneymeter.h"
-#include "game/SceneIndex.h"
 
 namespace {
 
@@ -261,9 +261,9 @@ TEST(Results, TheWinPanelAsksTheUnlockBarWhetherThisWinCompletesIt) {
         bool wonBefore, done;
     };
     const Case cases[] = {
-        {0.66f, 0, 0, 0, 3, false, true},  {0.6f, 0, 0, 0, 3, false, false}, {0.75f, 1, 1, 2, 3, false, true},
-        {0.7f, 1, 1, 0, 3, false, false},  {0.8f, 1, 4, 0, 3, false, true},  {0.75f, 1, 4, 0, 3, false, false},
-        {0.66f, 1, 3, 0, 3, false, true},  {0.75f, 1, 1, 0, 9, false, false}, {0.75f, 1, 1, 0, 3, true, false},
+        {0.66f, 0, 0, 0, 3, false, true},   {0.6f, 0, 0, 0, 3, false, false},  {0.75f, 1, 1, 2, 3, false, true},
+        {0.7f, 1, 1, 0, 3, false, false},   {0.8f, 1, 4, 0, 3, false, true},   {0.75f, 1, 4, 0, 3, false, false},
+        {0.66f, 1, 3, 0, 3, false, true},   {0.75f, 1, 1, 0, 9, false, false}, {0.75f, 1, 1, 0, 3, true, false},
         {0.75f, 1, 1, 10, 3, false, false},
     };
     for (const Case& c : cases) {
@@ -356,11 +356,8 @@ TEST(Results, ProgressKeysAndTheNextSceneAfterEachWayOn) {
     };
     // The level's reward is set to 150 by hand below.
     const Case cases[] = {
-        {Way::Win, 3, 4, 4, 1, 2, 150},
-        {Way::Skip, 3, 4, 4, 1, 2, 0},
-        {Way::FailThenReplay, 3, 3, 3, 0, 1, 0},
-        {Way::WinThenReplay, 3, 3, 3, 0, 1, 0},
-        {Way::Win, 4, 4, 0, 1, 1, 150},
+        {Way::Win, 3, 4, 4, 1, 2, 150},         {Way::Skip, 3, 4, 4, 1, 2, 0},  {Way::FailThenReplay, 3, 3, 3, 0, 1, 0},
+        {Way::WinThenReplay, 3, 3, 3, 0, 1, 0}, {Way::Win, 4, 4, 0, 1, 1, 150},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.way)) + " at " + std::to_string(c.counter));

@@ -7,6 +7,7 @@
 #include "common/TestWorld.h"
 #include "desktop_sdk/DesktopSdk.h"
 #include "engine/present/Recorder.h"
+#include "game/SceneIndex.h"
 #include "game/base/metamanager.h"
 #include "game/economy/EconomyManager.h"
 #include "game/run/IngameUI.h"
@@ -16,7 +17,6 @@
 #include "game/services/ads/AD.h"
 #include "game/services/bootstrap/GameCtrl.h"
 #include "scenes/RunLevelScene.h"
-#include "game/SceneIndex.h"
 
 namespace results_test {
 

@@ -5,13 +5,13 @@
 #include "engine/input/Input.h"
 #include "engine/present/Recorder.h"
 #include "engine/render/RenderSettings.h"
+#include "game/SceneIndex.h"
 #include "game/run/IngameUI.h"
 #include "game/run/gamemanager.h"
 #include "game/run/levelprogress.h"
 #include "game/run/newrocketContrlr.h"
 #include "game/run/ringmanager.h"
 #include "scenes/RunLevelScene.h"
-#include "game/SceneIndex.h"
 
 namespace {
 

@@ -32,7 +32,10 @@ TEST(SwarmContent, BrokenTablesAreReportedWhereTheyAre) {
     const Case cases[] = {
         {"a plane short of anchor limits", [](Json& j) { j["RocketMaxZ"].erase(5); }, "/RocketMaxZ"},
         {"a plane short of wing anchors", [](Json& j) { j["leftRocketPosList"].erase(0); }, "/leftRocketPosList"},
-        {"an anchor that is not a point", [](Json& j) { j["rightRocketPosList"][2] = Json::array({1, 2}); },
+        {"an anchor that is not a point",
+         [](Json& j) {
+             j["rightRocketPosList"][2] = Json::array({1, 2});
+         },
          "/rightRocketPosList/2"},
         {"a missile type missing", [](Json& j) { j["missiles"].erase(5); }, "/missiles"},
         {"a stage without a model", [](Json& j) { j["missiles"][1]["models"].erase(2); }, "/missiles/1/models"},

@@ -16,8 +16,8 @@ using swarm_test::SwarmWorld;
 namespace {
 size_t analytics(SwarmWorld& w, const std::string& event) {
     const auto events = w.recorder().ofKind("analytics");
-    return static_cast<size_t>(std::count_if(events.begin(), events.end(),
-                                             [&](const eng::PresentationEvent& e) { return e.args["event"] == event; }));
+    return static_cast<size_t>(
+        std::count_if(events.begin(), events.end(), [&](const eng::PresentationEvent& e) { return e.args["event"] == event; }));
 }
 }  // namespace
 
@@ -71,8 +71,8 @@ TEST(SwarmCount, RunArgumentsStayInRangeWhateverTheAmount) {
         {"a negative level gain does nothing", [&] { rC.AddInGameLevel(-5, {}); }, 19, 10},
         {"a negative level loss does nothing", [&] { rC.ReduceLevels(-5, {}); }, 19, 10},
         {"a huge level gain stops at the highest level", [&] { rC.AddInGameLevel(INT_MAX, {}); }, 19, most},
-        {"a float past int by name is refused, not wrapped",
-         [&] { EXPECT_FALSE(rC.operations().call("AddInGameLevel", 1e20f)); }, 19, most},
+        {"a float past int by name is refused, not wrapped", [&] { EXPECT_FALSE(rC.operations().call("AddInGameLevel", 1e20f)); },
+         19, most},
         {"a huge level loss stops at 0", [&] { rC.ReduceLevels(INT_MAX, {}); }, 19, 0},
         {"a level gain by name", [&] { EXPECT_TRUE(rC.operations().call("AddInGameLevel", 7)); }, 19, 7},
     };

@@ -26,9 +26,8 @@ TEST(SwarmEvolution, StagesFromTheStartLevel) {
         int firstThreshold, secondThreshold;
     };
     for (const Case c : {Case{10, 0, 0, 18, 10, 18, 36}, Case{10, 7, 0, 18, 10, 18, 36}, Case{10, 8, 1, 36, 18, 18, 36},
-                         Case{10, 30, 2, 100000, 36, 18, 36}, Case{50, 0, 0, 90, 50, 90, 180},
-                         Case{50, 39, 0, 90, 50, 90, 180}, Case{50, 40, 1, 180, 90, 90, 180},
-                         Case{50, 130, 2, 100000, 180, 90, 180}}) {
+                         Case{10, 30, 2, 100000, 36, 18, 36}, Case{50, 0, 0, 90, 50, 90, 180}, Case{50, 39, 0, 90, 50, 90, 180},
+                         Case{50, 40, 1, 180, 90, 90, 180}, Case{50, 130, 2, 100000, 180, 90, 180}}) {
         SwarmWorld w({.power = static_cast<float>(c.start)});
         newrocketContrlr& rC = w.swarm();
         ASSERT_EQ(rC.rocketM->Pharse1Val, c.firstThreshold);
@@ -144,8 +143,8 @@ TEST(SwarmEvolution, TheReviveTopsUpTheGainsToEightyPercentAndTheTwoStarsHold) {
     };
     // 4 missiles: 6 added (6 gains), ceil(800 / 6) = 134 levels: 134 × 6 = 804.
     // 12 missiles: one gain added, 800 levels: 800 × 1. A target of 100: 80 levels on one gain.
-    for (const Case c : {Case{4, 10, 1000, 10, 144, 804}, Case{12, 10, 1000, 13, 810, 800},
-                         Case{12, 100, 1000, 13, 900, 800}, Case{20, 10, 100, 21, 90, 80}}) {
+    for (const Case c : {Case{4, 10, 1000, 10, 144, 804}, Case{12, 10, 1000, 13, 810, 800}, Case{12, 100, 1000, 13, 900, 800},
+                         Case{20, 10, 100, 21, 90, 80}}) {
         SwarmWorld w({.power = c.power, .startCount = c.start, .capacity = 40}, {.maxPower = c.target});
         newrocketContrlr& rC = w.swarm();
         w.startRun();

@@ -31,8 +31,8 @@ TEST(SwarmFormation, RingMembershipAndAngles) {
         int missile, ring;
         float angle;
     };
-    for (const Case c : {Case{0, 1, 0}, Case{1, 1, kPi / 2}, Case{3, 1, 3 * kPi / 2}, Case{4, 2, kPi},
-                         Case{5, 2, 5 * kPi / 4}, Case{11, 2, 11 * kPi / 4}, Case{12, 3, 2 * kPi}}) {
+    for (const Case c : {Case{0, 1, 0}, Case{1, 1, kPi / 2}, Case{3, 1, 3 * kPi / 2}, Case{4, 2, kPi}, Case{5, 2, 5 * kPi / 4},
+                         Case{11, 2, 11 * kPi / 4}, Case{12, 3, 2 * kPi}}) {
         const float r = 0.3f * static_cast<float>(c.ring);
         expectAt(at[c.missile], {r * std::cos(c.angle), 0, r * std::sin(c.angle)}, "missile " + std::to_string(c.missile));
     }

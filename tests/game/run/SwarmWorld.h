@@ -108,8 +108,11 @@ private:
         rM = e.createObject("ringmanager", managers)->addComponent<ringmanager>();
         rM->isAttackLevel = level_.attackLevel;
         // Through the game's own content check, so a test cannot play a layout the game would refuse.
-        eng::Json layout = {{"minPower", level_.minPower}, {"maxPower", level_.maxPower}, {"bgNo", 0},
-                            {"StartRocket", level_.startsFalling}, {"rings", eng::Json::array()}};
+        eng::Json layout = {{"minPower", level_.minPower},
+                            {"maxPower", level_.maxPower},
+                            {"bgNo", 0},
+                            {"StartRocket", level_.startsFalling},
+                            {"rings", eng::Json::array()}};
         if (!level_.startsFalling) {
             layout["rings"].push_back(eng::Json::object());
             layout["BombDropNo"] = 1;

@@ -73,8 +73,9 @@ TEST(TrackContent, AKindPastTheTrackTemplatesIsRejectedAndAttackLayoutsNeedNoDro
         "rings": [{"count": [{"Action": "add", "variations": "Count", "Value": 1, "isAddon": true, "addOns": "gate"}]}]})"));
     LayoutLimits oneBlocker(3);
     oneBlocker.addOnKinds = 1;
-    EXPECT_NE(errorOf([&] { levelmanager::load(content.load("run/levels/x.json"), oneBlocker); })
-                  .find("at /rings/0/count/0/addOns: add-on kind 1 has no template"),
+    EXPECT_NE(errorOf([&] {
+                  levelmanager::load(content.load("run/levels/x.json"), oneBlocker);
+              }).find("at /rings/0/count/0/addOns: add-on kind 1 has no template"),
               std::string::npos);
     content.replace("run/levels/a.json", eng::Json::parse(R"({"minPower": 1, "maxPower": 10, "bgNo": 0, "rings": [{}]})"));
     LayoutLimits attack(3);

@@ -6,6 +6,7 @@
 #include "common/TestWorld.h"
 #include "engine/core/Engine.h"
 #include "engine/present/Recorder.h"
+#include "game/SceneIndex.h"
 #include "game/combat/planeCntrlr.h"
 #include "game/run/IngameUI.h"
 #include "game/run/gamemanager.h"
@@ -14,7 +15,6 @@
 #include "game/run/rings.h"
 #include "game/run/ringsParent.h"
 #include "scenes/RunLevelScene.h"
-#include "game/SceneIndex.h"
 
 namespace track_test {
 
@@ -66,8 +66,8 @@ inline std::string layoutWith(const std::string& first, int groups = 1, int drop
         rings += R"(, {"count": [{"Action": "add", "variations": "Count", "Value": 1},
                                  {"Action": "add", "variations": "Count", "Value": 1}]})";
     rings += "]";
-    return R"({"minPower": 10, "maxPower": 100, "bgNo": 0, "BombDropNo": )" + std::to_string(dropAt) +
-           R"(, "rings": )" + rings + "}";
+    return R"({"minPower": 10, "maxPower": 100, "bgNo": 0, "BombDropNo": )" + std::to_string(dropAt) + R"(, "rings": )" + rings +
+           "}";
 }
 
 }  // namespace track_test
