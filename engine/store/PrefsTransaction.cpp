@@ -59,10 +59,10 @@ void Prefs::transaction(const std::function<void()>& writes) {
         for (const HeldCommit& h : held) {
             switch (h.kind) {
                 case DurableWrite::Kind::SetInt:
-                    unsaved_[h.target] = Row{.type = Type::Int, .held = Row::Held::Int, .i = h.i};
+                    unsaved_[h.target] = Row{.type = Type::Int, .held = Row::Held::Int, .i = h.i, .f = 0, .s = {}};
                     break;
                 case DurableWrite::Kind::SetFloat:
-                    unsaved_[h.target] = Row{.type = Type::Float, .held = Row::Held::Float, .f = h.f};
+                    unsaved_[h.target] = Row{.type = Type::Float, .held = Row::Held::Float, .i = 0, .f = h.f, .s = {}};
                     break;
                 case DurableWrite::Kind::SetString:
                     unsaved_[h.target] = Row{.type = Type::String, .held = Row::Held::Text, .s = h.text};
