@@ -81,6 +81,12 @@ std::string armoryFile() {
 }
 
 std::string metaFile() { return MetaDataSaver::kSaveFile; }
+std::string attackFile() { return MetaDataSaver::kAttackFile; }
+
+std::string attackText(const fs::path& folder) {
+    eng::Engine engine;
+    return recordText(createSaver<MetaDataSaver>(engine, folder)->attackData);
+}
 
 const fuzz::Registration rocket{
     saveTarget("save_rocket", armoryFile<&SavingNameSO::RocketSaveName>, armoryText<&ArmoryDataSaver::rocket>)};
@@ -96,6 +102,6 @@ const fuzz::Registration loot{
 const fuzz::Registration indicators{
     saveTarget("save_indicators", armoryFile<&SavingNameSO::indicatorSaveName>, armoryText<&ArmoryDataSaver::indicator>)};
 const fuzz::Registration playerData{saveTarget("save_player_data", metaFile, metaText)};
-// "AttackData.json" joins here with its saver: one registration.
+const fuzz::Registration attackData{saveTarget("save_attack_data", attackFile, attackText)};
 
 }  // namespace

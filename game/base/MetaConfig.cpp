@@ -16,6 +16,21 @@ float intervalSeconds(const eng::ContentNode& n, const char* key, float fallback
     return v;
 }
 
+// A list the opponents are drawn from: never empty, no blank entry, no entry twice.
+std::vector<std::string> drawList(const eng::ContentNode& n, const char* key) {
+    const eng::ContentNode list = n[key];
+    std::vector<std::string> out;
+    for (size_t i = 0; i < list.size(); ++i) {
+        std::string v = list[i].asString();
+        if (v.empty()) list[i].fail("cannot be empty");
+        for (const std::string& seen : out)
+            if (seen == v) list[i].fail("\"" + v + "\" is listed twice");
+        out.push_back(std::move(v));
+    }
+    if (out.empty()) list.fail("needs at least one entry");
+    return out;
+}
+
 }  // namespace
 
 MetaConfig MetaConfig::load(eng::Content& content) {
@@ -29,5 +44,7 @@ MetaConfig MetaConfig::load(eng::Content& content) {
     if (c.repairLevelCount < 0) n["repairLevelCount"].fail("cannot be negative");
     c.startbrickReward = n.getInt("startbrickReward", c.startbrickReward);
     if (c.startbrickReward < 0) n["startbrickReward"].fail("cannot be negative");
+    c.enemyNames = drawList(n, "enemyNames");
+    c.enemyFlags = drawList(n, "enemyFlags");
     return c;
 }

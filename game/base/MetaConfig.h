@@ -1,7 +1,9 @@
 #pragma once
 // The tuning asset of the base metagame, read from content/base/MetaConfig.json (defaults of a new
-// asset where a value is absent). Opponent names and flags come with the opponents.
+// asset where a value is absent). The opponents are drawn from its names and flags (flags are
+// sprite names).
 #include <string>
+#include <vector>
 
 namespace eng {
 class Content;
@@ -16,6 +18,8 @@ struct MetaConfig {
     float baseAttackTimer = 10;
     int repairLevelCount = 4;
     int startbrickReward = 70;
+    std::vector<std::string> enemyNames;
+    std::vector<std::string> enemyFlags;
 
     // Throws ContentError for a value out of its range.
     static MetaConfig load(eng::Content& content);
