@@ -40,9 +40,7 @@ void moneymeter::onEnable() {
     if (isBrick) return;
     const IngameUI* ui = UI ? UI.get() : IngameUI::Instance.get();
     const int level = ui ? ui->levelNoPref + 1 : 1;
-    MyGameTj::Record("MyGameTj", "self_InGame",
-                     {{"level", std::to_string(level)},
-                      {"pairs", {"time", std::to_string(static_cast<int>(GameCtrl::inGameTime)), "result", "0"}}});
+    MyGameTj::self_InGame(std::to_string(level), {"time", std::to_string(static_cast<int>(GameCtrl::inGameTime)), "result", "0"});
     GameTJ::Level_Succ();
 }
 

@@ -1,35 +1,46 @@
 #include "game/services/analytics/MyGameTj.h"
 
-#include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Engine.h"
-#include "engine/present/Recorder.h"
+#include "game/services/ads/AD.h"
+#include "game/services/analytics/GameTJ.h"
+#include "game/services/bootstrap/GameCtrl.h"
 
-void MyGameTj::Record(const char* reporter, const char* event, nlohmann::ordered_json args) {
-    spdlog::debug("TJ {} {} {}", reporter, event, args.dump());
-    args["event"] = event;
-    if (eng::Engine* e = eng::Engine::current()) eng::record(*e, "analytics", reporter, std::move(args));
+void MyGameTj::CustomEvent(const std::string& eventId, const std::string& label) { GameTJ::CustomEvent(eventId, label); }
+
+void MyGameTj::CustomEvent(const std::string& eventId, const TjAttributes& map) {
+    GameTJ::SendMapEvent("MyGameTj", eventId, map);
 }
 
-namespace {
-void recordEvent(const char* event, nlohmann::ordered_json args = nlohmann::ordered_json::object()) {
-    MyGameTj::Record("MyGameTj", event, std::move(args));
+void MyGameTj::CustomEvent(const std::string& eventId, const std::string& key, const std::string& value,
+                           const std::vector<std::string>& keyValues) {
+    GameTJ::SendMapEvent("MyGameTj", eventId, GameTJ::Pairs(key, value, keyValues));
 }
-}  // namespace
 
-void MyGameTj::HomeShow() { recordEvent("HomeShow"); }
-void MyGameTj::LoadingShow() { recordEvent("LoadingShow"); }
+void MyGameTj::HomeShow() {
+    if (homeshow) return;
+    AD::OpenBanner();
+    homeshow = true;
+    CustomEvent("app_home_show", "");
+    if (GameCtrl* ctrl = GameCtrl::existing()) ctrl->PlayBgmMusic();
+}
 
-void MyGameTj::VideoShow(const std::string& placement) {
-    spdlog::debug("TJ VideoShow {}", placement);
-    if (eng::Engine* e = eng::Engine::current())
-        eng::record(*e, "analytics", "MyGameTj", {{"event", "VideoShow"}, {"placement", placement}});
+void MyGameTj::LoadingShow() { CustomEvent("app_loading_show", ""); }
+
+void MyGameTj::VideoShow(const std::string& adPos) {
+    if (adPos.empty()) return;
+    CustomEvent("ad_video_ready", "ad_pos", adPos, {});
 }
-void MyGameTj::self_Start(const std::string& level, const std::vector<std::string>& pairs) {
-    recordEvent("self_Start", {{"level", level}, {"pairs", pairs}});
+
+void MyGameTj::self_Base(const std::string& value) {
+    if (value.empty()) return;
+    CustomEvent("self_Base", "frequency", value, {});
 }
-void MyGameTj::self_InGame(const std::string& level, const std::vector<std::string>& pairs) {
-    recordEvent("self_InGame", {{"level", level}, {"pairs", pairs}});
+
+void MyGameTj::self_Start(const std::string& level, const std::vector<std::string>& keyValues) {
+    CustomEvent("self_Start", "level", level, keyValues);
 }
-void MyGameTj::self_Base(const std::string& count) { recordEvent("self_Base", {{"count", count}}); }
+
+void MyGameTj::self_InGame(const std::string& level, const std::vector<std::string>& keyValues) {
+    CustomEvent("self_InGame", "level", level, keyValues);
+}

@@ -1,24 +1,28 @@
 #pragma once
-// The publisher's game statistics. So far the events are logged and recorded; they reach the
-// native analytics once that layer exists.
+// The game's own named statistics events, sent through TjManager like GameTJ's.
 #include <string>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "game/services/analytics/TjManager.h"
+
 class MyGameTj {
 public:
-    static void HomeShow();
-    // The loading screen was shown (the start-up loader).
-    static void LoadingShow();
-    // A rewarded-video button was shown with its video icon.
-    static void VideoShow(const std::string& placement);
-    // A level's start, its end ("result" "0" won, "1" failed) and an attack run's count, each
-    // with the game's own key-value pairs.
-    static void self_Start(const std::string& level, const std::vector<std::string>& pairs);
-    static void self_InGame(const std::string& level, const std::vector<std::string>& pairs);
-    static void self_Base(const std::string& count);
+    static inline bool homeshow = false;
 
-    // Logs and records one statistics event of a reporter ("MyGameTj", "GameTJ").
-    static void Record(const char* reporter, const char* event, nlohmann::ordered_json args);
+    static void CustomEvent(const std::string& eventId, const std::string& label);
+    static void CustomEvent(const std::string& eventId, const TjAttributes& map);
+    static void CustomEvent(const std::string& eventId, const std::string& key, const std::string& value,
+                            const std::vector<std::string>& keyValues);
+
+    // The first level scene of the process: opens the banner, reports, starts the music.
+    static void HomeShow();
+    static void LoadingShow();
+    // A rewarded-video button found its video ready; an empty placement sends nothing.
+    static void VideoShow(const std::string& adPos);
+    // An attack on an opponent's base, with the running count; an empty count sends nothing.
+    static void self_Base(const std::string& value);
+    static void self_Start(const std::string& level, const std::vector<std::string>& keyValues);
+    static void self_InGame(const std::string& level, const std::vector<std::string>& keyValues);
 };
