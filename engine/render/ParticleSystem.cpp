@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <spdlog/spdlog.h>
+
 #include "engine/core/Engine.h"
 #include "engine/present/Recorder.h"
 #include "engine/render/RenderSystem.h"
@@ -33,6 +35,7 @@ void ParticleSystem::onEnable() {
 void ParticleSystem::onDisable() {
     state_ = State::Stopped;
     emitting_ = false;
+    finishOwed_ = false;
     particles_.clear();
 }
 
@@ -44,6 +47,7 @@ void ParticleSystem::play() {
     }
     if (state_ == State::Playing) return;
     state_ = State::Playing;
+    finishOwed_ = true;
     emitting_ = true;
     cycleTime_ = 0;
     rateCarry_ = 0;
@@ -161,7 +165,28 @@ void ParticleSystem::emitOver(double seconds) {
     }
 }
 
+void ParticleSystem::finishIfDone() {
+    if (!finishOwed_ || state_ != State::Stopped || !particles_.empty()) return;
+    finishOwed_ = false;
+    ++finished_;
+    record(engine(), "particles.finished", object().name(), {{"operation", finishOperation}});
+    if (finishOperation.empty()) return;
+    SceneObject* target = finishTarget ? finishTarget.get() : &object();
+    // Taken first: the operation may add or remove components of the target.
+    std::vector<Ref<Component>> receivers;
+    for (const auto& c : target->components())
+        if (!c->isDestroyed() && c->operations().has(finishOperation)) receivers.emplace_back(c.get());
+    bool taken = false;
+    for (const Ref<Component>& r : receivers)
+        if (Component* c = r.get()) taken |= c->callOperation(finishOperation);
+    if (!taken)
+        spdlog::warn("the finish of particles \"{}\" calls {}, which no component of \"{}\" has", object().name(),
+                     finishOperation, target->name());
+}
+
 void ParticleSystem::simulate(double deltaTime) {
+    // Stopped and cleared by hand: the finish comes at this frame step all the same.
+    finishIfDone();
     if (state_ == State::Paused) return;
     const float dt = static_cast<float>(deltaTime * simulationSpeed);
     if (dt <= 0) return;
@@ -174,6 +199,7 @@ void ParticleSystem::simulate(double deltaTime) {
     }
     if (state_ == State::Playing && emitting_) emitOver(dt);
     if (state_ == State::Playing && !emitting_ && particles_.empty()) state_ = State::Stopped;
+    finishIfDone();
 }
 
 }  // namespace eng

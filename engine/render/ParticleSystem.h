@@ -8,11 +8,18 @@
 // presentation stream, so the same seed gives the same particles. Deactivating the object clears it;
 // playOnAwake plays it whenever it is enabled. Calls are recorded as "particles.play", ".stop",
 // ".pause", ".clear", ".emit".
+//
+// The finish event: once a played system has nothing left (its emission ended or was stopped, and
+// its last particle died or was cleared), the render step records "particles.finished" and calls
+// `finishOperation` on every component of `finishTarget` (this object when unset) that has it,
+// once per play. Deactivating the object or destroying it ends the system without the event.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace eng {
 
@@ -61,6 +68,11 @@ public:
 
     float rateOverTime = 10;
     std::vector<Burst> bursts;
+
+    Ref<SceneObject> finishTarget;
+    std::string finishOperation;
+    // Finish events called since creation, for the state views.
+    int finishedCount() const { return finished_; }
 
     // Over each particle's life its start colour and size are multiplied by a value that runs
     // linearly from the first to the second (a spark that fades and shrinks). Off: they stay.
@@ -116,11 +128,14 @@ private:
     enum class State { Stopped, Playing, Paused };
     void spawn(int count);
     void emitOver(double seconds);
+    void finishIfDone();
 
     State state_ = State::Stopped;
     bool emitting_ = false;
     double cycleTime_ = 0;
     double rateCarry_ = 0;
+    bool finishOwed_ = false;  // played, and its finish not yet called
+    int finished_ = 0;
     std::vector<Particle> particles_;
 };
 

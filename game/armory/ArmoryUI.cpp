@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/store/Prefs.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/UiTweens.h"
@@ -407,11 +408,13 @@ void ArmoryUI::startUpgradeAnimation(ArmoryItem& item, bool fromPanel) {
     animatingItem_ = &item;
     canVibrate = !canVibrate;
     if (canVibrate) spdlog::info("Vibrate");
-    // The coins' flight to the price: its end counts the price down (ReduceCash).
-    eng::Ref<ArmoryUI> self = this;
-    engine().scheduler().addTimer(0.4, 1, false, [self] {
-        if (self) self->ReduceCash();
-    });
+    // The coins' flight to the price: its finish event counts the price down (ReduceCash).
+    if (eng::ParticleSystem* coins = MoneyFillParticle.get(); coins && coins->object().activeInHierarchy()) {
+        coins->stop(true);
+        coins->play();
+        return;
+    }
+    ReduceCash();
 }
 
 void ArmoryUI::ReduceCash() {

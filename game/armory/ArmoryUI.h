@@ -23,6 +23,7 @@ class IngameUI;
 class gamemanager;
 namespace eng {
 class Image;
+class ParticleSystem;
 class Slider;
 class Text;
 }  // namespace eng
@@ -71,6 +72,8 @@ public:
     std::array<MenuItem, 3> menuItems;  // the equipped missile, plane and gun
     eng::Ref<IngameUI> UI;
     eng::Ref<gamemanager> gM;
+    // The coins flying to the price; their finish event is ReduceCash.
+    eng::Ref<eng::ParticleSystem> MoneyFillParticle;
     bool isInfoPanelOpen = false;
     bool isHangarOpen = false;
     bool canVibrate = false;

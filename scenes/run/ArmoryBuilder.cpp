@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -252,6 +253,22 @@ void buildMenuPieces(eng::Engine& e, SceneObject* menu, ArmoryUI* screen) {
     screen->menuItemPanel = strip;
 }
 
+// The coins of a level-up flying to the price for 0.4 s; their finish counts the price down. The
+// window draws particles in the world only, so these keep the flight's time and draw nothing.
+void buildMoneyFlight(eng::Engine& e, SceneObject* canvas, ArmoryUI* screen) {
+    auto* coins = widget(e, canvas, "MoneyFillParticle", {0, 0}, {0, 0})->addComponent<eng::ParticleSystem>();
+    coins->looping = false;
+    coins->duration = 0.1f;
+    coins->rateOverTime = 0;
+    coins->bursts = {{0, 12}};
+    coins->startLifetime = 0.4f;
+    coins->startSpeed = 0;
+    coins->startSize = 0;
+    coins->finishTarget = &screen->object();
+    coins->finishOperation = "ReduceCash";
+    screen->MoneyFillParticle = coins;
+}
+
 }  // namespace
 
 void buildArmoryScreen(eng::Engine& e, SceneObject* hudCanvas, IngameUI* UI, const ArmoryLoadout& loadout, gamemanager* gM) {
@@ -266,6 +283,7 @@ void buildArmoryScreen(eng::Engine& e, SceneObject* hudCanvas, IngameUI* UI, con
     buildArmoryPanel(e, hudCanvas, screen);
     buildItemPanel(e, hudCanvas, screen);
     buildUnlockPopUp(e, hudCanvas, loadout.saver);
+    buildMoneyFlight(e, hudCanvas, screen);
 }
 
 }  // namespace scenes

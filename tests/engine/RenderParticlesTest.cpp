@@ -113,6 +113,84 @@ TEST(RenderParticlesTest, NonLoopingSystemStopsWhenItsLastParticleDies) {
     EXPECT_EQ(ps->particleCount(), 0u);
 }
 
+// What hears the finish event: the frames it was called at.
+class FinishListener : public Component {
+    ENG_COMPONENT(FinishListener)
+public:
+    FinishListener() { operations().add("CoinsArrived", this, &FinishListener::CoinsArrived); }
+    void CoinsArrived() { frames.push_back(static_cast<int>(time().frameCount)); }
+    std::vector<int> frames;
+};
+
+TEST(RenderParticlesTest, FinishEventCallsItsOperationOncePerPlayWhenNothingIsLeft) {
+    // A burst of coins that live 0.5 s (30 frames): born in frame 1, gone in frame 31.
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, std::string>> actions;  // at frame, what
+        int frames;
+        std::vector<int> calledAt;
+        bool looping = false;
+    };
+    const std::vector<Case> cases = {
+        {"ends by itself", {}, 60, {31}},
+        {"stopped early: the live coins die first", {{10, "stop"}}, 60, {31}},
+        {"stopped and cleared: at that frame's step", {{10, "stop clear"}}, 60, {10}},
+        {"looping and cleared: the emission goes on", {{10, "clear"}}, 60, {}, true},
+        {"put away: no event", {{10, "hide"}}, 60, {}},
+        {"paused: held while paused", {{10, "pause"}, {40, "play"}}, 90, {61}},
+        {"played again after the finish: once more", {{40, "play"}}, 90, {31, 70}},
+        {"played again before the finish: once", {{10, "play"}}, 60, {31}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine engine;
+        engine.module<Recorder>();
+        SceneObject* screen = engine.createObject("screen");
+        auto* listener = screen->addComponent<FinishListener>();
+        auto* ps = engine.createObject("coins")->addComponent<ParticleSystem>();
+        ps->looping = false;
+        ps->duration = 0.1f;
+        ps->rateOverTime = 0;
+        ps->bursts = {{0, 6}};
+        ps->startLifetime = 0.5f;
+        ps->finishTarget = screen;
+        ps->finishOperation = "CoinsArrived";
+        ps->looping = c.looping;
+        ps->play();
+        for (int f = 1; f <= c.frames; ++f) {
+            for (const auto& [at, action] : c.actions) {
+                if (at != f) continue;
+                if (action == "stop") ps->stop();
+                if (action == "stop clear") ps->stop(true);
+                if (action == "clear") ps->clear();
+                if (action == "hide") ps->object().setActive(false);
+                if (action == "pause") ps->pause();
+                if (action == "play") ps->play();
+            }
+            engine.step();
+        }
+        EXPECT_EQ(listener->frames, c.calledAt);
+        EXPECT_EQ(ps->finishedCount(), static_cast<int>(c.calledAt.size()));
+        EXPECT_EQ(engine.module<Recorder>().ofKind("particles.finished").size(), c.calledAt.size());
+    }
+}
+
+TEST(RenderParticlesTest, FinishEventWithoutATargetCallsTheSystemsOwnObject) {
+    Engine engine;
+    SceneObject* o = engine.createObject("coins");
+    auto* listener = o->addComponent<FinishListener>();
+    auto* ps = o->addComponent<ParticleSystem>();
+    ps->looping = false;
+    ps->duration = 0.1f;
+    ps->rateOverTime = 0;
+    ps->bursts = {{0, 1}};
+    ps->startLifetime = 0.24f;  // 14.4 frames: gone in the 15th after its birth
+    ps->finishOperation = "CoinsArrived";
+    ps->play();
+    engine.run(30);
+    EXPECT_EQ(listener->frames, (std::vector<int>{16}));
+}
+
 TEST(RenderParticlesTest, LoopingBurstsRepeatEachDuration) {
     Engine engine;
     auto* ps = engine.createObject("fx")->addComponent<ParticleSystem>();

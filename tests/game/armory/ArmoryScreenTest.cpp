@@ -2,6 +2,7 @@
 // or a video, the locked item's panel, the menu's buttons and dots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -10,6 +11,8 @@
 #include "common/KilledWriter.h"
 #include "common/TempDir.h"
 #include "desktop_sdk/DesktopSdk.h"
+#include "engine/present/LogCapture.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/store/Files.h"
 #include "engine/store/StoreObserver.h"
 #include "engine/ui/Text.h"
@@ -175,6 +178,27 @@ TEST(ArmoryScreen, ACoinLevelUpIsStoredAtThePressAndASecondPressStartsNothing) {
     w.plane(0)->UpgardeLevel();
     EXPECT_EQ(w.plane(0)->currentLevel, 1);
     EXPECT_EQ(w.prefs.getInt("cashPref", -1), 0);
+}
+
+TEST(ArmoryScreen, TheCoinsFinishingTheirFlightCountThePriceDown) {
+    ScreenWorld w;
+    w.start(400, 30);
+    eng::LogCapture::install().clear();
+    w.screen->OpenArmory(true);
+    w.missile()->UpgardeLevel();
+    const auto counted = [] {
+        const auto lines = eng::LogCapture::installed()->lines();
+        return std::count(lines.begin(), lines.end(), "Reducing Cash");
+    };
+    // The coins live 0.4 s: born in the first frame after the press, gone 24 frames later.
+    w.engine.run(24);
+    EXPECT_EQ(counted(), 0);
+    w.engine.run(1);
+    EXPECT_EQ(counted(), 1);
+    EXPECT_EQ(w.screen->MoneyFillParticle->finishedCount(), 1);
+    w.engine.runFor(2);
+    EXPECT_FALSE(w.screen->upgradeBusy());
+    EXPECT_EQ(counted(), 1);
 }
 
 // A coin level-up killed at each step of its writes: the restarted game finds the coins, the level
