@@ -6,6 +6,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/present/Recorder.h"
 #include "engine/render/TextLabel.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -22,6 +23,7 @@ constexpr float kLineHeight = 1.25f;  // a text's line, of its font size
 constexpr float kCjkWidth = 1.0f;     // of the font size
 constexpr float kLatinWidth = 0.56f;
 constexpr float kSeenAlpha = 0.05f;  // an image fainter than this hides nothing
+constexpr float kUnseenLabel = 0.003f;
 
 float textWidthInSizes(std::string_view text) {
     float w = 0;
@@ -60,10 +62,12 @@ LabelPlacement placeLabel(const Camera& camera, const TextLabel& label, float wi
     const Vec3 top = camera.worldToScreenPoint(origin + t.up() * height);
     float pixels = glm::length(Vec2(top) - Vec2(at));
     const float least = label.minScreenHeight * camera.screenSize().y;
-    if (least > 0 && pixels > 1e-3f && pixels < least) {
-        p.scale = least / pixels;
-        pixels = least;
-    }
+    float scale = 1;
+    if (least > 0 && pixels > 1e-3f && pixels < least) scale = least / pixels;
+    const float worldWidth = height * std::max(widthPerHeight, 0.0f);
+    if (label.maxWidth > 0 && worldWidth * scale > label.maxWidth) scale = label.maxWidth / worldWidth;
+    p.scale = scale;
+    pixels *= scale;
     const float w = pixels * std::max(widthPerHeight, 0.0f);
     const float left = label.alignment == TextAlignment::Left ? 0 : label.alignment == TextAlignment::Right ? -w : -w / 2;
     p.screen = {at.x + left, at.y - pixels / 2, w, pixels};
@@ -95,6 +99,50 @@ bool HudCover::covers(const Rect& r) const {
         const Rect both = c.intersect(r);
         return both.width > 0 && both.height > 0;
     });
+}
+
+float labelFade(const TextLabel& label, float depth) {
+    if (label.fadeEnd <= 0 || depth <= label.fadeStart) return 1;
+    if (depth >= label.fadeEnd) return 0;
+    return (label.fadeEnd - depth) / (label.fadeEnd - label.fadeStart);
+}
+
+const std::vector<LabelDraw>& WorldLabelPass::drawn() {
+    if (frame_ != engine().time().frameCount) refresh();
+    return drawn_;
+}
+
+void WorldLabelPass::refresh() {
+    frame_ = engine().time().frameCount;
+    drawn_.clear();
+    const Camera* camera = Camera::main(engine());
+    if (camera) {
+        const HudCover hud(engine());
+        for (TextLabel* label : engine().findComponents<TextLabel>()) {
+            if (!label->isActiveAndEnabled() || label->text().empty() || label->color.a <= kUnseenLabel) continue;
+            const float perHeight = measure_ ? measure_(*label) : estimatedWidthPerHeight(label->text());
+            const LabelPlacement place = placeLabel(*camera, *label, perHeight);
+            if (!place.inFront) continue;
+            const float depth = camera->worldToScreenPoint(label->transform().position()).z;
+            const float alpha = labelFade(*label, depth) * label->color.a;
+            if (alpha <= kUnseenLabel || hud.covers(place.screen)) continue;
+            drawn_.push_back({label, place, depth, alpha});
+        }
+        // Far first; labels at one depth keep the order they were made in.
+        std::stable_sort(drawn_.begin(), drawn_.end(), [](const LabelDraw& a, const LabelDraw& b) { return a.depth > b.depth; });
+    }
+    if (isRecording(engine())) recordIfChanged();
+}
+
+void WorldLabelPass::recordIfChanged() {
+    Json labels = Json::array();
+    for (const LabelDraw& d : drawn_)
+        labels.push_back({{"name", d.label->object().name()},
+                          {"text", d.label->text()},
+                          {"alpha", std::round(static_cast<double>(d.alpha) * 100) / 100}});
+    if (labels == recorded_) return;
+    recorded_ = labels;
+    record(engine(), "labels.drawn", "", {{"labels", std::move(labels)}});
 }
 
 }  // namespace eng

@@ -79,16 +79,22 @@ rings* buildGate(Engine& e, SceneObject* gates, const TrackContent& t, size_t sl
     gate->objParent = visual;
     gate->ringMesh = modelled(e, "ringMesh", visual, t.frameModel);
     SceneObject* value = e.createObject("valueText", o);
-    value->transform().setLocalPosition({0, 0.5f, -0.2f});
+    value->transform().setLocalPosition({0, 0.7f, -0.2f});
     gate->valueText = value->addComponent<eng::TextLabel>();
     // A gate's words stay readable while it is still far down the track.
     gate->valueText->outline = true;
     gate->valueText->minScreenHeight = kGateWordsOnScreen;
+    gate->valueText->maxWidth = t.wordsWidth();
+    gate->valueText->fadeStart = t.wordsFadeStart;
+    gate->valueText->fadeEnd = t.wordsFadeEnd;
     SceneObject* label = e.createObject("VarText", o);
-    label->transform().setLocalPosition({0, -0.9f, -0.2f});
+    label->transform().setLocalPosition({0, -1.1f, -0.2f});
     gate->VarText = label->addComponent<eng::TextLabel>();
     gate->VarText->outline = true;
     gate->VarText->minScreenHeight = kGateWordsOnScreen;
+    gate->VarText->maxWidth = t.wordsWidth();
+    gate->VarText->fadeStart = t.wordsFadeStart;
+    gate->VarText->fadeEnd = t.wordsFadeEnd;
     SceneObject* info = e.createObject("infoPos", o);
     info->transform().setLocalPosition({0, t.gateSize.y * 0.5f + 1, 0});
     gate->infoPos = info;
@@ -267,6 +273,13 @@ SceneObject* buildMultiplier(Engine& e, SceneObject* parent, const TrackContent&
 
 }  // namespace
 
+float TrackContent::wordsWidth() const {
+    constexpr float kGap = 0.3f;
+    float room = gateSize.x;
+    for (size_t i = 1; i < gateSlots.size(); ++i) room = std::min(room, glm::length(gateSlots[i] - gateSlots[i - 1]));
+    return std::max(room - kGap, kGap);
+}
+
 std::vector<std::string> TrackContent::innerDiscTemplates() const {
     std::vector<std::string> out;
     for (size_t i = 0; i < innerDiscs.size(); ++i) out.push_back("InnerRings" + std::to_string(i));
@@ -296,6 +309,14 @@ TrackContent TrackContent::load(eng::Content& content) {
     t.slideWidth = g.getFloat("slideWidth", t.slideWidth);
     t.slideSeconds = g.getFloat("slideSeconds", t.slideSeconds);
     if (t.slideSeconds <= 0) g["slideSeconds"].fail("must be more than 0");
+    if (g.has("wordsFade")) {
+        const ContentNode f = g["wordsFade"];
+        if (!f.json().is_array() || f.size() != 2) f.fail("expected [start, end]");
+        const float start = f[0].asFloat(), end = f[1].asFloat();
+        if (!(start >= 0 && end > start && std::isfinite(end))) f.fail("must be [start, end] with 0 <= start < end");
+        t.wordsFadeStart = start;
+        t.wordsFadeEnd = end;
+    }
     t.frameModel = g["frameModel"].asString();
 
     for (const ContentNode& d : n["innerDiscs"].elements()) t.innerDiscs.push_back(d.asString());

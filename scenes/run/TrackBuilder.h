@@ -63,6 +63,9 @@ struct TrackContent {
     eng::Vec3 gateSize{3, 4, 1};
     eng::Vec3 revealSize{16, 12, 1};
     float slideWidth = 1.6f, slideSeconds = 2.4f;
+    // A gate's words fade from this depth before the camera and are gone at the second: the next
+    // row reads well before it, the rows behind it do not pile up at the horizon.
+    float wordsFadeStart = 50, wordsFadeEnd = 75;
     std::string frameModel;
     std::vector<std::string> innerDiscs;   // six: level, count, fire rate, fire range, negative, negative fire
     std::vector<TrackAddOn> addOns;        // 0 wood, 1 steel gate
@@ -75,6 +78,8 @@ struct TrackContent {
     float multiplierRange = 30;    // how far its bullets fly
     std::string multiplierBullet;  // the bullet template it fires
 
+    // How wide a gate's words may be: short of the nearest neighbour, so two gates' words never meet.
+    float wordsWidth() const;
     std::vector<std::string> innerDiscTemplates() const;
     std::vector<std::string> addOnTemplates() const;
     std::vector<std::string> obstacleTemplates() const;

@@ -101,7 +101,11 @@ WorldPainter::WorldPainter(SpriteBatch& batch, TextCache& texts) : batch_(batch)
     uEye_ = gl::uniform(program_, "eye");
 }
 
-WorldPainter::~WorldPainter() { glDeleteProgram(program_); }
+WorldPainter::~WorldPainter() {
+    if (measuring_)
+        if (auto* pass = measuring_->findModule<WorldLabelPass>()) pass->setMeasure(nullptr);
+    glDeleteProgram(program_);
+}
 
 // The sky fades from its colour overhead to the fog's at the horizon; below the horizon is the
 // fog's colour, so a world that ends short of the horizon melts into the haze.
@@ -189,7 +193,7 @@ void WorldPainter::draw(Engine& engine, int width, int height) {
     batch_.begin(viewProjection_);
     drawTrails(engine);
     drawParticles(engine);
-    drawLabels(engine, *camera);
+    drawLabels(engine);
     batch_.flush();
     glDepthMask(GL_TRUE);
 }
@@ -289,36 +293,46 @@ void WorldPainter::drawParticles(Engine& engine) {
     batch_.setRound(false);
 }
 
-void WorldPainter::drawLabels(Engine& engine, const Camera& camera) {
-    const HudCover hud(engine);
-    for (TextLabel* label : engine.findComponents<TextLabel>()) {
-        if (!label->isActiveAndEnabled() || label->text().empty() || label->color.a <= 0.003f) continue;
-        const TextCache::Align align = label->alignment == TextAlignment::Left    ? TextCache::Align::Left
-                                       : label->alignment == TextAlignment::Right ? TextCache::Align::Right
-                                                                                  : TextCache::Align::Center;
-        const TextCache::Texture* tex = texts_.get(label->text(), static_cast<int>(kLabelPixels), 0, align);
+void WorldPainter::drawLabels(Engine& engine) {
+    TextCache& texts = texts_;
+    auto textureOf = [&texts](const TextLabel& label) {
+        const TextCache::Align align = label.alignment == TextAlignment::Left    ? TextCache::Align::Left
+                                       : label.alignment == TextAlignment::Right ? TextCache::Align::Right
+                                                                                 : TextCache::Align::Center;
+        return texts.get(label.text(), static_cast<int>(kLabelPixels), 0, align);
+    };
+    // The pass measures texts as they are drawn here, from the next present step on.
+    WorldLabelPass& pass = engine.module<WorldLabelPass>();
+    if (!measuring_) {
+        measuring_ = &engine;
+        pass.setMeasure([textureOf](const TextLabel& label) {
+            const TextCache::Texture* tex = textureOf(label);
+            return tex && tex->height > 0 ? static_cast<float>(tex->width) / static_cast<float>(tex->height) : 0.0f;
+        });
+    }
+    for (const LabelDraw& draw : pass.drawn()) {
+        const TextLabel* label = draw.label;
+        const TextCache::Texture* tex = textureOf(*label);
         if (!tex || tex->height <= 0) continue;
-        const float aspect = static_cast<float>(tex->width) / static_cast<float>(tex->height);
-        const LabelPlacement place = placeLabel(camera, *label, aspect);
-        if (!place.inFront || hud.covers(place.screen)) continue;
         const Transform& t = label->transform();
-        const Vec3 scale = t.lossyScale() * place.scale;
+        const Vec3 scale = t.lossyScale() * draw.place.scale;
         const float h = label->size * scale.y * static_cast<float>(tex->height) / kLabelPixels;
         const float w = label->size * scale.x * static_cast<float>(tex->width) / kLabelPixels;
         const float left = label->alignment == TextAlignment::Left ? 0 : label->alignment == TextAlignment::Right ? -w : -w / 2;
         const Vec3 o = t.position(), r = t.right(), u = t.up();
         const Vec3 a = o + r * left - u * (h / 2), b = a + r * w, c = b + u * h, d = a + u * h;
+        const Color color{label->color.r, label->color.g, label->color.b, draw.alpha};
         batch_.setTexture(tex->id);
         if (label->outline) {
             const Color ring{label->outlineColor.r, label->outlineColor.g, label->outlineColor.b,
-                             label->outlineColor.a * label->color.a};
+                             label->outlineColor.a * draw.alpha};
             for (int k = 0; k < 8; ++k) {
                 const float angle = glm::radians(45.0f * static_cast<float>(k));
                 const Vec3 shift = (r * std::cos(angle) + u * std::sin(angle)) * (h * 0.06f);
                 batch_.quad(a + shift, b + shift, c + shift, d + shift, ring, {0, 1, 1, 0});
             }
         }
-        batch_.quad(a, b, c, d, label->color, {0, 1, 1, 0});
+        batch_.quad(a, b, c, d, color, {0, 1, 1, 0});
     }
     batch_.setTexture(0);
 }

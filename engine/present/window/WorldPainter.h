@@ -2,8 +2,9 @@
 // Draws the scene as the main camera sees it, in this order: the sky (its colour fading into the
 // fog's toward the horizon), every visible renderer's model lit by the sun and the ambient light and
 // faded by the linear fog (opaque parts first, then see-through ones), then the trails, the
-// particles as camera-facing discs (colour and size over lifetime applied) and the world labels (at
-// least their least screen height, and none where the HUD draws: engine/present/WorldLabels.h).
+// particles as camera-facing discs (colour and size over lifetime applied) and the world labels (far
+// first, faded with depth, at least their least screen height, and none where the HUD draws:
+// engine/present/WorldLabels.h).
 // It owns the shape meshes and the lit program; the sprite batch and the texts are shared.
 #include <array>
 #include <vector>
@@ -41,7 +42,7 @@ private:
     void drawMesh(Shape shape, const glm::mat4& model, const Color& color);
     void drawTrails(Engine& engine);
     void drawParticles(Engine& engine);
-    void drawLabels(Engine& engine, const Camera& camera);
+    void drawLabels(Engine& engine);
 
     SpriteBatch& batch_;
     TextCache& texts_;
@@ -54,6 +55,7 @@ private:
     Vec3 eye_{0, 0, 0}, right_{1, 0, 0}, up_{0, 1, 0}, forward_{0, 0, 1};
     int drawCalls_ = 0;
     int parts_ = 0;
+    Engine* measuring_ = nullptr;  // whose label pass measures with our texts
 };
 
 }  // namespace eng

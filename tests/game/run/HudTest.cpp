@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -170,9 +171,13 @@ TEST(Hud, WorldLabelsStayReadableAndUnderTheHud) {
         if (!label || !label->isActiveAndEnabled() || label->text().empty()) continue;
         ++gates;
         EXPECT_TRUE(label->outline);
-        const eng::LabelPlacement at = eng::placeLabel(*camera, *label, eng::estimatedWidthPerHeight(label->text()));
+        const float perHeight = eng::estimatedWidthPerHeight(label->text());
+        const eng::LabelPlacement at = eng::placeLabel(*camera, *label, perHeight);
         if (!at.inFront) continue;
-        EXPECT_GE(at.screen.height, 0.022f * 1920 - 0.01f);
+        // Never wider than the room beside the next gate; within that, never below the least height.
+        const float width = at.scale * label->size * perHeight;
+        EXPECT_LE(width, label->maxWidth + 1e-3f);
+        if (width < label->maxWidth - 1e-3f) EXPECT_GE(at.screen.height, 0.022f * 1920 - 0.01f);
         raised = raised || at.scale > 1;
     }
     ASSERT_GT(gates, 0);
@@ -201,6 +206,52 @@ TEST(Hud, WorldLabelsStayReadableAndUnderTheHud) {
     for (int i = 0; i < 10 && !shown(w.ui->winPanel); ++i) w.engine.step();
     const eng::HudCover hud(w.engine);
     EXPECT_TRUE(hud.covers(sky));
+}
+
+// The gates' words fade in from 75 before the camera and show in full from 50. The menu's first
+// row is 100 ahead of the plane, about 111 from the camera, so the menu draws no gate words and no
+// pile sits at the horizon; on the run the next row fades in while the near one still shows, two
+// gates' words never cover each other while both are at least half shown, and nearer words always
+// draw over farther ones.
+TEST(Hud, GateWordsShowTheRowsAheadAndDrawFarFirst) {
+    ResultsWorld w;
+    eng::WorldLabelPass& pass = w.engine.module<eng::WorldLabelPass>();
+    w.engine.step();
+    auto gateWords = [](const eng::PresentationEvent& e) {
+        std::vector<double> alphas;
+        for (const auto& l : e.args["labels"]) {
+            const std::string name = l["name"].get<std::string>();
+            if (name == "valueText" || name == "VarText") alphas.push_back(l["alpha"].get<double>());
+        }
+        return alphas;
+    };
+    for (const auto& e : w.engine.module<eng::Recorder>().ofKind("labels.drawn")) EXPECT_TRUE(gateWords(e).empty());
+
+    const size_t mark = w.engine.module<eng::Recorder>().mark();
+    w.ui->StartGame();
+    int overlaps = 0;
+    for (int frame = 0; frame < 900; ++frame) {
+        w.engine.step();
+        float last = std::numeric_limits<float>::infinity();
+        std::vector<std::pair<eng::Rect, const eng::SceneObject*>> words;
+        for (const eng::LabelDraw& d : pass.drawn()) {
+            EXPECT_LE(d.depth, last) << "frame " << frame;
+            last = d.depth;
+            const std::string& name = d.label->object().name();
+            if ((name != "valueText" && name != "VarText") || d.alpha < 0.5f) continue;
+            const eng::SceneObject* gate = d.label->object().parentObject();
+            for (const auto& [r, other] : words) {
+                const eng::Rect both = r.intersect(d.place.screen);
+                if (other != gate && both.width > 0 && both.height > 0) ++overlaps;
+            }
+            words.emplace_back(d.place.screen, gate);
+        }
+    }
+    EXPECT_EQ(overlaps, 0);
+    size_t most = 0;
+    for (const auto& e : w.engine.module<eng::Recorder>().since(mark))
+        if (e.kind == "labels.drawn") most = std::max(most, gateWords(e).size());
+    EXPECT_GT(most, 4u);  // the next row fades in while the near one still shows
 }
 
 // The layout file is checked when it is loaded, and names what is wrong where.
