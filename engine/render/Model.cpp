@@ -10,12 +10,14 @@ namespace eng {
 
 namespace {
 
-constexpr std::array<std::pair<Shape, const char*>, 6> kShapes{{{Shape::Box, "box"},
-                                                                {Shape::Cylinder, "cylinder"},
-                                                                {Shape::Cone, "cone"},
-                                                                {Shape::Sphere, "sphere"},
-                                                                {Shape::Quad, "quad"},
-                                                                {Shape::Capsule, "capsule"}}};
+constexpr std::array<std::pair<Shape, const char*>, kShapeCount> kShapes{{{Shape::Box, "box"},
+                                                                          {Shape::Cylinder, "cylinder"},
+                                                                          {Shape::Cone, "cone"},
+                                                                          {Shape::Sphere, "sphere"},
+                                                                          {Shape::Quad, "quad"},
+                                                                          {Shape::Capsule, "capsule"},
+                                                                          {Shape::BevelBox, "bevelbox"},
+                                                                          {Shape::Wedge, "wedge"}}};
 
 Vec3 vec3(const ContentNode& parent, const std::string& key, const Vec3& fallback) {
     if (!parent.has(key)) return fallback;
@@ -33,7 +35,8 @@ ModelPart readPart(const ContentNode& node, const Color& modelColor) {
     ModelPart part;
     const ContentNode shape = node["shape"];
     const auto s = shapeFromName(shape.asString());
-    if (!s) shape.fail("unknown shape \"" + shape.asString() + "\" (box, cylinder, cone, sphere, quad, capsule)");
+    if (!s)
+        shape.fail("unknown shape \"" + shape.asString() + "\" (box, bevelbox, wedge, cylinder, cone, sphere, quad, capsule)");
     part.shape = *s;
     part.position = vec3(node, "position", part.position);
     part.rotation = vec3(node, "rotation", part.rotation);
@@ -42,7 +45,24 @@ ModelPart readPart(const ContentNode& node, const Color& modelColor) {
     part.color = color(node, "color", modelColor);
     part.slot = node.getInt("slot", 0);
     if (part.slot < 0 || part.slot > 15) node["slot"].fail("must be 0 to 15");
+    if (node.has("pattern")) {
+        const ContentNode pattern = node["pattern"];
+        const std::string name = pattern.asString();
+        if (name == "grass") part.pattern = Pattern::Grass;
+        else if (name == "sand") part.pattern = Pattern::Sand;
+        else if (name == "tarmac") part.pattern = Pattern::Tarmac;
+        else pattern.fail("unknown pattern \"" + name + "\" (grass, sand, tarmac)");
+    }
     return part;
+}
+
+std::vector<ModelPart> readParts(const ContentNode& node, const Color& modelColor) {
+    if (!node.has("parts")) return {readPart(node, modelColor)};  // a single shape
+    const ContentNode parts = node["parts"];
+    if (!parts.json().is_array() || parts.size() == 0) parts.fail("expected a non-empty list of parts");
+    std::vector<ModelPart> out;
+    for (const ContentNode& p : parts.elements()) out.push_back(readPart(p, modelColor));
+    return out;
 }
 
 }  // namespace
@@ -64,12 +84,14 @@ Model Model::fromContent(const ContentNode& node, std::string name) {
     model.name = std::move(name);
     if (!node.json().is_object()) node.fail("a model is an object with a \"shape\" or \"parts\"");
     const Color modelColor = color(node, "color", Color{});
-    if (node.has("parts")) {
-        const ContentNode parts = node["parts"];
-        if (!parts.json().is_array() || parts.size() == 0) parts.fail("expected a non-empty list of parts");
-        for (const ContentNode& p : parts.elements()) model.parts.push_back(readPart(p, modelColor));
-    } else {
-        model.parts.push_back(readPart(node, modelColor));  // a single shape
+    model.parts = readParts(node, modelColor);
+    model.castsShadow = node.getBool("shadow", true);
+    if (node.has("far")) {
+        const ContentNode far = node["far"];
+        if (!far.json().is_object()) far.fail("expected {\"distance\": N, \"parts\": [...]} or a shape");
+        model.farDistance = far["distance"].asFloat();
+        if (!(model.farDistance > 0)) far["distance"].fail("must be above 0");
+        model.farParts = readParts(far, modelColor);
     }
     return model;
 }

@@ -3,7 +3,9 @@
 // content/models/*.json (see docs/content-models.md), never in mesh files. Sizes are full extents
 // in the part's own axes: a box of size 1 is the unit cube; a sphere's size is its diameter on each
 // axis; cylinders, cones and capsules stand along y (a cone's tip up, a capsule's height includes
-// its caps); a quad lies in the xy plane facing -z.
+// its caps); a quad lies in the xy plane facing -z; a bevelled box is a box with rounded edges; a
+// wedge is a ramp, its top edge along the back (-z) and its slope facing +z and up.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,10 +17,15 @@ namespace eng {
 
 class ContentNode;
 
-enum class Shape { Box, Cylinder, Cone, Sphere, Quad, Capsule };
+enum class Shape { Box, Cylinder, Cone, Sphere, Quad, Capsule, BevelBox, Wedge };
+inline constexpr size_t kShapeCount = 8;
 
 const char* shapeName(Shape shape);
 std::optional<Shape> shapeFromName(std::string_view name);
+
+// A pattern of our own painted over a part's colour where it faces up, in world space so that
+// neighbouring parts join: grounds of grass, sand or tarmac.
+enum class Pattern { None, Grass, Sand, Tarmac };
 
 struct ModelPart {
     Shape shape = Shape::Box;
@@ -27,6 +34,7 @@ struct ModelPart {
     Vec3 size{1, 1, 1};
     Color color;
     int slot = 0;  // the renderer's material slot that tints it
+    Pattern pattern = Pattern::None;
 };
 
 struct ModelBounds {
@@ -39,6 +47,15 @@ struct ModelBounds {
 struct Model {
     std::string name;
     std::vector<ModelPart> parts;
+    // Drawn instead of the parts when the model is farther than farDistance from the eye, so a
+    // thousand far missiles cost what a few near ones do; none: the parts at every distance.
+    std::vector<ModelPart> farParts;
+    float farDistance = 0;
+    bool castsShadow = true;  // clouds and grounds do not
+
+    const std::vector<ModelPart>& partsAt(float distance) const {
+        return !farParts.empty() && distance > farDistance ? farParts : parts;
+    }
 
     // The box around every part, in the model's axes.
     ModelBounds bounds() const;

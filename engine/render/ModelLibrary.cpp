@@ -7,21 +7,26 @@
 
 namespace eng {
 
+std::map<std::string, std::shared_ptr<const Model>> ModelLibrary::readAll(Content& content) {
+    std::map<std::string, std::shared_ptr<const Model>> out;
+    std::map<std::string, std::string> sources;  // model name to the file that defines it
+    for (const std::string& file : content.allFiles()) {
+        if (file.rfind(kFolder, 0) != 0) continue;
+        const ContentNode models = content.load(file)["models"];
+        for (const std::string& name : models.keys()) {
+            if (auto it = sources.find(name); it != sources.end())
+                models[name].fail("model \"" + name + "\" is already defined in content/" + it->second);
+            out[name] = std::make_shared<const Model>(Model::fromContent(models[name], name));
+            sources[name] = file;
+        }
+    }
+    return out;
+}
+
 void ModelLibrary::load() {
     if (loaded_) return;
     loaded_ = true;
-    Content* content = engine().content();
-    if (!content) return;
-    for (const std::string& file : content->allFiles()) {
-        if (file.rfind(kFolder, 0) != 0) continue;
-        const ContentNode models = content->load(file)["models"];
-        for (const std::string& name : models.keys()) {
-            if (auto it = sources_.find(name); it != sources_.end())
-                models[name].fail("model \"" + name + "\" is already defined in content/" + it->second);
-            models_[name] = std::make_shared<const Model>(Model::fromContent(models[name], name));
-            sources_[name] = file;
-        }
-    }
+    if (Content* content = engine().content()) models_ = readAll(*content);
 }
 
 std::shared_ptr<const Model> ModelLibrary::find(const std::string& name) {

@@ -11,6 +11,8 @@
 
 namespace eng {
 
+class Content;
+
 class ModelLibrary : public EngineModule {
 public:
     static constexpr const char* kFolder = "models/";
@@ -22,11 +24,12 @@ public:
     std::vector<std::string> names();
     // Reads every model file now (the content check).
     void load();
+    // Every model of a content folder by name, for content read before an engine exists.
+    static std::map<std::string, std::shared_ptr<const Model>> readAll(Content& content);
 
 private:
     bool loaded_ = false;
     std::map<std::string, std::shared_ptr<const Model>> models_;
-    std::map<std::string, std::string> sources_;  // model name to the file that defines it
     std::map<std::string, bool> reportedMissing_;
 };
 

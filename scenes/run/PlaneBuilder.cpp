@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Model.h"
+#include "engine/render/ModelLibrary.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TrailRenderer.h"
@@ -41,6 +42,7 @@ std::shared_ptr<const eng::Model> shapes(std::string name, const eng::Color& col
 }
 
 std::shared_ptr<const eng::Model> planeModel(const PlaneModel& p) {
+    if (p.model) return p.model;
     return shapes("plane " + p.name, p.color,
                   {{{0, 0, 0}, {0.6f, 0.5f, p.length}},
                    {{0, 0, 0.1f}, {p.wingSpan, 0.1f, 0.8f}},
@@ -160,14 +162,22 @@ PlaneContent PlaneContent::load(eng::Content& content) {
     const ContentNode n = content.load(kPlaneFile);
     PlaneContent s;
     const ContentNode planes = n["planes"];
+    const auto library = eng::ModelLibrary::readAll(content);
     if (planes.size() < catalogue["planes"].size())
         planes.fail("has " + std::to_string(planes.size()) + " planes but the armory catalogue has " +
                     std::to_string(catalogue["planes"].size()));
     for (const ContentNode& p : planes.elements()) {
-        PlaneModel m{p["name"].asString(), p["color"].asColor()};
+        PlaneModel m;
+        m.name = p["name"].asString();
+        m.color = p["color"].asColor();
         m.wingSpan = p.getFloat("wingSpan", m.wingSpan);
         m.length = p.getFloat("length", m.length);
         if (m.wingSpan <= 0 || m.length <= 0) p.fail("a plane needs a positive wing span and length");
+        if (p.has("model")) {
+            const auto it = library.find(p["model"].asString());
+            if (it == library.end()) p["model"].fail("no model \"" + p["model"].asString() + "\" under content/models/");
+            m.model = it->second;
+        }
         s.planes.push_back(m);
     }
     for (const ContentNode& skin : n["skins"].elements()) s.skins.push_back(skin.asColor());

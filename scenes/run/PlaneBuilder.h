@@ -6,6 +6,7 @@
 //
 //     PlaneParts p = scenes::buildPlane(engine, controllers, healthContainer, armory);
 //     p.plane->rC = swarm; ...
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace eng {
 class Content;
 class Engine;
 class SceneObject;
+struct Model;
 }  // namespace eng
 
 struct ArmoryAssets;
@@ -32,6 +34,7 @@ struct PlaneModel {
     eng::Color color;
     float wingSpan = 3.2f;
     float length = 2.4f;
+    std::shared_ptr<const eng::Model> model;  // from content/models/ when the plane names one
 };
 
 // Everything the plane and its gun read from run/plane.json, checked against the armory catalogue.

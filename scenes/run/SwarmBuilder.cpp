@@ -1,10 +1,13 @@
 #include "scenes/run/SwarmBuilder.h"
 
+#include <map>
+
 #include "engine/anim/Animator.h"
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Model.h"
+#include "engine/render/ModelLibrary.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextLabel.h"
@@ -45,14 +48,24 @@ void coverPlanes(const ContentNode& n, size_t planes) {
         n.fail("has " + std::to_string(n.size()) + " entries but the armory catalogue has " + std::to_string(planes) + " planes");
 }
 
-SwarmMissileType missileType(const ContentNode& n, size_t index) {
+using ModelsByName = std::map<std::string, std::shared_ptr<const eng::Model>>;
+
+// A stage's model is a name under content/models/, or the model itself.
+SwarmMissileType missileType(const ContentNode& n, size_t index, const ModelsByName& library) {
     SwarmMissileType m;
     m.name = n.getString("name", "missile " + std::to_string(index));
     const ContentNode models = n["models"];
     if (models.size() < kStages) models.fail("needs a model for each of the 3 stages");
-    for (size_t s = 0; s < models.size(); ++s)
+    for (size_t s = 0; s < models.size(); ++s) {
+        if (models[s].json().is_string()) {
+            const auto it = library.find(models[s].asString());
+            if (it == library.end()) models[s].fail("no model \"" + models[s].asString() + "\" under content/models/");
+            m.models.push_back(it->second);
+            continue;
+        }
         m.models.push_back(
             std::make_shared<const eng::Model>(eng::Model::fromContent(models[s], m.name + " stage " + std::to_string(s))));
+    }
     const ContentNode icons = n["icons"];
     // The last stage shows the icon of the stage after it.
     if (icons.size() < kStages + 1) icons.fail("needs 4 icons: one per stage and one past the last");
@@ -148,7 +161,8 @@ SwarmContent SwarmContent::load(eng::Content& content) {
     if (missiles.size() < missileTypes)
         missiles.fail("has " + std::to_string(missiles.size()) + " missile types but the armory catalogue has " +
                       std::to_string(missileTypes));
-    for (size_t i = 0; i < missiles.size(); ++i) s.missiles.push_back(missileType(missiles[i], i));
+    const ModelsByName library = eng::ModelLibrary::readAll(content);
+    for (size_t i = 0; i < missiles.size(); ++i) s.missiles.push_back(missileType(missiles[i], i, library));
 
     s.textColors = colours(n["textColors"], 2, "gain and loss");
     if (n.has("disableColor")) s.disableColor = n["disableColor"].asColor();

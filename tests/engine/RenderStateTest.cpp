@@ -167,6 +167,10 @@ TEST_F(RenderStateTest, MalformedModelsNameTheFileAndPath) {
         {{{"A", {{"parts", Json::array()}}}}, "/models/A/parts", "non-empty"},
         {{{"A", {{"shape", "box"}, {"slot", 16}}}}, "/models/A/slot", "0 to 15"},
         {{{"Cube", {{"shape", "box"}}}}, "/models/Cube", "already defined in content/models/primitives.json"},
+        {{{"A", {{"shape", "box"}, {"pattern", "marble"}}}}, "/models/A/pattern", "unknown pattern"},
+        {{{"A", {{"shape", "box"}, {"far", {{"shape", "box"}}}}}}, "/models/A/far", "missing member \"distance\""},
+        {{{"A", {{"shape", "box"}, {"far", {{"distance", 0}, {"shape", "box"}}}}}}, "/models/A/far/distance", "above 0"},
+        {{{"A", {{"shape", "box"}, {"far", {{"distance", 9}, {"parts", Json::array()}}}}}}, "/models/A/far/parts", "non-empty"},
     };
     for (const Case& c : cases) {
         ShippedContent fresh;
@@ -180,6 +184,33 @@ TEST_F(RenderStateTest, MalformedModelsNameTheFileAndPath) {
             EXPECT_NE(e.problem().find(c.problem), std::string::npos) << e.problem();
         }
     }
+}
+
+// A far missile is drawn with its far parts; the distance itself still shows the near ones.
+TEST_F(RenderStateTest, FarPartsReplaceThePartsPastTheirDistance) {
+    world.content.replace(
+        "models/test.json",
+        {{"models",
+          {{"Far",
+            {{"parts", {{{"shape", "capsule"}}, {{"shape", "wedge"}}, {{"shape", "bevelbox"}, {"pattern", "grass"}}}},
+             {"far", {{"distance", 30}, {"shape", "sphere"}}},
+             {"shadow", false}}},
+           {"Near", {{"shape", "box"}}}}}});
+    auto& library = engine.module<ModelLibrary>();
+    const auto far = library.find("Far");
+    ASSERT_TRUE(far);
+    EXPECT_EQ(far->parts[1].shape, Shape::Wedge);
+    EXPECT_EQ(far->parts[2].shape, Shape::BevelBox);
+    EXPECT_EQ(far->parts[2].pattern, Pattern::Grass);
+    EXPECT_EQ(far->parts[0].pattern, Pattern::None);
+    EXPECT_FALSE(far->castsShadow);
+    EXPECT_EQ(far->partsAt(0).size(), 3u);
+    EXPECT_EQ(far->partsAt(30).size(), 3u);
+    ASSERT_EQ(far->partsAt(30.5f).size(), 1u);
+    EXPECT_EQ(far->partsAt(30.5f)[0].shape, Shape::Sphere);
+    const auto near = library.find("Near");
+    EXPECT_TRUE(near->castsShadow);
+    EXPECT_EQ(&near->partsAt(1e6f), &near->parts);
 }
 
 TEST_F(RenderStateTest, DirectionalLightTurnsWithItsObject) {

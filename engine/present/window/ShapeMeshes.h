@@ -1,10 +1,7 @@
 #pragma once
-// One mesh on the GPU for each shape a model is made of, in the shape's own unit size (see
-// engine/render/Model.h): indexed positions and normals in game space. Every mesh reads its
-// instances (model matrix, normal matrix, colour) from one shared buffer, so all the parts of one
-// shape in a frame are drawn in one call. A capsule is drawn as a cylinder and two domes (the
-// capsule's mesh is the upper half of a sphere), so that its caps stay round whatever its
-// proportions.
+// One mesh on the GPU for each shape a model is made of and each detail (engine/render/ShapeMesh.h).
+// Every mesh reads its instances (model matrix, normal matrix, colour) from its own buffer, so all
+// the parts of one shape in a frame are drawn in one call, in the shadow pass and then the lit one.
 #include <array>
 #include <vector>
 
@@ -12,6 +9,7 @@
 
 #include "engine/present/window/Gl.h"
 #include "engine/render/Model.h"
+#include "engine/render/ShapeMesh.h"
 
 namespace eng {
 
@@ -21,12 +19,13 @@ public:
         GLuint vao = 0;
         GLuint vbo = 0;
         GLuint ebo = 0;
+        GLuint instances = 0;  // this mesh's own instance buffer, so a pass can draw it again
         GLsizei indices = 0;
     };
     // What each drawn part hands the shaders, in attribute order.
     struct Instance {
         glm::mat4 model;
-        glm::vec4 normal[3];  // the normal matrix's columns (w unused)
+        glm::vec4 normal[3];  // the normal matrix's columns; the first's w is the part's pattern
         Color color;
     };
 
@@ -35,14 +34,13 @@ public:
     ShapeMeshes(const ShapeMeshes&) = delete;
     ShapeMeshes& operator=(const ShapeMeshes&) = delete;
 
-    // Box, Cylinder, Cone, Sphere and Quad; Capsule gives the dome of a capsule's cap.
-    const Mesh& mesh(Shape shape) const { return meshes_[static_cast<size_t>(shape)]; }
-    // Draws every instance with this shape's mesh.
-    void draw(Shape shape, const std::vector<Instance>& instances);
+    // Hands the mesh its instances for this pass.
+    void fill(Shape shape, MeshDetail detail, const std::vector<Instance>& instances);
+    // Draws the first count instances filled last.
+    void draw(Shape shape, MeshDetail detail, GLsizei count);
 
 private:
-    std::array<Mesh, 6> meshes_{};
-    GLuint instanceBuffer_ = 0;
+    std::array<std::array<Mesh, kShapeCount>, 2> meshes_{};
 };
 
 }  // namespace eng

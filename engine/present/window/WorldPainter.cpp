@@ -31,40 +31,93 @@ const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in mat4 model;
-layout(location = 6) in vec3 normal0;
+layout(location = 6) in vec4 normal0;
 layout(location = 7) in vec3 normal1;
 layout(location = 8) in vec3 normal2;
 layout(location = 9) in vec4 color;
 uniform mat4 viewProjection;
+uniform mat4 lightViewProjection;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
+out vec3 vShadow;
+flat out int vPattern;
 void main() {
     vec4 world = model * vec4(position, 1.0);
     vWorld = world.xyz;
-    vNormal = mat3(normal0, normal1, normal2) * normal;
+    vNormal = mat3(normal0.xyz, normal1, normal2) * normal;
     vColor = color;
+    vPattern = int(normal0.w + 0.5);
+    vShadow = (lightViewProjection * world).xyz * 0.5 + 0.5;
     gl_Position = viewProjection * world;
 })";
 
-// Lambert light from the sun, a sky-and-ground ambient, and linear fog by distance from the eye.
+// Lambert light from the sun, shadowed by the shadow map; a sky-and-ground ambient; a soft rim
+// toward the sky so objects read against it; the ground patterns; linear fog by distance.
 const char* kLitFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
+in vec3 vShadow;
+flat in int vPattern;
 uniform vec3 lightDir;
 uniform vec3 lightColor;
 uniform vec3 ambient;
 uniform vec3 fogColor;
 uniform vec2 fogRange;
 uniform bool fogOn;
+uniform bool shadowOn;
+uniform vec2 shadowTexel;
+uniform sampler2DShadow shadowMap;
 uniform vec3 eye;
+uniform vec3 rimColor;
 out vec4 fragColor;
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
+}
+vec3 pattern(vec3 base, vec2 p) {
+    if (vPattern == 1) {  // grass: patches, blades and mown stripes
+        float patches = noise(p * 0.12) * 0.6 + noise(p * 0.5) * 0.4;
+        float blades = noise(p * 3.1);
+        float stripes = step(0.5, fract(p.x * 0.05));
+        return base * (0.78 + 0.3 * patches + 0.12 * blades + 0.06 * stripes);
+    }
+    if (vPattern == 2) {  // sand: ripples bent by noise, and grains
+        float ripple = sin(p.x * 1.6 + noise(p * 0.25) * 6.0) * 0.5 + 0.5;
+        return base * (0.86 + 0.1 * ripple + 0.1 * noise(p * 4.0) + 0.06 * noise(p * 0.08));
+    }
+    if (vPattern == 3) {  // tarmac: grit, worn patches and dashed lines along z
+        float grit = noise(p * 5.0) * 0.5 + noise(p * 11.0) * 0.5;
+        float worn = noise(p * 0.07);
+        float line = step(abs(fract(p.x / 12.0) - 0.5), 0.012) * step(0.45, fract(p.y / 8.0));
+        return mix(base * (0.82 + 0.14 * grit + 0.12 * worn), vec3(0.92, 0.9, 0.8), line);
+    }
+    return base;
+}
+float lightSeen() {
+    if (!shadowOn || any(lessThan(vShadow, vec3(0.0))) || any(greaterThan(vShadow, vec3(1.0)))) return 1.0;
+    float bias = 0.0025;
+    float sum = 0.0;
+    sum += texture(shadowMap, vec3(vShadow.xy + vec2(-0.5, -0.5) * shadowTexel, vShadow.z - bias));
+    sum += texture(shadowMap, vec3(vShadow.xy + vec2(0.5, -0.5) * shadowTexel, vShadow.z - bias));
+    sum += texture(shadowMap, vec3(vShadow.xy + vec2(-0.5, 0.5) * shadowTexel, vShadow.z - bias));
+    sum += texture(shadowMap, vec3(vShadow.xy + vec2(0.5, 0.5) * shadowTexel, vShadow.z - bias));
+    return sum * 0.25;
+}
 void main() {
     vec3 n = normalize(vNormal);
-    float sun = max(dot(n, -lightDir), 0.0);
+    vec3 toEye = normalize(eye - vWorld);
+    if (dot(n, toEye) < 0.0) n = -n;  // the inside of an open shape
+    vec3 base = vPattern > 0 ? pattern(vColor.rgb, vWorld.xz) : vColor.rgb;
+    float facing = dot(n, -lightDir);
+    float sun = max(facing, 0.0) * (facing > 0.0 ? lightSeen() : 1.0);
     float sky = 0.75 + 0.25 * n.y;
-    vec3 lit = vColor.rgb * (ambient * sky + lightColor * sun);
+    vec3 lit = base * (ambient * sky + lightColor * sun);
+    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
+    lit += rimColor * rim * (0.25 + 0.25 * max(n.y, 0.0));
     if (fogOn) {
         float d = distance(vWorld, eye);
         float f = clamp((d - fogRange.x) / max(fogRange.y - fogRange.x, 0.001), 0.0, 1.0);
@@ -72,6 +125,20 @@ void main() {
     }
     fragColor = vec4(lit, vColor.a);
 })";
+
+const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 2) in mat4 model;
+uniform mat4 lightViewProjection;
+void main() { gl_Position = lightViewProjection * model * vec4(position, 1.0); })";
+
+const char* kShadowFragment = R"(#version 330 core
+void main() {})";
+
+constexpr int kShadowSize = 1024;    // texels on a side of the shadow map
+constexpr float kShadowReach = 34;   // the shadowed square's half side, in world units
+constexpr float kShadowAhead = 26;   // its centre, this far along the view from the eye
+constexpr float kShadowDepth = 160;  // the light's depth range around that centre
 
 constexpr float kLabelPixels = 64;  // labels are rendered at this size and scaled into the world
 
@@ -91,6 +158,31 @@ Color skyColor(RenderSettings& settings) {
 
 WorldPainter::WorldPainter(SpriteBatch& batch, TextCache& texts) : batch_(batch), texts_(texts) {
     program_ = gl::program(kLitVertex, kLitFragment);
+    uLightViewProjection_ = gl::uniform(program_, "lightViewProjection");
+    uShadowOn_ = gl::uniform(program_, "shadowOn");
+    uShadowTexel_ = gl::uniform(program_, "shadowTexel");
+    uRimColor_ = gl::uniform(program_, "rimColor");
+    glUseProgram(program_);
+    glUniform1i(gl::uniform(program_, "shadowMap"), 0);
+    shadowProgram_ = gl::program(kShadowVertex, kShadowFragment);
+    uShadowViewProjection_ = gl::uniform(shadowProgram_, "lightViewProjection");
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &shadowFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    shadowReady_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     uViewProjection_ = gl::uniform(program_, "viewProjection");
     uLightDir_ = gl::uniform(program_, "lightDir");
     uLightColor_ = gl::uniform(program_, "lightColor");
@@ -104,6 +196,9 @@ WorldPainter::WorldPainter(SpriteBatch& batch, TextCache& texts) : batch_(batch)
 WorldPainter::~WorldPainter() {
     if (measuring_)
         if (auto* pass = measuring_->findModule<WorldLabelPass>()) pass->setMeasure(nullptr);
+    glDeleteFramebuffers(1, &shadowFramebuffer_);
+    glDeleteTextures(1, &shadowTexture_);
+    glDeleteProgram(shadowProgram_);
     glDeleteProgram(program_);
 }
 
@@ -179,16 +274,29 @@ void WorldPainter::draw(Engine& engine, int width, int height) {
     glUniform3f(uFogColor_, fog.color.r, fog.color.g, fog.color.b);
     glUniform2f(uFogRange_, fog.startDistance, fog.endDistance);
     glUniform3fv(uEye_, 1, glm::value_ptr(eye_));
+    // The rim takes the sky's colour, so an edge against the sky melts into it instead of a dark line.
+    const Color rim = skyColor(settings);
+    glUniform3f(uRimColor_, rim.r, rim.g, rim.b);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    drawModels(engine, false);
+    collect(engine, false);
+    const bool shadows = drawShadows(lightDir);
+    glUseProgram(program_);
+    glUniform1i(uShadowOn_, shadows ? 1 : 0);
+    glUniformMatrix4fv(uLightViewProjection_, 1, GL_FALSE, glm::value_ptr(lightViewProjection_));
+    glUniform2f(uShadowTexel_, 1.0f / kShadowSize, 1.0f / kShadowSize);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture_ : 0);
+    drawCollected();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawModels(engine, true);
+    collect(engine, true);
+    drawCollected();
+    glBindTexture(GL_TEXTURE_2D, 0);
 
     batch_.begin(viewProjection_);
     drawTrails(engine);
@@ -198,53 +306,122 @@ void WorldPainter::draw(Engine& engine, int width, int height) {
     glDepthMask(GL_TRUE);
 }
 
-void WorldPainter::drawModels(Engine& engine, bool seeThrough) {
-    glUseProgram(program_);
-    for (auto& list : instances_) list.clear();
+void WorldPainter::collect(Engine& engine, bool seeThrough) {
+    for (auto& level : instances_)
+        for (auto& list : level) list.clear();
+    for (auto& level : casters_)
+        for (size_t& n : level) n = 0;
     for (Renderer* r : engine.findComponents<Renderer>()) {
         if (!r->isVisible()) continue;
         const auto& slots = r->sharedMaterials();
+        const Model& model = *r->model();
+        const Vec3 at = r->transform().position();
+        const float distance = glm::length(at - eye_);
+        const std::vector<ModelPart>& parts = model.partsAt(distance);
+        const MeshDetail detail = &parts == &model.farParts ? MeshDetail::Far : MeshDetail::Near;
         const glm::mat4 world = view::worldMatrix(r->transform());
-        for (const ModelPart& part : r->model()->parts) {
+        const bool casts = !seeThrough && model.castsShadow;
+        for (const ModelPart& part : parts) {
             // A part names its slot; past the renderer's slots it takes the first, as a mesh does.
             const size_t slot = static_cast<size_t>(part.slot) < slots.size() ? static_cast<size_t>(part.slot) : 0;
             const Color tint = slot < slots.size() && slots[slot] ? slots[slot]->color() : Color{};
             const Color c = times(part.color, tint);
             if ((c.a < 0.995f) != seeThrough || c.a <= 0.003f) continue;
-            drawPart(world, part, c);
+            drawPart(world, part, c, detail, casts);
         }
     }
-    for (size_t shape = 0; shape < instances_.size(); ++shape) {
-        if (instances_[shape].empty()) continue;
-        meshes_.draw(static_cast<Shape>(shape), instances_[shape]);
-        ++drawCalls_;
+    // Filled once; the shadow pass and the lit pass draw from the same buffers.
+    for (size_t d = 0; d < instances_.size(); ++d)
+        for (size_t shape = 0; shape < kShapeCount; ++shape)
+            meshes_.fill(static_cast<Shape>(shape), static_cast<MeshDetail>(d), instances_[d][shape]);
+}
+
+void WorldPainter::drawCollected() {
+    for (size_t d = 0; d < instances_.size(); ++d) {
+        for (size_t shape = 0; shape < kShapeCount; ++shape) {
+            const auto& list = instances_[d][shape];
+            if (list.empty()) continue;
+            meshes_.draw(static_cast<Shape>(shape), static_cast<MeshDetail>(d), static_cast<GLsizei>(list.size()));
+            ++drawCalls_;
+        }
     }
 }
 
-void WorldPainter::drawPart(const glm::mat4& world, const ModelPart& part, const Color& color) {
+// Casters are collected first in each shape's list, so the shadow pass draws only them.
+bool WorldPainter::drawShadows(const Vec3& lightDir) {
+    if (!shadowReady_) return false;
+    size_t casters = 0;
+    for (auto& level : casters_)
+        for (size_t n : level) casters += n;
+    if (casters == 0) return false;
+    // A square of the world ahead of the eye, seen along the light; its centre moves in whole
+    // texels so the shadows' edges stand still while the camera glides.
+    const Vec3 up = std::abs(lightDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const glm::mat4 look = glm::lookAt(Vec3(0), lightDir, up);
+    Vec3 centre = eye_ + forward_ * kShadowAhead;
+    glm::vec4 c = look * glm::vec4(centre, 1);
+    const float texel = 2 * kShadowReach / kShadowSize;
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    const glm::mat4 ortho = glm::ortho(c.x - kShadowReach, c.x + kShadowReach, c.y - kShadowReach, c.y + kShadowReach,
+                                       -c.z - kShadowDepth, -c.z + kShadowDepth);
+    lightViewProjection_ = ortho * look;
+    GLint framebuffer = 0;
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(shadowProgram_);
+    glUniformMatrix4fv(uShadowViewProjection_, 1, GL_FALSE, glm::value_ptr(lightViewProjection_));
+    for (size_t d = 0; d < instances_.size(); ++d) {
+        for (size_t shape = 0; shape < kShapeCount; ++shape) {
+            const size_t n = casters_[d][shape];
+            if (n == 0) continue;
+            meshes_.draw(static_cast<Shape>(shape), static_cast<MeshDetail>(d), static_cast<GLsizei>(n));
+            ++drawCalls_;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    return true;
+}
+
+void WorldPainter::drawPart(const glm::mat4& world, const ModelPart& part, const Color& color, MeshDetail detail, bool casts) {
     const glm::mat4 placed = world * view::worldMatrix(part.position, math::fromEuler(part.rotation), Vec3(1));
+    const float pattern = static_cast<float>(part.pattern);
     if (part.shape != Shape::Capsule) {
-        drawMesh(part.shape, placed * glm::scale(glm::mat4(1), part.size), color);
+        drawMesh(part.shape, detail, placed * glm::scale(glm::mat4(1), part.size), color, pattern, casts);
         return;
     }
     // Domes of the capsule's width on both ends of a straight middle; the lower one mirrored.
     const float width = std::max(part.size.x, part.size.z);
     const float middle = std::max(part.size.y - width, 0.0f);
-    drawMesh(Shape::Cylinder, placed * glm::scale(glm::mat4(1), {part.size.x, middle, part.size.z}), color);
+    drawMesh(Shape::Cylinder, detail, placed * glm::scale(glm::mat4(1), {part.size.x, middle, part.size.z}), color, pattern,
+             casts);
     for (float end : {-1.0f, 1.0f}) {
         const glm::mat4 cap = glm::translate(placed, {0, end * middle / 2, 0});
-        drawMesh(Shape::Capsule, cap * glm::scale(glm::mat4(1), {part.size.x, end * width, part.size.z}), color);
+        drawMesh(Shape::Capsule, detail, cap * glm::scale(glm::mat4(1), {part.size.x, end * width, part.size.z}), color, pattern,
+                 casts);
     }
 }
 
-void WorldPainter::drawMesh(Shape shape, const glm::mat4& model, const Color& color) {
+void WorldPainter::drawMesh(Shape shape, MeshDetail detail, const glm::mat4& model, const Color& color, float pattern,
+                            bool casts) {
     // A part flattened to nothing (a capsule with no straight middle, a pop-in at scale 0) covers no
     // pixel, and its normal matrix would divide by a zero determinant.
     const float det = glm::determinant(glm::mat3(model));
     if (!(std::abs(det) > 1e-12f)) return;
     const glm::mat3 n = glm::inverseTranspose(glm::mat3(model));
-    instances_[static_cast<size_t>(shape)].push_back(
-        {model, {glm::vec4(n[0], 0), glm::vec4(n[1], 0), glm::vec4(n[2], 0)}, color});
+    auto& list = instances_[static_cast<size_t>(detail)][static_cast<size_t>(shape)];
+    size_t& casters = casters_[static_cast<size_t>(detail)][static_cast<size_t>(shape)];
+    list.push_back({model, {glm::vec4(n[0], pattern), glm::vec4(n[1], 0), glm::vec4(n[2], 0)}, color});
+    if (casts) {
+        // Keep the casters at the front: swap the new one in behind the last caster.
+        std::swap(list[casters], list.back());
+        ++casters;
+    }
     ++parts_;
 }
 

@@ -41,6 +41,7 @@ TEST(SwarmContent, BrokenTablesAreReportedWhereTheyAre) {
         {"a stage without a model", [](Json& j) { j["missiles"][1]["models"].erase(2); }, "/missiles/1/models"},
         {"no icon past the last stage", [](Json& j) { j["missiles"][3]["icons"].erase(3); }, "/missiles/3/icons"},
         {"a malformed model", [](Json& j) { j["missiles"][0]["models"][1] = Json::array(); }, "/missiles/0/models/1"},
+        {"a model no file defines", [](Json& j) { j["missiles"][2]["models"][0] = "Missile9_9"; }, "/missiles/2/models/0"},
         {"no upgrade entry after the last type", [](Json& j) { j["upgradeValList"].erase(6); }, "/upgradeValList"},
         {"empty inner ring", [](Json& j) { j["MultiplyBombCount"] = 0; }, "/MultiplyBombCount"},
         {"one text colour", [](Json& j) { j["textColors"].erase(1); }, "/textColors"},

@@ -171,7 +171,7 @@ TEST(SwarmEvolution, ChangingTheMissileTypeSwapsEveryModel) {
     rC.ChangeRocket(4);
     EXPECT_EQ(rC.rocketM->currentRocketNo, 4);
     for (const auto& m : rC.activeRocketList) EXPECT_EQ(m->mF->model().get(), stageModel(rC, 0));
-    EXPECT_EQ(rC.activeRocketList.front()->mF->model()->name, "电磁弹 stage 0");
+    EXPECT_EQ(rC.activeRocketList.front()->mF->model()->name, "Missile4_0");  // type 4, stage 0 of missiles.json
 }
 
 // A missile type past the tables (a save from a larger catalogue) is logged and shown as the
