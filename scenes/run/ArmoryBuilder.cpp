@@ -16,6 +16,7 @@
 #include "game/armory/ArmoryLoadout.h"
 #include "game/armory/ArmoryUI.h"
 #include "game/run/IngameUI.h"
+#include "game/run/gamemanager.h"
 #include "scenes/BuilderParts.h"
 
 namespace scenes {
