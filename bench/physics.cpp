@@ -92,7 +92,7 @@ struct DriftingScene {
         for (const Drifter& d : drifters) {
             const eng::Aabb now = d.collider->worldShape().bounds();
             out.push_back({now.translatedUnion(-d.velocity * kStep), d.collider->object().creationSequence(),
-                           d.collider->isTrigger, false});
+                           d.collider->isTrigger(), false});
         }
         return out;
     }
@@ -199,7 +199,7 @@ void BM_FallingBodiesThroughTriggers(benchmark::State& state) {
     for (int i = 0; i < 200; ++i) {
         eng::SceneObject* shelf = engine.createObject("shelf");
         shelf->transform().setPosition({static_cast<float>(i % 20) * 5, -static_cast<float>(i / 20) * 10, 0});
-        shelf->addComponent<eng::BoxCollider>(eng::Vec3{4, 0.4f, 4}, true)->isStatic = true;
+        shelf->addComponent<eng::BoxCollider>(eng::Vec3{4, 0.4f, 4}, true)->setStatic(true);
         counters.push_back(shelf->addComponent<EnterCounter>());
     }
     eng::Rng& rng = engine.logicRng();

@@ -202,14 +202,14 @@ eng::RigidBody* fragment(Engine& e, SceneObject* parent, const std::string& name
     p->setTag("pieces");
     p->addComponent<eng::BoxCollider>(eng::Vec3{0.6f, 0.6f, 0.6f}, true);
     auto* body = p->addComponent<eng::RigidBody>();
-    body->isKinematic = true;
+    body->setKinematic(true);
     return body;
 }
 
 SceneObject* buildSoldier(Engine& e, SceneObject* parent, const std::shared_ptr<eng::Material>& dead) {
     SceneObject* o = e.createObject(kSoldierTemplate, parent);
     o->setTag("zoom");
-    o->addComponent<eng::SphereCollider>(1.6f, true)->center = {0, 1, 0};
+    o->addComponent<eng::SphereCollider>(1.6f, true)->setCenter({0, 1, 0});
     auto* s = o->addComponent<enemyscript>();
     s->mesh = o->addComponent<eng::Renderer>();
     s->mesh->setModel("Soldier");
@@ -217,7 +217,7 @@ SceneObject* buildSoldier(Engine& e, SceneObject* parent, const std::shared_ptr<
     s->gunObj = modelled(e, "gunObj", o, "SoldierGun");
     s->DeadMat = dead;
     auto* body = o->addComponent<eng::RigidBody>();
-    body->isKinematic = true;
+    body->setKinematic(true);
     s->rb.emplace_back(body);
     return o;
 }
@@ -225,7 +225,7 @@ SceneObject* buildSoldier(Engine& e, SceneObject* parent, const std::shared_ptr<
 SceneObject* buildBarrel(Engine& e, SceneObject* parent) {
     SceneObject* o = e.createObject(kBarrelTemplate, parent);
     o->setTag("drop");  // the turret's bullet stops on it
-    o->addComponent<eng::SphereCollider>(1.0f, true)->center = {0, 0.6f, 0};
+    o->addComponent<eng::SphereCollider>(1.0f, true)->setCenter({0, 0.6f, 0});
     auto* b = o->addComponent<barrel>();
     b->DeactiveObj = modelled(e, "DeactiveObj", o, "Barrel");
     SceneObject* pieces = e.createObject("pieces", o);
@@ -243,7 +243,7 @@ SceneObject* buildBuilding(Engine& e, SceneObject* parent, const StageBuilding& 
     SceneObject* o = e.createObject(name, parent);
     o->transform().setLocalPosition(at.at);
     o->setTag("Buildings");
-    o->addComponent<eng::BoxCollider>(eng::Vec3{4, 6, 4}, true)->center = {0, 3, 0};
+    o->addComponent<eng::BoxCollider>(eng::Vec3{4, 6, 4}, true)->setCenter({0, 3, 0});
     auto* b = o->addComponent<AIBuilding>();
     b->DeactiveObjects = modelled(e, "DeactiveObjects", o, "EnemyBuilding");
     SceneObject* pieces = e.createObject("PiecesParent", o);
@@ -551,7 +551,7 @@ void buildBossStage(Engine& e) {
         o->transform().setPosition(at);
         o->transform().setEulerAngles({0, 180, 0});  // facing the plane
         o->setTag("enemy");
-        o->addComponent<eng::BoxCollider>(eng::Vec3{6, 9, 4}, true)->center = {0, 4.5f, 0};
+        o->addComponent<eng::BoxCollider>(eng::Vec3{6, 9, 4}, true)->setCenter({0, 4.5f, 0});
         auto* boss = o->addComponent<Boss>();
         boss->anim = o->addComponent<eng::Animator>();
         boss->anim->setController(eng::AnimatorController::load(content, b.animation));

@@ -113,6 +113,8 @@ public:
     // Moves whenever that set may have changed (a component added or destroyed, an object marked for
     // destruction), so a lookup into it can be kept until then.
     uint64_t componentSetVersion() const { return componentSetVersion_; }
+    // False when no object is marked for destruction (true may also mean one was, and is gone).
+    bool anyMarkedForDestruction() const { return anyDoomed_; }
 
     // A build groups object creation: onCreate/onEnable run for all of it when the outermost build ends.
     void beginBuild() { ++buildDepth_; }

@@ -51,7 +51,7 @@ uint64_t GridBroadPhase::Range::count() const {
     return n;
 }
 
-GridBroadPhase::Range GridBroadPhase::rangeOf(const Aabb& box) const {
+inline GridBroadPhase::Range GridBroadPhase::rangeOf(const Aabb& box) const {
     return {{cellCoord(box.min.x, inverseCell_), cellCoord(box.min.y, inverseCell_), cellCoord(box.min.z, inverseCell_)},
             {cellCoord(box.max.x, inverseCell_), cellCoord(box.max.y, inverseCell_), cellCoord(box.max.z, inverseCell_)}};
 }
@@ -110,6 +110,16 @@ void GridBroadPhase::queryCells(std::span<const BroadProxy> proxies, const Query
                 }
             }
         }
+    }
+}
+
+// A range of one cell: every entry there is the low corner of its overlap with the querier.
+inline void GridBroadPhase::lookUpCell(std::span<const BroadProxy> proxies, uint32_t querier, const Cell& c,
+                                       std::vector<ProxyPair>& out) const {
+    const uint32_t slot = slotOf(c);
+    for (uint32_t i = slotStart_[slot]; i < slotStart_[slot + 1]; ++i) {
+        const Entry& e = entries_[i];
+        if (((e.cell.x ^ c.x) | (e.cell.y ^ c.y) | (e.cell.z ^ c.z)) == 0) emit(proxies, querier, e.trigger & kIndexMask, out);
     }
 }
 
@@ -191,21 +201,26 @@ void GridBroadPhase::findPairs(std::span<const BroadProxy> proxies, std::vector<
     // the range where the triggers' cells start leaves the low-corner rule as it was, as every
     // trigger's own cells start there or later.
     queries_.clear();
+    const bool small = entries_.size() <= kCachedEntries;
     for (uint32_t p = 0; p < n; ++p) {
         for (uint32_t t : oversized_) emit(proxies, p, t, out);
         if (gridded_.empty() || !proxies[p].bounds.overlaps(griddedBounds_)) continue;
         Range r = proxies[p].trigger ? ranges_[p] : rangeOf(proxies[p].bounds);  // a trigger's is known
-        if (r.count() > kMaxCells) {
+        if (!r.fewCells() && r.count() > kMaxCells) {
             for (uint32_t t : gridded_) emit(proxies, p, t, out);
             continue;
         }
         r.lo = {std::max(r.lo.x, lo_.x), std::max(r.lo.y, lo_.y), std::max(r.lo.z, lo_.z)};
         r.hi = {std::min(r.hi.x, hi_.x), std::min(r.hi.y, hi_.y), std::min(r.hi.z, hi_.z)};
-        if (r.lo.x <= r.hi.x && r.lo.y <= r.hi.y && r.lo.z <= r.hi.z) queries_.push_back({p, r});
+        if (!(r.lo.x <= r.hi.x && r.lo.y <= r.hi.y && r.lo.z <= r.hi.z)) continue;
+        // Most colliders are small and fall in one cell: one look-up there, at once, when the
+        // table is cached anyway.
+        if (small && r.lo.x == r.hi.x && r.lo.y == r.hi.y && r.lo.z == r.hi.z) lookUpCell(proxies, p, r.lo, out);
+        else queries_.push_back({p, r});
     }
     // The look-ups go by their lowest cell, so that consecutive ones touch memory already cached.
     // A small table stays cached whatever the order, and sorting would cost more than it saves.
-    if (entries_.size() <= kCachedEntries) {
+    if (small) {
         for (const Query& q : queries_) queryCells(proxies, q, out);
         return;
     }

@@ -47,6 +47,10 @@ private:
     struct Range {
         Cell lo, hi;
         uint64_t count() const;  // at most one past the most cells a box may take
+        bool fewCells() const {  // four or fewer along each axis: no need to count
+            return static_cast<uint32_t>(hi.x - lo.x) < 4 && static_cast<uint32_t>(hi.y - lo.y) < 4 &&
+                   static_cast<uint32_t>(hi.z - lo.z) < 4;
+        }
     };
     struct Entry {
         Cell cell;
@@ -69,6 +73,7 @@ private:
     void sizeTable(size_t entries);
     void setMasks();  // from bits_
     void queryCells(std::span<const BroadProxy> proxies, const Query& q, std::vector<ProxyPair>& out) const;
+    void lookUpCell(std::span<const BroadProxy> proxies, uint32_t querier, const Cell& c, std::vector<ProxyPair>& out) const;
     void emit(std::span<const BroadProxy> proxies, uint32_t querier, uint32_t other, std::vector<ProxyPair>& out) const;
 
     float cell_ = 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <tuple>
 
 #include "engine/core/Engine.h"
@@ -12,8 +13,8 @@ namespace eng {
 
 namespace {
 
-// Components and their objects live all over the heap; asking for the ones a few iterations
-// ahead hides the wait for memory when there are thousands of them.
+// Transforms live all over the heap; asking for the ones a few iterations ahead hides the wait
+// for memory when there are thousands of them.
 constexpr size_t kPrefetchAhead = 12;
 
 }  // namespace
@@ -21,22 +22,50 @@ constexpr size_t kPrefetchAhead = 12;
 PhysicsWorld::PhysicsWorld(Engine& engine) : EngineModule(engine) {}
 
 PhysicsWorld::~PhysicsWorld() {
-    for (Proxy& p : colliders_)
-        if (p.collider) p.collider->slot_ = -1;
-    for (const Body& b : bodies_)
-        if (b.body) b.body->slot_ = -1;
+    for (Proxy& p : colliders_) {
+        p.collider->slot_ = -1;
+        p.collider->world_ = nullptr;
+    }
+    while (bodies_.size() > 0) remove(*bodies_.owner.back());
 }
 
 void PhysicsWorld::add(Collider& c) {
     if (c.slot_ >= 0) return;
     c.slot_ = static_cast<int32_t>(colliders_.size());
+    c.world_ = this;
     c.registration_ = ++registrations_;
     Proxy p;
     p.collider = &c;
     p.object = &c.object();
     p.objectSequence = c.object().creationSequence();
     colliders_.push_back(p);
+    settingsChanged(c);
     joined_.emplace_back(&c, c.registration_);
+    if (const RigidBody* b = c.object().getComponent<RigidBody>(); b && b->world_ == this)
+        linkShape(static_cast<size_t>(b->slot_));
+}
+
+// A body places a collider of its own object as it moves it, so that pose is read once a step.
+void PhysicsWorld::linkShape(size_t body) {
+    if (bodies_.shape[body] >= 0) return;
+    for (const auto& component : bodies_.owner[body]->object().components()) {
+        const auto* c = dynamic_cast<const Collider*>(component.get());
+        if (!c || c->world_ != this) continue;
+        Proxy& p = colliders_[static_cast<size_t>(c->slot_)];
+        if (p.body >= 0) continue;
+        p.body = static_cast<int32_t>(body);
+        bodies_.shape[body] = c->slot_;
+        return;
+    }
+}
+
+void PhysicsWorld::settingsChanged(const Collider& c) {
+    if (c.slot_ < 0) return;
+    Proxy& p = colliders_[static_cast<size_t>(c.slot_)];
+    p.local = c.shape_;
+    p.trigger = c.trigger_;
+    p.isStatic = c.static_;
+    p.placed = false;
 }
 
 // Taken once the callback that made, showed or placed a collider is done, so that what moves it
@@ -62,45 +91,94 @@ bool PhysicsWorld::takesPart(const Collider& c) const { return !c.object().marke
 
 void PhysicsWorld::remove(Collider& c) {
     if (c.slot_ < 0) return;
-    Proxy& p = colliders_[static_cast<size_t>(c.slot_)];
-    p.collider = nullptr;
-    p.object = nullptr;
+    const auto i = static_cast<size_t>(c.slot_);
+    const int32_t body = colliders_[i].body;
+    if (body >= 0) bodies_.shape[static_cast<size_t>(body)] = -1;
+    if (i + 1 != colliders_.size()) {
+        colliders_[i] = colliders_.back();
+        colliders_[i].collider->slot_ = static_cast<int32_t>(i);
+        if (colliders_[i].body >= 0) bodies_.shape[static_cast<size_t>(colliders_[i].body)] = static_cast<int32_t>(i);
+    }
+    colliders_.pop_back();
     c.slot_ = -1;
-    collidersHaveHoles_ = true;
+    c.world_ = nullptr;
+    if (body >= 0) linkShape(static_cast<size_t>(body));  // another collider of the object, if it has one
+}
+
+void PhysicsWorld::Bodies::push(RigidBody& b) {
+    const RigidBody::State& s = b.out_;
+    owner.push_back(&b);
+    transform.push_back(&b.object().transform());
+    position.emplace_back(0);
+    velocity.push_back(s.velocity);
+    angularVelocity.push_back(s.angularVelocity);
+    linearAccel.push_back(s.linearAccel);
+    angularAccel.push_back(s.angularAccel);
+    drag.push_back(std::max(b.drag_, 0.0f));
+    kinematic.push_back(b.kinematic_);
+    gravity.push_back(b.gravity_);
+    grounded.push_back(s.grounded);
+    shape.push_back(-1);
+}
+
+void PhysicsWorld::Bodies::moveLastTo(size_t i) {
+    owner[i] = owner.back();
+    transform[i] = transform.back();
+    position[i] = position.back();
+    velocity[i] = velocity.back();
+    angularVelocity[i] = angularVelocity.back();
+    linearAccel[i] = linearAccel.back();
+    angularAccel[i] = angularAccel.back();
+    drag[i] = drag.back();
+    kinematic[i] = kinematic.back();
+    gravity[i] = gravity.back();
+    grounded[i] = grounded.back();
+    shape[i] = shape.back();
+}
+
+void PhysicsWorld::Bodies::pop() {
+    owner.pop_back();
+    transform.pop_back();
+    position.pop_back();
+    velocity.pop_back();
+    angularVelocity.pop_back();
+    linearAccel.pop_back();
+    angularAccel.pop_back();
+    drag.pop_back();
+    kinematic.pop_back();
+    gravity.pop_back();
+    grounded.pop_back();
+    shape.pop_back();
 }
 
 void PhysicsWorld::add(RigidBody& b) {
     if (b.slot_ >= 0) return;
     b.slot_ = static_cast<int32_t>(bodies_.size());
-    bodies_.push_back({&b, &b.object().transform()});
+    b.world_ = this;
+    bodies_.push(b);
+    linkShape(bodies_.size() - 1);
 }
 
 void PhysicsWorld::remove(RigidBody& b) {
     if (b.slot_ < 0) return;
-    bodies_[static_cast<size_t>(b.slot_)] = {};
+    b.out_ = b.state();  // it keeps moving as it did if it comes back
+    const auto i = static_cast<size_t>(b.slot_);
+    if (const int32_t s = bodies_.shape[i]; s >= 0) colliders_[static_cast<size_t>(s)].body = -1;
+    if (i + 1 != bodies_.size()) {
+        bodies_.moveLastTo(i);
+        bodies_.owner[i]->slot_ = static_cast<int32_t>(i);
+        if (const int32_t s = bodies_.shape[i]; s >= 0) colliders_[static_cast<size_t>(s)].body = static_cast<int32_t>(i);
+    }
+    bodies_.pop();
     b.slot_ = -1;
-    bodiesHaveHoles_ = true;
-}
-
-// Removal leaves holes so that callbacks can remove colliders safely; they close here, in order.
-void PhysicsWorld::compact() {
-    if (collidersHaveHoles_) {
-        std::erase_if(colliders_, [](const Proxy& p) { return p.collider == nullptr; });
-        for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i].collider->slot_ = static_cast<int32_t>(i);
-        collidersHaveHoles_ = false;
-    }
-    if (bodiesHaveHoles_) {
-        std::erase_if(bodies_, [](const Body& b) { return b.body == nullptr; });
-        for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i].body->slot_ = static_cast<int32_t>(i);
-        bodiesHaveHoles_ = false;
-    }
+    b.world_ = nullptr;
 }
 
 void PhysicsWorld::physicsStep() { simulate(Time::kFixedStep); }
 
 void PhysicsWorld::simulate(double seconds) {
     takeSpawnPoses();
-    compact();
+    ++steps_;
     moveBodies(static_cast<float>(seconds));
     findContacts();
 
@@ -130,92 +208,133 @@ void PhysicsWorld::simulate(double seconds) {
 }
 
 void PhysicsWorld::moveBodies(float dt) {
-    const float g = glm::length(gravity);
-    const size_t n = bodies_.size();  // no holes: they closed at the start of the step
+    const size_t n = bodies_.size();
+    stats_.bodies = n;
+    // Semi-implicit Euler: velocity first, then the position with the new velocity. The velocities
+    // go in one loop without branches down the arrays; a kinematic body keeps what it had.
+    Vec3* velocity = bodies_.velocity.data();
+    Vec3* spin = bodies_.angularVelocity.data();
+    Vec3* linear = bodies_.linearAccel.data();
+    Vec3* angular = bodies_.angularAccel.data();
+    const float* drag = bodies_.drag.data();
+    const uint8_t* kinematic = bodies_.kinematic.data();
+    const uint8_t* gravity = bodies_.gravity.data();
+    const Vec3 g = this->gravity;
     for (size_t i = 0; i < n; ++i) {
-        if (i + kPrefetchAhead < n) {
-            const Body& ahead = bodies_[i + kPrefetchAhead];
-            __builtin_prefetch(&ahead.body->isKinematic);
-            __builtin_prefetch(&ahead.body->grounded_);
-            __builtin_prefetch(&ahead.transform->localPosition());
-        }
-        RigidBody* b = bodies_[i].body;
-        if (b->isKinematic) {
-            b->linearAccel_ = b->angularAccel_ = Vec3(0);
-            b->grounded_ = false;
+        const bool moves = kinematic[i] == 0;
+        const Vec3 accel = gravity[i] ? g + linear[i] : linear[i];
+        // Without drag the division is by exactly 1, so it changes nothing.
+        const Vec3 v = (velocity[i] + accel * dt) / (1 + drag[i] * dt);
+        const Vec3 w = spin[i] + angular[i] * dt;
+        velocity[i] = moves ? v : velocity[i];
+        spin[i] = moves ? w : spin[i];
+        linear[i] = Vec3(0);
+        angular[i] = Vec3(0);
+    }
+
+    // Then each body's transform once: where it is now (anything may have moved it since the last
+    // step), where it goes, its turn, the ground, and the pose of the collider it carries.
+    Transform* const* transforms = bodies_.transform.data();
+    const int32_t* shapes = bodies_.shape.data();
+    uint8_t* grounded = bodies_.grounded.data();
+    const float gLength = glm::length(g);
+    Pose scratch;
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kPrefetchAhead < n) __builtin_prefetch(&transforms[i + kPrefetchAhead]->localPosition(), 1);
+        if (kinematic[i]) {
+            grounded[i] = false;
             continue;
         }
-        Transform& t = *bodies_[i].transform;
-        // Semi-implicit Euler: velocity first, then the position with the new velocity.
-        Vec3 v = b->velocity + (b->useGravity ? gravity + b->linearAccel_ : b->linearAccel_) * dt;
-        // Without drag the division is by exactly 1; most debris has none, and a division is slow.
-        if (const float drag = std::max(b->drag, 0.0f); drag != 0) v /= 1 + drag * dt;
-        Vec3 w = b->angularVelocity + b->angularAccel_ * dt;
-        if (w != Vec3(0)) {  // a body that does not turn needs no division or square root
-            w /= 1 + std::max(b->angularDrag + (b->grounded_ ? groundSpinDrag : 0), 0.0f) * dt;
-            const float spin = glm::length(w);
-            if (spin > b->maxAngularSpeed && spin > 0) w *= b->maxAngularSpeed / spin;
-        }
-        b->linearAccel_ = b->angularAccel_ = Vec3(0);
-
-        Vec3 p = t.position() + v * dt;
+        Transform& t = *transforms[i];
+        Vec3 p = t.position() + velocity[i] * dt;
         t.setPosition(p);
-        if (w != Vec3(0)) {
+        Vec3 w = spin[i];
+        if (w != Vec3(0)) {  // a body that does not turn needs no division or square root
+            const RigidBody& b = *bodies_.owner[i];
+            w /= 1 + std::max(b.angularDrag + (grounded[i] ? groundSpinDrag : 0), 0.0f) * dt;
+            const float turn = glm::length(w);
+            if (turn > b.maxAngularSpeed && turn > 0) w *= b.maxAngularSpeed / turn;
             const Quat q = t.rotation();
             t.setRotation(glm::normalize(q + Quat(0, w.x, w.y, w.z) * q * (0.5f * dt)));
+            spin[i] = w;
         }
-        b->grounded_ = false;
+        grounded[i] = false;
         if (groundEnabled) {
-            const Collider* s = b->shape();
+            const Collider* s = bodies_.owner[i]->shape();
             const float lowest = s ? s->worldShape().lowestY() : p.y;
             if (lowest < groundHeight) {
+                Vec3 v = velocity[i];
                 p.y += groundHeight - lowest;
                 t.setPosition(p);
                 if (v.y < 0) v.y = 0;
                 const float along = std::sqrt(v.x * v.x + v.z * v.z);
-                const float slow = groundFriction * g * dt;
+                const float slow = groundFriction * gLength * dt;
                 const float keep = along > slow ? (along - slow) / along : 0;
                 v.x *= keep;
                 v.z *= keep;
-                b->grounded_ = true;
+                velocity[i] = v;
+                grounded[i] = true;
             }
         }
-        b->velocity = v;
-        b->angularVelocity = w;
+        if (shapes[i] >= 0) {
+            Proxy& c = colliders_[static_cast<size_t>(shapes[i])];
+            place(c, t.worldPose(scratch));
+            c.posedStep = steps_;
+        }
     }
-    stats_.bodies = n;
+}
+
+namespace {
+// Bit for bit, in five words and without a call: moving colliders differ in the first.
+bool samePose(const Pose& a, const Pose& b) {
+    static_assert(sizeof(Pose) == 40);
+    uint64_t x[5], y[5];
+    std::memcpy(x, &a, sizeof x);
+    std::memcpy(y, &b, sizeof y);
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3]) | (x[4] ^ y[4])) == 0;
+}
+}  // namespace
+
+// Bit for bit the same pose places the same shape, so a collider that stood still keeps it.
+void PhysicsWorld::place(Proxy& p, const Pose& pose) {
+    if (p.placed && samePose(pose, p.placedAt)) return;
+    p.local.place(pose, p.shape);
+    p.bounds = p.shape.bounds();
+    p.placedAt = pose;
+    p.placed = true;
 }
 
 void PhysicsWorld::findContacts() {
-    const size_t n = colliders_.size();  // no holes: they closed at the start of the step
+    const size_t n = colliders_.size();
     // Written in place up to the count taking part: sized once, the lists cost no check a collider.
     broad_.resize(n);
     broadToSlot_.resize(n);
     size_t taking = 0;
     Pose scratch;
+    // Nothing marked for destruction: no object needs asking.
+    const bool anyMarked = engine().anyMarkedForDestruction();
     for (size_t i = 0; i < n; ++i) {
         if (i + kPrefetchAhead < n) {
             const Proxy& ahead = colliders_[i + kPrefetchAhead];
-            __builtin_prefetch(&ahead.collider->center);
-            __builtin_prefetch(&ahead.object->transform());
-            __builtin_prefetch(&ahead.object->transform().localScale());
+            if (ahead.posedStep != steps_) {
+                __builtin_prefetch(&ahead.object->transform());
+                __builtin_prefetch(&ahead.object->transform().localScale());
+            }
         }
         Proxy& p = colliders_[i];
-        if (p.object->markedForDestruction()) continue;
-        const Collider& c = *p.collider;
-        c.placeShape(p.object->transform().worldPose(scratch), p.shape);
-        const Aabb bounds = p.shape.bounds();
-        if (!bounds.isFinite()) {  // a broken pose takes no part, and starts afresh once mended
+        if (anyMarked && p.object->markedForDestruction()) continue;
+        if (p.posedStep != steps_) place(p, p.object->transform().worldPose(scratch));
+        if (!p.bounds.isFinite()) {  // a broken pose takes no part, and starts afresh once mended
             p.hasPrevious = false;
             continue;
         }
         p.motion = p.hasPrevious ? p.shape.center - p.previousCenter : Vec3(0);
         p.previousCenter = p.shape.center;
         p.hasPrevious = true;
-        broad_[taking] = {bounds.translatedUnion(-p.motion), p.objectSequence, c.isTrigger, c.isStatic};
+        broad_[taking] = {p.bounds.translatedUnion(-p.motion), p.objectSequence, p.trigger, p.isStatic};
         broadToSlot_[taking++] = static_cast<uint32_t>(i);
     }
-    stats_.colliders = colliders_.size();
+    stats_.colliders = n;
 
     const std::span<const BroadProxy> broad(broad_.data(), taking);
     if (broadPhase == BroadPhaseKind::Grid) grid_.findPairs(broad, pairs_);
@@ -300,8 +419,8 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float rad
     const Aabb probeBounds = probe.bounds();
     for (const Proxy& p : colliders_) {
         Collider* c = p.collider;
-        if (!c || (triggers == QueryTriggers::Ignore && c->isTrigger)) continue;
-        if (!layerInMask(c->object().layer(), layerMask)) continue;
+        if (triggers == QueryTriggers::Ignore && p.trigger) continue;
+        if (!layerInMask(p.object->layer(), layerMask)) continue;
         const WorldShape s = c->worldShape();
         if (!s.isFinite() || !s.bounds().overlaps(probeBounds) || !overlaps(s, probe)) continue;
         out.push_back(c);
@@ -318,8 +437,8 @@ std::optional<RayHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance, u
     std::optional<RayHit> best;
     for (const Proxy& p : colliders_) {
         Collider* c = p.collider;
-        if (!c || (triggers == QueryTriggers::Ignore && c->isTrigger)) continue;
-        if (!layerInMask(c->object().layer(), layerMask)) continue;
+        if (triggers == QueryTriggers::Ignore && p.trigger) continue;
+        if (!layerInMask(p.object->layer(), layerMask)) continue;
         const WorldShape s = c->worldShape();
         if (!s.isFinite()) continue;
         const auto hit = eng::raycast(s, unit, maxDistance);

@@ -33,11 +33,11 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/BroadPhase.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Shapes.h"
 
 namespace eng {
 
-class Collider;
 class RigidBody;
 class SceneObject;
 class Transform;
@@ -95,20 +95,40 @@ public:
 private:
     friend class Collider;
     friend class RigidBody;
-    // A collider's place in the world. Its object and that object's creation order never change,
-    // so they are kept here: the step then goes through the proxies in one pass without a detour.
+    // A collider's place in the world: what the step needs of it, in one array, so that the step
+    // goes through the colliders in one pass without a detour through their components. Its object
+    // and that object's creation order never change; the settings follow the component's setters.
     struct Proxy {
-        Collider* collider = nullptr;  // null once it left the world
         SceneObject* object = nullptr;
-        uint64_t objectSequence = 0;
+        ColliderShape local;
+        bool trigger = false;
+        bool isStatic = false;
+        bool placed = false;  // `shape` is placed at `placedAt`: a collider that did not move is not placed again
+        bool hasPrevious = false;
+        Pose placedAt;
         WorldShape shape;      // as of the last step
+        Aabb bounds;           // of the shape
         Vec3 motion{0, 0, 0};  // of the centre over the last step
         Vec3 previousCenter{0, 0, 0};
-        bool hasPrevious = false;
+        uint64_t objectSequence = 0;
+        uint64_t posedStep = 0;  // the step in which its body placed it
+        int32_t body = -1;       // the body on its object that places it as it moves it, if any
+        Collider* collider = nullptr;
     };
-    struct Body {
-        RigidBody* body = nullptr;  // null once it left the world
-        Transform* transform = nullptr;
+    // The bodies' step state, one array a quantity, indexed by the body's slot, so that the
+    // integration runs down contiguous memory.
+    struct Bodies {
+        std::vector<RigidBody*> owner;
+        std::vector<Transform*> transform;
+        std::vector<Vec3> position;  // only during a step
+        std::vector<Vec3> velocity, angularVelocity, linearAccel, angularAccel;
+        std::vector<float> drag;  // at least 0
+        std::vector<uint8_t> kinematic, gravity, grounded;
+        std::vector<int32_t> shape;  // the collider slot it places, or -1
+        size_t size() const { return owner.size(); }
+        void push(RigidBody& b);
+        void moveLastTo(size_t i);  // then pop
+        void pop();
     };
     struct Contact {
         // Creation sequences: of the objects (a's is the lower) and of the colliders.
@@ -125,9 +145,11 @@ private:
 
     void add(Collider& c);
     void remove(Collider& c);
+    void settingsChanged(const Collider& c);
     void add(RigidBody& b);
     void remove(RigidBody& b);
-    void compact();
+    void linkShape(size_t body);
+    static void place(Proxy& p, const Pose& pose);
     void takeSpawnPoses();
     void sweepFromHere(const Collider& c);  // the next step's motion starts at the pose now
     bool takesPart(const Collider& c) const;
@@ -137,12 +159,13 @@ private:
     bool stillInWorld(const Ref<Collider>& c, uint64_t registration) const;
     bool contactValid(const Contact& c) const;
 
+    // Removal moves the last entry into the hole at once: nothing walks these lists while a
+    // callback runs, and the order of colliders and bodies decides nothing.
     std::vector<Proxy> colliders_;
-    std::vector<Body> bodies_;
+    Bodies bodies_;
     std::vector<std::pair<Ref<Collider>, uint64_t>> joined_;  // since the last spawn poses, by registration
-    bool collidersHaveHoles_ = false;
-    bool bodiesHaveHoles_ = false;
     uint64_t registrations_ = 0;
+    uint64_t steps_ = 0;
 
     std::vector<BroadProxy> broad_;
     std::vector<uint32_t> broadToSlot_;

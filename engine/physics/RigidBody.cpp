@@ -12,8 +12,62 @@ namespace eng {
 void RigidBody::onEnable() { engine().module<PhysicsWorld>().add(*this); }
 
 void RigidBody::onDisable() {
-    if (auto* world = engine().findModule<PhysicsWorld>()) world->remove(*this);
+    if (world_) world_->remove(*this);
 }
+
+RigidBody::State RigidBody::state() const {
+    if (!world_) return out_;
+    const auto i = static_cast<size_t>(slot_);
+    const PhysicsWorld::Bodies& b = world_->bodies_;
+    return {b.velocity[i], b.angularVelocity[i], b.linearAccel[i], b.angularAccel[i], b.grounded[i] != 0};
+}
+
+void RigidBody::setState(const State& s) {
+    if (!world_) {
+        out_ = s;
+        return;
+    }
+    const auto i = static_cast<size_t>(slot_);
+    PhysicsWorld::Bodies& b = world_->bodies_;
+    b.velocity[i] = s.velocity;
+    b.angularVelocity[i] = s.angularVelocity;
+    b.linearAccel[i] = s.linearAccel;
+    b.angularAccel[i] = s.angularAccel;
+    b.grounded[i] = s.grounded;
+}
+
+void RigidBody::setKinematic(bool kinematic) {
+    kinematic_ = kinematic;
+    if (world_) world_->bodies_.kinematic[static_cast<size_t>(slot_)] = kinematic;
+}
+
+void RigidBody::setUseGravity(bool use) {
+    gravity_ = use;
+    if (world_) world_->bodies_.gravity[static_cast<size_t>(slot_)] = use;
+}
+
+void RigidBody::setDrag(float drag) {
+    drag_ = drag;
+    if (world_) world_->bodies_.drag[static_cast<size_t>(slot_)] = std::max(drag, 0.0f);
+}
+
+Vec3 RigidBody::velocity() const { return state().velocity; }
+
+void RigidBody::setVelocity(const Vec3& v) {
+    State s = state();
+    s.velocity = v;
+    setState(s);
+}
+
+Vec3 RigidBody::angularVelocity() const { return state().angularVelocity; }
+
+void RigidBody::setAngularVelocity(const Vec3& w) {
+    State s = state();
+    s.angularVelocity = w;
+    setState(s);
+}
+
+bool RigidBody::grounded() const { return state().grounded; }
 
 float RigidBody::inverseMass() const { return 1.0f / std::max(mass, 1e-6f); }
 
@@ -40,27 +94,31 @@ Vec3 RigidBody::inverseInertiaTimes(const Vec3& torque) const {
 }
 
 void RigidBody::addForce(const Vec3& force, ForceMode mode) {
-    if (isKinematic) return;
+    if (kinematic_) return;
+    State s = state();
     switch (mode) {
-        case ForceMode::Force: linearAccel_ += force * inverseMass(); break;
-        case ForceMode::Acceleration: linearAccel_ += force; break;
-        case ForceMode::Impulse: velocity += force * inverseMass(); break;
-        case ForceMode::VelocityChange: velocity += force; break;
+        case ForceMode::Force: s.linearAccel += force * inverseMass(); break;
+        case ForceMode::Acceleration: s.linearAccel += force; break;
+        case ForceMode::Impulse: s.velocity += force * inverseMass(); break;
+        case ForceMode::VelocityChange: s.velocity += force; break;
     }
+    setState(s);
 }
 
 void RigidBody::addTorque(const Vec3& torque, ForceMode mode) {
-    if (isKinematic) return;
+    if (kinematic_) return;
+    State s = state();
     switch (mode) {
-        case ForceMode::Force: angularAccel_ += inverseInertiaTimes(torque); break;
-        case ForceMode::Acceleration: angularAccel_ += torque; break;
-        case ForceMode::Impulse: angularVelocity += inverseInertiaTimes(torque); break;
-        case ForceMode::VelocityChange: angularVelocity += torque; break;
+        case ForceMode::Force: s.angularAccel += inverseInertiaTimes(torque); break;
+        case ForceMode::Acceleration: s.angularAccel += torque; break;
+        case ForceMode::Impulse: s.angularVelocity += inverseInertiaTimes(torque); break;
+        case ForceMode::VelocityChange: s.angularVelocity += torque; break;
     }
+    setState(s);
 }
 
 void RigidBody::addExplosionForce(float force, const Vec3& position, float radius, float upwardsModifier, ForceMode mode) {
-    if (isKinematic) return;
+    if (kinematic_) return;
     const Vec3 c = worldCenter();
     const float d = glm::length(c - position);
     if (radius > 0 && d > radius) return;
@@ -72,10 +130,9 @@ void RigidBody::addExplosionForce(float force, const Vec3& position, float radiu
 }
 
 void RigidBody::zeroVelocity() {
-    velocity = Vec3(0);
-    angularVelocity = Vec3(0);
-    linearAccel_ = Vec3(0);
-    angularAccel_ = Vec3(0);
+    State s = state();
+    s.velocity = s.angularVelocity = s.linearAccel = s.angularAccel = Vec3(0);
+    setState(s);
 }
 
 }  // namespace eng

@@ -40,7 +40,7 @@ void barrel::Explode() {
             if (auto* soldier = o->getComponent<enemyscript>()) soldier->BlastKill(at);
         } else if (o->compareTag("pieces")) {
             if (auto* body = o->getComponent<eng::RigidBody>()) {
-                body->isKinematic = false;
+                body->setKinematic(false);
                 body->addExplosionForce(500, at, 200);
             }
         }
@@ -64,7 +64,7 @@ void barrel::pieceBreak() {
         if (!body) continue;
         if (isBroken) body->transform().setLocalPosition({0, 0, 0});
         body->object().setActive(true);
-        body->isKinematic = false;
+        body->setKinematic(false);
         body->addExplosionForce(500, at, 200);
     }
 }
@@ -73,7 +73,7 @@ void barrel::onDisable() {
     for (auto& body : rbs) {
         if (!body) continue;
         body->zeroVelocity();
-        body->isKinematic = true;
+        body->setKinematic(true);
         body->object().setActive(false);
     }
     if (DeactiveObj) DeactiveObj->setActive(true);

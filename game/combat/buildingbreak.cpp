@@ -38,7 +38,7 @@ void buildingbreak::Break() {
     for (auto& group : pieces) {
         if (!group) continue;
         for (eng::Transform* fragment : group->transform().children())
-            if (auto* body = fragment->object().getComponent<eng::RigidBody>()) body->isKinematic = false;
+            if (auto* body = fragment->object().getComponent<eng::RigidBody>()) body->setKinematic(false);
     }
     const eng::Vec3 at = transform().position();
     for (auto& soldier : enemy) {

@@ -132,7 +132,7 @@ void bullet::blastPieces() {
         if (!c->object().compareTag("pieces")) continue;
         auto* body = c->object().getComponent<eng::RigidBody>();
         if (!body) continue;
-        body->isKinematic = false;
+        body->setKinematic(false);
         body->addExplosionForce(70, at, 100);
     }
 }

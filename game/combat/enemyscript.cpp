@@ -26,7 +26,7 @@ enemyscript::enemyscript() {
 
 void enemyscript::start() {
     for (auto& body : rb)
-        if (body) body->isKinematic = true;
+        if (body) body->setKinematic(true);
     if (isRoaming) {
         if (gunObj) gunObj->setActive(false);
         if (anim) anim->setBool("Run", true);
@@ -78,7 +78,7 @@ void enemyscript::ragdoll(eng::Vec3 p, float upward, float force, float radius) 
     if (anim) anim->setEnabled(false);
     for (auto& body : rb) {
         if (!body) continue;
-        body->isKinematic = false;
+        body->setKinematic(false);
         body->addForce({0, upward, 0}, eng::ForceMode::Impulse);
         body->addExplosionForce(force, p, radius);
     }
@@ -110,7 +110,7 @@ void enemyscript::BlastKill(eng::Vec3 p) {
 void enemyscript::IsKinematic(bool yes, eng::Vec3 p) {
     if (yes) {
         for (auto& body : rb)
-            if (body) body->isKinematic = true;
+            if (body) body->setKinematic(true);
         return;
     }
     ragdoll(p, 100, 500, 20);

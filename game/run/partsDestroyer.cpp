@@ -161,7 +161,7 @@ void partsDestroyer::breakApart(eng::Vec3 pos) {
     for (auto& ref : rbs) {
         eng::RigidBody* b = ref.get();
         if (!b) continue;
-        b->isKinematic = false;
+        b->setKinematic(false);
         b->addExplosionForce(Power, pos, Radius, Height);
         if (isBoss) b->addForce(forward * kBossPush, eng::ForceMode::Impulse);
     }

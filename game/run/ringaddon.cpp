@@ -84,8 +84,8 @@ void ringaddon::swapToPieces() {
 }
 
 void ringaddon::LoosenPiece(eng::RigidBody& piece, eng::Vec3 at) {
-    piece.isKinematic = false;
-    piece.useGravity = true;
+    piece.setKinematic(false);
+    piece.setUseGravity(true);
     piece.addExplosionForce(explosionForce, at, explosionRadius);
     piece.addTorque({0, 20, 0}, eng::ForceMode::Impulse);
     eng::SceneObject& o = piece.object();

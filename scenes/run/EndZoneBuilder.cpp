@@ -88,7 +88,7 @@ SceneObject* endPieces(Engine& e, SceneObject* parent, const EndZoneContent& c, 
         SceneObject* piece = endModel(e, "piece" + std::to_string(k), holder, c.pieceModel);
         piece->transform().setLocalPosition({k % 2 == 0 ? -1.5f : 1.5f, 1.5f + 2.5f * static_cast<float>(k / 2), 0});
         auto* body = piece->addComponent<eng::RigidBody>();
-        body->isKinematic = true;
+        body->setKinematic(true);
         bodies.emplace_back(body);
     }
     holder->setActive(false);

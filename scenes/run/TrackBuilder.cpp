@@ -171,8 +171,8 @@ SceneObject* buildAddOn(Engine& e, SceneObject* parent, const TrackAddOn& a) {
         const float y = (static_cast<float>(i / cols) + 0.5f) / static_cast<float>(rows) - 0.5f;
         p->transform().setLocalPosition({x * a.size.x, y * a.size.y, 0});
         auto* body = p->addComponent<eng::RigidBody>();
-        body->isKinematic = true;
-        body->useGravity = false;
+        body->setKinematic(true);
+        body->setUseGravity(false);
         addon->rbs.emplace_back(body);
     }
     pieces->setActive(false);

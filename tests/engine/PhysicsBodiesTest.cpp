@@ -56,12 +56,12 @@ TEST_F(PhysicsBodiesTest, FallsUnderGravityAndRestsOnTheGroundByItsLowestPoint) 
             b->object().addComponent<BoxCollider>(Vec3{1, 1, 1});
         }
         steps(1);
-        EXPECT_FLOAT_EQ(b->velocity.y, -kG * kStep);  // velocity first, then position
+        EXPECT_FLOAT_EQ(b->velocity().y, -kG * kStep);  // velocity first, then position
         EXPECT_FLOAT_EQ(b->transform().position().y, 3 - kG * kStep * kStep);
         steps(199);
         if (c.ground) {
             EXPECT_NEAR(b->transform().position().y, c.restY, 1e-4f);
-            EXPECT_EQ(b->velocity.y, 0);
+            EXPECT_EQ(b->velocity().y, 0);
             EXPECT_TRUE(b->grounded());
             EXPECT_TRUE(math::nearlyEqual(b->transform().eulerAngles(), c.radius == 0 ? Vec3{0, 0, 45} : Vec3{0, 0, 0}));
         } else {
@@ -74,9 +74,9 @@ TEST_F(PhysicsBodiesTest, FallsUnderGravityAndRestsOnTheGroundByItsLowestPoint) 
 
 TEST_F(PhysicsBodiesTest, SlidesToAStopByGroundFriction) {
     RigidBody* b = body({0, 0.5f, 0});
-    b->velocity = {3, 0, 0};
+    b->setVelocity({3, 0, 0});
     steps(100);
-    EXPECT_EQ(b->velocity, Vec3(0));
+    EXPECT_EQ(b->velocity(), Vec3(0));
     const float expected = 3 * 3 / (2 * world.groundFriction * kG);
     EXPECT_NEAR(b->transform().position().x, expected, 3 * kStep);
 }
@@ -98,27 +98,27 @@ TEST_F(PhysicsBodiesTest, ForceModesScaleByMassAndTimeAsNamed) {
         RigidBody* b = body({0, 0, 0});
         b->mass = 2;
         b->addForce({10, 0, 0}, c.mode);
-        EXPECT_FLOAT_EQ(b->velocity.x, c.atOnce);
+        EXPECT_FLOAT_EQ(b->velocity().x, c.atOnce);
         steps(1);
-        EXPECT_FLOAT_EQ(b->velocity.x, c.afterStep);
+        EXPECT_FLOAT_EQ(b->velocity().x, c.afterStep);
         steps(1);
-        EXPECT_FLOAT_EQ(b->velocity.x, c.afterStep) << "a force lasts one step";
+        EXPECT_FLOAT_EQ(b->velocity().x, c.afterStep) << "a force lasts one step";
         engine.destroyNow(b->object());
     }
 }
 
 TEST_F(PhysicsBodiesTest, AKinematicBodyIgnoresGravityAndForcesUntilReleased) {
     RigidBody* b = body({0, 5, 0});
-    b->isKinematic = true;
+    b->setKinematic(true);
     b->addForce({0, 100, 0}, ForceMode::Impulse);
     b->addExplosionForce(500, {0, 4, 0}, 10);
     b->addTorque({0, 10, 0}, ForceMode::Impulse);
     steps(10);
     EXPECT_EQ(b->transform().position(), (Vec3{0, 5, 0}));
-    EXPECT_EQ(b->velocity, Vec3(0));
-    EXPECT_EQ(b->angularVelocity, Vec3(0));
+    EXPECT_EQ(b->velocity(), Vec3(0));
+    EXPECT_EQ(b->angularVelocity(), Vec3(0));
 
-    b->isKinematic = false;
+    b->setKinematic(false);
     steps(10);
     EXPECT_LT(b->transform().position().y, 5);
 }
@@ -146,7 +146,7 @@ TEST_F(PhysicsBodiesTest, TorqueImpulsesSpinByTheShapesInertia) {
         b->mass = 2;
         b->angularDrag = 0;
         b->addTorque({0, 0.5f, 0}, ForceMode::Impulse);
-        EXPECT_TRUE(math::nearlyEqual(b->angularVelocity, {0, 0.5f * c.spinPerUnit, 0}));
+        EXPECT_TRUE(math::nearlyEqual(b->angularVelocity(), {0, 0.5f * c.spinPerUnit, 0}));
         const Quat before = o->transform().rotation();
         steps(1);
         const Quat turned = o->transform().rotation() * glm::inverse(before);
@@ -157,7 +157,7 @@ TEST_F(PhysicsBodiesTest, TorqueImpulsesSpinByTheShapesInertia) {
     RigidBody* wild = body({0, 0, 0}, 0.1f);
     wild->addTorque({0, 1000, 0}, ForceMode::Impulse);
     steps(1);
-    EXPECT_FLOAT_EQ(glm::length(wild->angularVelocity), wild->maxAngularSpeed);
+    EXPECT_FLOAT_EQ(glm::length(wild->angularVelocity()), wild->maxAngularSpeed);
 }
 
 TEST_F(PhysicsBodiesTest, AnExplosionPushesAwayAndUpFallingOffLinearly) {
@@ -183,7 +183,8 @@ TEST_F(PhysicsBodiesTest, AnExplosionPushesAwayAndUpFallingOffLinearly) {
         RigidBody* b = body(c.at, 0.3f);
         b->addExplosionForce(100, {0, 0, 0}, c.radius, c.upwards, c.mode);
         steps(1);
-        EXPECT_TRUE(math::nearlyEqual(b->velocity, c.velocity)) << b->velocity.x << " " << b->velocity.y << " " << b->velocity.z;
+        EXPECT_TRUE(math::nearlyEqual(b->velocity(), c.velocity))
+            << b->velocity().x << " " << b->velocity().y << " " << b->velocity().z;
         engine.destroyNow(b->object());
     }
 }
@@ -191,18 +192,18 @@ TEST_F(PhysicsBodiesTest, AnExplosionPushesAwayAndUpFallingOffLinearly) {
 TEST_F(PhysicsBodiesTest, DragSlowsAndZeroVelocityStopsEverything) {
     weightless();
     RigidBody* b = body({0, 0, 0});
-    b->drag = 1;
-    b->velocity = {10, 0, 0};
+    b->setDrag(1);
+    b->setVelocity({10, 0, 0});
     steps(1);
-    EXPECT_FLOAT_EQ(b->velocity.x, 10 / (1 + kStep));
+    EXPECT_FLOAT_EQ(b->velocity().x, 10 / (1 + kStep));
 
-    b->angularVelocity = {0, 3, 0};
+    b->setAngularVelocity({0, 3, 0});
     b->addForce({0, 50, 0});
     b->zeroVelocity();
     const Vec3 at = b->transform().position();
     steps(3);
-    EXPECT_EQ(b->velocity, Vec3(0));
-    EXPECT_EQ(b->angularVelocity, Vec3(0));
+    EXPECT_EQ(b->velocity(), Vec3(0));
+    EXPECT_EQ(b->angularVelocity(), Vec3(0));
     EXPECT_EQ(b->transform().position(), at);
 }
 
@@ -219,7 +220,7 @@ TEST_F(PhysicsBodiesTest, AFallingBodysColliderEntersTheTriggersOnItsWay) {
     world.groundEnabled = false;
     body({0, 250, 0}, 0.3f);
     SceneObject* shelf = engine.createObject("shelf");
-    shelf->addComponent<BoxCollider>(Vec3{4, 0.2f, 4}, true)->isStatic = true;
+    shelf->addComponent<BoxCollider>(Vec3{4, 0.2f, 4}, true)->setStatic(true);
     Counter* counter = shelf->addComponent<Counter>();
     engine.runFor(8);
     EXPECT_EQ(counter->enters, 1);

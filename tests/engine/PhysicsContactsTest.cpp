@@ -66,9 +66,9 @@ protected:
 
 TEST_F(PhysicsContactsTest, EnterAndExitArriveOnceToBothSidesInPairOrder) {
     SceneObject* a = make("A", {0, 0, 2});
-    box(a, {4, 4, 1}, true)->isStatic = true;
+    box(a, {4, 4, 1}, true)->setStatic(true);
     SceneObject* b = make("B", {0, 0, 2});
-    box(b, {4, 4, 1}, true)->isStatic = true;
+    box(b, {4, 4, 1}, true)->setStatic(true);
     SceneObject* m = make("M", {0, 0, 0});
     m->addComponent<ContactLog>(log, "#2");  // every component of the object hears it
     ball(m, 0.25f);
@@ -152,9 +152,9 @@ public:
 TEST_F(PhysicsContactsTest, ACallbackThatRemovesAColliderSilencesItsRemainingEvents) {
     SceneObject* gate = make("Gate", {0, 0, 0});
     gate->addComponent<Eater>();
-    box(gate, {2, 2, 2}, true)->isStatic = true;
+    box(gate, {2, 2, 2}, true)->setStatic(true);
     SceneObject* later = make("Later", {0, 0, 0});
-    box(later, {2, 2, 2}, true)->isStatic = true;
+    box(later, {2, 2, 2}, true)->setStatic(true);
     SceneObject* bullet = make("Bullet", {0, 0, 0});
     ball(bullet, 0.1f);
     SceneObject* bystander = make("Bystander", {5, 0, 0});
@@ -176,9 +176,9 @@ TEST_F(PhysicsContactsTest, PairsNeedATriggerAndAMovingSide) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.triggerA << c.staticA << c.triggerB << c.staticB);
         SceneObject* a = make("A", {0, 0, 0});
-        box(a, {1, 1, 1}, c.triggerA)->isStatic = c.staticA;
+        box(a, {1, 1, 1}, c.triggerA)->setStatic(c.staticA);
         SceneObject* b = make("B", {0.5f, 0, 0});
-        ball(b, 0.5f, c.triggerB)->isStatic = c.staticB;
+        ball(b, 0.5f, c.triggerB)->setStatic(c.staticB);
         fixedStep();
         EXPECT_EQ(take().size(), c.contact ? 2u : 0u);
         engine.destroyNow(*a);
@@ -249,8 +249,8 @@ protected:
         }
         b->transform().setPosition({0, 0, 0});
         auto* body = b->getComponent<RigidBody>();
-        body->useGravity = false;
-        body->velocity = {0, 0, 200};
+        body->setUseGravity(false);
+        body->setVelocity({0, 0, 200});
     }
 
 private:
@@ -308,13 +308,13 @@ TEST_F(PhysicsContactsTest, AJumpAfterResetSweepDoesNotSweepThroughWhatIsOnTheWa
 
 TEST_F(PhysicsContactsTest, BrokenPosesTakeNoPartAndHugeOrFarShapesStillWork) {
     SceneObject* gate = make("Gate", {0, 0, 0});
-    box(gate, {2, 2, 2}, true)->isStatic = true;
+    box(gate, {2, 2, 2}, true)->setStatic(true);
     SceneObject* lost = make("Lost", {NAN, 0, 0});
     ball(lost, 0.5f);
     SceneObject* far = make("Far", {3e30f, -3e30f, 0});
     box(far, {1e30f, 1, 1}, true);
     SceneObject* sky = make("Sky", {0, 0, 0});
-    box(sky, {1e30f, 1e30f, 1e30f}, true)->isStatic = true;
+    box(sky, {1e30f, 1e30f, 1e30f}, true)->setStatic(true);
     engine.run(2);
     EXPECT_EQ(take(), Log{});
     lost->transform().setPosition({0, 0, 0});
@@ -359,9 +359,9 @@ Log runRandomScene(BroadPhaseKind kind, bool stillTriggers) {
         const float size = i % 50 == 0 ? 30.0f : rng.range(0.2f, 3.0f);  // a few huge ones
         Collider* c = rng.range(0, 2) == 0 ? static_cast<Collider*>(o->addComponent<SphereCollider>(size / 2, trigger))
                                            : o->addComponent<BoxCollider>(Vec3{size, rng.range(0.05f, 3.0f), size}, trigger);
-        c->isStatic = rng.range(0, 4) == 0;
+        c->setStatic(rng.range(0, 4) == 0);
         if (trigger) triggers.push_back(o);
-        if (!c->isStatic && !(trigger && stillTriggers)) o->addComponent<Wanderer>(vec(i % 7 == 0 ? 80.0f : 5.0f), vec(90));
+        if (!c->isStatic() && !(trigger && stillTriggers)) o->addComponent<Wanderer>(vec(i % 7 == 0 ? 80.0f : 5.0f), vec(90));
     }
     engine.runFor(1.0);
     triggers[0]->transform().setPosition({0, 0, 0});

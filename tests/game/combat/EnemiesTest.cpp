@@ -38,7 +38,7 @@ struct Field {
         o->addComponent<eng::SphereCollider>(0.5f, true);
         auto* s = o->addComponent<enemyscript>();
         auto* body = o->addComponent<eng::RigidBody>();
-        body->useGravity = false;
+        body->setUseGravity(false);
         s->rb.emplace_back(body);
         return s;
     }
@@ -118,7 +118,7 @@ TEST(Kills, ASoldierBlastedAndThenShotCountsOnce) {
     EXPECT_EQ(f.ai->comboNo, 1);
     EXPECT_EQ(f.eM->totalEnemies, 1);
     EXPECT_TRUE(f.men[0]->isDead);
-    EXPECT_FALSE(f.men[0]->rb[0]->isKinematic);
+    EXPECT_FALSE(f.men[0]->rb[0]->isKinematic());
     f.world.engine.runFor(3);
     EXPECT_FALSE(f.men[0]->object().activeSelf());  // hidden 3 s after
 }
@@ -136,8 +136,8 @@ struct Blast : Field {
         for (int i = 0; i < 3; ++i) {
             eng::SceneObject* p = e.createObject("fragment" + std::to_string(i), keg->pieces.get());
             auto* body = p->addComponent<eng::RigidBody>();
-            body->isKinematic = true;
-            body->useGravity = false;
+            body->setKinematic(true);
+            body->setUseGravity(false);
             p->setActive(false);
             keg->rbs.emplace_back(body);
         }
@@ -164,7 +164,7 @@ TEST(Barrels, ABarrelBlowsUpABuildingAndItsSoldiersOnce) {
     EXPECT_TRUE(f.keg->isDone && f.keg->isBroken);
     EXPECT_FALSE(f.keg->DeactiveObj->activeSelf());
     EXPECT_TRUE(f.keg->rbs[0]->object().activeSelf());
-    EXPECT_FALSE(f.keg->rbs[0]->isKinematic);
+    EXPECT_FALSE(f.keg->rbs[0]->isKinematic());
     EXPECT_TRUE(f.house->isDone);
     EXPECT_FALSE(f.house->DeactiveObjects->activeSelf());
     EXPECT_TRUE(f.house->PiecesParent->activeSelf());
@@ -187,7 +187,7 @@ TEST(Barrels, AReEnabledBarrelCanExplodeAgain) {
     EXPECT_FALSE(f.keg->isDone);
     EXPECT_TRUE(f.keg->DeactiveObj->activeSelf());
     EXPECT_FALSE(f.keg->rbs[0]->object().activeSelf());
-    EXPECT_TRUE(f.keg->rbs[0]->isKinematic);
+    EXPECT_TRUE(f.keg->rbs[0]->isKinematic());
     f.keg->object().setActive(true);
     f.keg->onTriggerEnter(f.bullet());
     EXPECT_TRUE(f.keg->isDone);
@@ -210,7 +210,7 @@ struct Breakable : Field {
         house->DeactiveObj = e.createObject("whole", o);
         eng::SceneObject* group = e.createObject("pieces0", o);
         eng::SceneObject* fragment = e.createObject("fragment", group);
-        fragment->addComponent<eng::RigidBody>()->isKinematic = true;
+        fragment->addComponent<eng::RigidBody>()->setKinematic(true);
         fragment->setActive(false);
         house->pieces.emplace_back(group);
         house->enemy.emplace_back(men[0]);
@@ -232,7 +232,7 @@ TEST(BreakingBuildings, BreakByTheStarsEarned) {
         two.house->Break();
         EXPECT_TRUE(two.house->isBroke);
         EXPECT_FALSE(two.house->DeactiveObj->activeSelf());
-        EXPECT_FALSE(two.fragment().isKinematic);
+        EXPECT_FALSE(two.fragment().isKinematic());
         EXPECT_FALSE(two.men[0]->isRoaming);
         two.world.engine.runFor(6.1);  // its soldiers go after 4 to 6 s
         EXPECT_EQ(two.house->enemy[0].get(), nullptr);
@@ -244,7 +244,7 @@ TEST(BreakingBuildings, BreakByTheStarsEarned) {
         one.house->Break();
         EXPECT_TRUE(one.house->isBroke);
         EXPECT_TRUE(one.fragment().object().activeSelf());
-        EXPECT_TRUE(one.fragment().isKinematic);  // shown, not thrown
+        EXPECT_TRUE(one.fragment().isKinematic());  // shown, not thrown
         EXPECT_NE(one.house->enemy[0].get(), nullptr);
     }
 }
