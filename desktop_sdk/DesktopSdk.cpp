@@ -150,7 +150,7 @@ void DesktopSdk::addHandlers() {
         return {};
     });
 
-    // Payments: a free channel, so results need no order query.
+    // Payments: paid trades are kept in the trades file until the game clears them.
     on("orderPay", [this](const SdkArgs& a) -> SdkValue {
         orderPay(a);
         return {};
@@ -159,18 +159,46 @@ void DesktopSdk::addHandlers() {
         orderPay(a);
         return {};
     });
-    on("getDefaultPayType", [](const SdkArgs&) -> SdkValue { return int32_t{-1}; });
+    on("getDefaultPayType", [this](const SdkArgs&) -> SdkValue { return int32_t{settings_.payType}; });
     on("isPayReady", [](const SdkArgs&) -> SdkValue { return true; });
     on("isSupportExit", [](const SdkArgs&) -> SdkValue { return false; });
     on("isMoreGameBtn", [](const SdkArgs&) -> SdkValue { return false; });
     on("checkOrderId", [this, text](const SdkArgs& a) -> SdkValue {
-        later(0, protocol::kPayManager, protocol::kPayCheck, "#Payfail##" + text(a, 0));
+        const std::string id = text(a, 0);
+        std::string answer = "#Payfail##" + id;
+        for (const auto& t : tradeBook()["trades"])
+            if (t.value("tradeId", "") == id) answer = payText(t, "Paysuccess");
+        later(0, protocol::kPayManager, protocol::kPayCheck, answer);
         return {};
     });
     on("getUnshippedOrderListInThread", [this](const SdkArgs&) -> SdkValue {
         later(0, protocol::kPayManager, protocol::kOrderCheck, "1#shipped#[]");
         return {};
     });
+    on("replenishmentPayOrder", [this](const SdkArgs&) -> SdkValue {
+        for (const auto& t : tradeBook()["trades"])
+            later(0, protocol::kPayManager, protocol::kPayCheck, payText(t, "Paysuccess"));
+        return {};
+    });
+    on("GetLostTradeInfoList", [this](const SdkArgs&) -> SdkValue {
+        eng::Json list = eng::Json::array();
+        for (const DesktopTrade& t : trades()) list.push_back(t.tradeId + "#" + t.payId + "#" + t.userData);
+        return list.dump();
+    });
+    on("ClearTradeInfoList", [this, text](const SdkArgs& a) -> SdkValue {
+        const std::string id = text(a, 0);
+        eng::Json& book = tradeBook();
+        auto& list = book["trades"];
+        const auto before = list.size();
+        for (auto it = list.begin(); it != list.end();) it = it->value("tradeId", "") == id ? list.erase(it) : it + 1;
+        if (list.size() == before) return {};
+        book["cleared"].push_back(id);
+        while (book["cleared"].size() > kClearedKept) book["cleared"].erase(book["cleared"].begin());
+        saveTrades();
+        return {};
+    });
+    on("getAppid", [this](const SdkArgs&) -> SdkValue { return settings_.appId; });
+    on("getAppKey", [this](const SdkArgs&) -> SdkValue { return settings_.appKey; });
 
     // Analytics: appended to a JSON-lines file in the data folder.
     for (const char* m : {"TJCustomEvent", "TJEventValue", "startLevel", "finishLevel", "failLevel", "TJPay", "TJPayAndBuy",
@@ -199,9 +227,9 @@ void DesktopSdk::addHandlers() {
         spdlog::info("[{}] {}", text(a, 0), text(a, 1));
         return {};
     });
-    for (const char* m : {"setAccountId", "setGameSystemUrl", "shockPhone", "shockPhoneTime", "setKeyEnable",
-                          "replenishmentPayOrder", "openMoreGame", "openExitGame", "openMarket", "openAppraise",
-                          "openPrivacyPolicy", "openUserAgreementByWeb", "openUrl", "setSceneName"})
+    for (const char* m :
+         {"setAccountId", "setGameSystemUrl", "shockPhone", "shockPhoneTime", "setKeyEnable", "openMoreGame", "openExitGame",
+          "openMarket", "openAppraise", "openPrivacyPolicy", "openUserAgreementByWeb", "openUrl", "setSceneName"})
         on(m, [](const SdkArgs&) -> SdkValue { return {}; });
 }
 
@@ -251,8 +279,8 @@ void DesktopSdk::addCoreHandlers() {
     auto answer = [this](const char* method, SdkValue value) {
         on(method, [value](const SdkArgs&) -> SdkValue { return value; });
     };
-    for (const char* m : {"getAppid", "getLsn", "getCLsn", "getImsi", "getImei", "getOaid", "getAndroidId", "getAppKey",
-                          "getBuyChannel", "getBuyUserId", "getDnid", "getCity"})
+    for (const char* m : {"getLsn", "getCLsn", "getImsi", "getImei", "getOaid", "getAndroidId", "getBuyChannel", "getBuyUserId",
+                          "getDnid", "getCity"})
         answer(m, std::string());
     answer("getUuid", std::string("desktop-uuid"));
     answer("getPkgName", std::string("skyswarm.desktop"));
@@ -482,16 +510,77 @@ void DesktopSdk::orderPay(const eng::SdkArgs& args) {
                 if (k == "id") payId = v;
                 if (k == "userdata") userData = v;
             }
+        } else if (args.size() == 1) {
+            // A purchase description as JSON.
+            const eng::Json j = eng::Json::parse(payId, nullptr, false);
+            if (j.is_object()) {
+                payId = j.contains("id") && j["id"].is_string() ? j["id"].get<std::string>() : "";
+                userData = j.contains("userdata") && j["userdata"].is_string() ? j["userdata"].get<std::string>() : "";
+            }
         } else if (args.size() >= 9) {
             userData = eng::sdkArgText(args, 7);
         } else if (args.size() >= 2 && std::holds_alternative<std::string>(args.back())) {
             userData = eng::sdkArgText(args.back());
         }
     }
+    // Trade ids never repeat in a data folder: the count lives in the trades file.
+    eng::Json& book = tradeBook();
+    const int64_t number = book.value("next", int64_t{1});
+    book["next"] = number + 1;
     char trade[32];
-    std::snprintf(trade, sizeof trade, "DESK%012d", ++trades_);
-    later(settings_.answerSeconds, protocol::kPayManager, protocol::kPayCheck,
-          payId + "#" + payResult_ + "#" + userData + "#" + trade);
+    std::snprintf(trade, sizeof trade, "DESK%012lld", static_cast<long long>(number));
+    const eng::Json record = {{"tradeId", trade}, {"payId", payId}, {"userData", userData}};
+    // Paid: kept until the game says it was delivered, before the result is sent.
+    if (payResult_ == "Paysuccess") book["trades"].push_back(record);
+    saveTrades();
+    later(settings_.answerSeconds, protocol::kPayManager, protocol::kPayCheck, payText(record, payResult_));
+}
+
+std::string DesktopSdk::payText(const eng::Json& trade, const std::string& word) const {
+    return trade.value("payId", "") + "#" + word + "#" + trade.value("userData", "") + "#" + trade.value("tradeId", "");
+}
+
+eng::Json& DesktopSdk::tradeBook() {
+    if (tradeBook_) return *tradeBook_;
+    eng::Json book = eng::Json::object();
+    if (!settings_.dataFolder.empty())
+        if (auto saved = eng::files::readText(settings_.dataFolder / kTradesFile)) {
+            const eng::Json j = eng::Json::parse(*saved, nullptr, false);
+            if (j.is_object()) book = j;
+            else spdlog::warn("desktop sdk: {} does not parse; starting without trades", kTradesFile);
+        }
+    // Whatever the file held, the book has its three members of their types.
+    if (!book.contains("next") || !book["next"].is_number_integer() || book["next"].get<int64_t>() < 1) book["next"] = 1;
+    for (const char* list : {"trades", "cleared"})
+        if (!book.contains(list) || !book[list].is_array()) book[list] = eng::Json::array();
+    eng::Json trades = eng::Json::array();
+    for (const auto& t : book["trades"])
+        if (t.is_object() && t.contains("tradeId") && t["tradeId"].is_string()) trades.push_back(t);
+    book["trades"] = std::move(trades);
+    tradeBook_ = std::move(book);
+    return *tradeBook_;
+}
+
+void DesktopSdk::saveTrades() {
+    if (settings_.dataFolder.empty() || !tradeBook_) return;
+    std::error_code ec;
+    std::filesystem::create_directories(settings_.dataFolder, ec);
+    if (!eng::files::writeAtomic(settings_.dataFolder / kTradesFile, tradeBook_->dump()))
+        spdlog::warn("desktop sdk: cannot write {}", kTradesFile);
+}
+
+std::vector<DesktopTrade> DesktopSdk::trades() {
+    std::vector<DesktopTrade> out;
+    for (const auto& t : tradeBook()["trades"])
+        out.push_back({t.value("tradeId", ""), t.value("payId", ""), t.value("userData", "")});
+    return out;
+}
+
+std::vector<std::string> DesktopSdk::clearedTrades() {
+    std::vector<std::string> out;
+    for (const auto& t : tradeBook()["cleared"])
+        if (t.is_string()) out.push_back(t.get<std::string>());
+    return out;
 }
 
 void DesktopSdk::logAnalytics(const std::string& method, const eng::SdkArgs& args) {
@@ -535,6 +624,10 @@ bool DesktopSdk::configure(const eng::Json& s, std::string& error) {
             settings.gameConfig = *gameConfigAnswer(v.get<std::string>());
         else if (key == "initGameConfigSeconds" && v.is_number() && v.get<double>() >= 0 && v.get<double>() <= 3600)
             settings.gameConfigSeconds = v.get<double>();
+        else if (key == "payType" && v.is_number_integer() && v.get<int64_t>() >= -1 && v.get<int64_t>() <= 1000)
+            settings.payType = v.get<int>();
+        else if ((key == "appId" || key == "appKey") && v.is_string())
+            (key == "appId" ? settings.appId : settings.appKey) = v.get<std::string>();
         else if ((key == "channel" || key == "projectId" || key == "pay") && v.is_string())
             (key == "channel" ? channel : key == "projectId" ? projectId : pay) = v.get<std::string>();
         else {

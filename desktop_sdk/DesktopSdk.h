@@ -39,6 +39,16 @@ struct DesktopSdkSettings {
     GameConfigAnswer gameConfig = GameConfigAnswer::Answer;
     double gameConfigSeconds = 45;  // a late answer's wait: past the game's 30 s by default
     bool videoScreen = false;       // the window shows videos and interstitials (see pendingVideo)
+    // The payment channel "getDefaultPayType" reports: -1, the free channel, needs no order query.
+    int payType = -1;
+    // The app's id and key at the publisher, for signed requests to its services. The key is never
+    // logged; the desktop has none of its own.
+    std::string appId, appKey;
+};
+
+// A trade the SDK was paid for and keeps until the game says it was delivered.
+struct DesktopTrade {
+    std::string tradeId, payId, userData;
 };
 
 struct PendingVideo {
@@ -66,6 +76,7 @@ public:
     void setChannel(std::string channel) { channel_ = std::move(channel); }
     void setProjectId(std::string id) { projectId_ = std::move(id); }
     void setPayResult(std::string word) { payResult_ = std::move(word); }
+    void setPayType(int type) { settings_.payType = type; }
     void setLaunchOption(std::string text) { launchOption_ = std::move(text); }
     // The scenario's `sdk` section or a settings file; see docs/engine-sdk-net.md. Nothing changes
     // on an error, which names the member at fault.
@@ -91,6 +102,11 @@ public:
     std::function<void()> onExit;
     const std::deque<eng::Json>& analyticsEvents() const { return analytics_; }
     const std::string& guestAccountId() const { return accountId_; }
+    // Paid trades not yet cleared, oldest first, and the ids cleared (the last kClearedKept).
+    std::vector<DesktopTrade> trades();
+    std::vector<std::string> clearedTrades();
+    static constexpr const char* kTradesFile = "desktop_trades.json";
+    static constexpr size_t kClearedKept = 1000;
 
     // --- the native side ---
     eng::SdkValue call(eng::SdkTarget target, const std::string& method, const eng::SdkArgs& args) override;
@@ -116,6 +132,10 @@ private:
     void ensureAccount();
     std::string loginAnswer() const;
     void orderPay(const eng::SdkArgs& args);
+    // The trades file: read once, written atomically after each change.
+    eng::Json& tradeBook();
+    void saveTrades();
+    std::string payText(const eng::Json& trade, const std::string& word) const;
     void logAnalytics(const std::string& method, const eng::SdkArgs& args);
 
     struct Due {
@@ -150,7 +170,7 @@ private:
     bool analyticsFailed_ = false;  // said once
     bool exitRequested_ = false;
     std::string accountId_;
-    int trades_ = 0;
+    std::optional<eng::Json> tradeBook_;
 };
 
 // Makes a desktop SDK and installs it as the engine's native side.

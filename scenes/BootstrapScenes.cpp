@@ -20,6 +20,7 @@
 #include "game/services/bootstrap/levelloader.h"
 #include "game/services/bridge/CoreManager.h"
 #include "game/services/bridge/ToolManager.h"
+#include "game/services/pay/PayManager.h"
 #include "game/services/util/MyTipManager.h"
 
 namespace scenes {
@@ -128,6 +129,7 @@ void buildPersistentManagers(Engine& e) {
     GameCtrl::inst();
     CoreManager::inst();
     ToolManager::inst();
+    PayManager::inst();
     ADManager::inst();
     admanager::inst();
     GameBgmManager::inst();

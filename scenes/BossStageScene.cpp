@@ -55,6 +55,7 @@
 #include "scenes/LevelBase.h"
 #include "scenes/Wiring.h"
 #include "scenes/run/ArmoryBuilder.h"
+#include "scenes/run/CoinShopBuilder.h"
 #include "scenes/run/EconomyBuilder.h"
 #include "scenes/run/HudBuilder.h"
 #include "scenes/run/HudLayout.h"
@@ -637,6 +638,7 @@ void buildBossStage(Engine& e) {
 
     const LevelEconomy economy = buildEconomy(e, managers, canvas, UI->winPanel.get(), hud.menu);
     buildSettings(e, canvas, UI);
+    buildCoinShop(e, canvas, UI->menuPanel.get());
     const ArmoryLoadout loadout = addArmoryLoadout(e, managers, armory, pC, nullptr, plane.gun);
     ArmoryDataSaver* saver = loadout.saver;
     turret->armorData = saver;

@@ -6,6 +6,7 @@
 #include "engine/ui/SpriteTable.h"
 #include "game/SceneIndex.h"
 #include "game/combat/Sound.h"
+#include "game/services/pay/CoinPacks.h"
 #include "scenes/BootstrapScenes.h"
 #include "scenes/BossStageScene.h"
 #include "scenes/RunLevelScene.h"
@@ -33,6 +34,7 @@ void checkContent(eng::Content& content) {
     SoundTable::load(content);
     checkRunLevelContent(content);
     checkBossStageContent(content);
+    CoinPacks::load(content);
 }
 
 int firstScene(eng::Engine&) { return SceneIndex::kStart.index; }

@@ -43,6 +43,7 @@
 #include "scenes/LevelBase.h"
 #include "scenes/Wiring.h"
 #include "scenes/run/ArmoryBuilder.h"
+#include "scenes/run/CoinShopBuilder.h"
 #include "scenes/run/EconomyBuilder.h"
 #include "scenes/run/EndZoneBuilder.h"
 #include "scenes/run/HudBuilder.h"
@@ -288,6 +289,7 @@ void buildRunLevel(Engine& e) {
     const LevelEconomy economy = buildEconomy(e, managers, canvas, UI->winPanel.get(), menu);
     EconomyManager* eM = economy.eM;
     buildSettings(e, canvas, UI);
+    buildCoinShop(e, canvas, UI->menuPanel.get());
 
     // The armory pushes the equipped items into the swarm, the plane and the gun at scene start.
     const ArmoryLoadout loadout = addArmoryLoadout(e, managers, armory, pC, rC, gun);

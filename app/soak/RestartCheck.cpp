@@ -184,6 +184,22 @@ void checkTransactions(const JournalState& journal, const Stored& stored, std::v
 
 }  // namespace
 
+// Every trade the SDK cleared was delivered first: its mark is in the store.
+static void checkPaidOrders(const fs::path& dataFolder, const eng::Prefs& prefs, std::vector<Finding>& out, CheckCounts& n) {
+    const auto text = eng::files::readText(dataFolder / kTradesFile);
+    if (!text) return;
+    const nlohmann::json book = nlohmann::json::parse(*text, nullptr, false);
+    if (!book.is_object() || !book.contains("cleared") || !book["cleared"].is_array()) return;
+    for (const auto& id : book["cleared"]) {
+        if (!id.is_string()) continue;
+        ++n.paidOrders;
+        const std::string key = std::string("payDelivered_") + id.get<std::string>();
+        const MaybeValue mark = storedValue(prefs, key);
+        if (!mark || mark->kind != StoredValue::Kind::Int || mark->i != 1)
+            out.push_back({"paid order lost", id.get<std::string>(), key + " = 1 (cleared by the SDK)", show(mark)});
+    }
+}
+
 std::vector<std::optional<int64_t>> lastShown(const fs::path& trace) {
     std::vector<std::optional<int64_t>> shown(std::size(kShownAmounts));
     std::ifstream in(trace, std::ios::binary);
@@ -234,13 +250,15 @@ std::vector<Finding> checkRestart(const JournalState& journal, const fs::path& d
                            std::to_string(have) + " (stored)"});
     }
     for (const OnceGrant& g : kOnceGrants) {
-        const auto it = journal.keys.find(g.markKey);
-        if (it == journal.keys.end()) continue;
-        ++n.keys;
-        if (it->second.setCommits > 1)
-            out.push_back({"delivered twice", g.what, "once (" + std::string(g.markKey) + " set once)",
-                           std::to_string(it->second.setCommits) + " times"});
+        for (const auto& [key, history] : journal.keys) {
+            if (g.prefix ? !key.starts_with(g.markKey) : key != g.markKey) continue;
+            ++n.keys;
+            if (history.setCommits > 1)
+                out.push_back({g.prefix ? "paid order delivered twice" : "delivered twice", g.prefix ? key : g.what,
+                               "once (" + key + " set once)", std::to_string(history.setCommits) + " times"});
+        }
     }
+    checkPaidOrders(dataFolder, prefs, out, n);
     if (counts) *counts = n;
     return out;
 }

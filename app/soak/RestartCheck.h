@@ -39,21 +39,27 @@ inline constexpr ShownAmount kShownAmounts[] = {
 };
 
 // Grants made once per installation, each behind a mark the game sets first: a mark set twice
-// is a grant delivered twice. (No payment flow delivers orders yet; one that does adds its
-// delivered set here.)
+// is a grant delivered twice. A set of marks (`prefix`) holds one mark a key: the paid orders'
+// delivered set, "payDelivered_" and the trade id ("paid order delivered twice").
 struct OnceGrant {
     const char* what;
     const char* markKey;
+    bool prefix = false;
 };
 inline constexpr OnceGrant kOnceGrants[] = {
     {"starting bricks", "baseUnlockedcheckPref"},
+    {"paid orders", "payDelivered_", true},
 };
+// A trade the desktop SDK was paid for and cleared (desktop_trades.json) was delivered: its mark
+// must be in the store, else the order was lost.
+inline constexpr const char* kTradesFile = "desktop_trades.json";
 
 struct CheckCounts {
     int64_t keys = 0;
     int64_t files = 0;
     int64_t shown = 0;
     int64_t transactions = 0;
+    int64_t paidOrders = 0;  // cleared trades checked against the delivered set
 };
 
 // The last text shown by each label of kShownAmounts in a trace (JSON lines), as a number.

@@ -194,6 +194,7 @@ public:
             totals_.filesChecked += counts.files;
             totals_.shownChecked += counts.shown;
             totals_.transactionsChecked += counts.transactions;
+            totals_.paidOrdersChecked += counts.paidOrders;
             for (const auto& f : findings) {
                 problems.push_back(describe(f));
                 totals_.lossesByKind.push_back(f.what);
@@ -242,6 +243,7 @@ void SoakTotals::add(const SoakTotals& o) {
     filesChecked += o.filesChecked;
     shownChecked += o.shownChecked;
     transactionsChecked += o.transactionsChecked;
+    paidOrdersChecked += o.paidOrdersChecked;
     intents += o.intents;
     failures += o.failures;
     lossesByKind.insert(lossesByKind.end(), o.lossesByKind.begin(), o.lossesByKind.end());
@@ -250,16 +252,19 @@ void SoakTotals::add(const SoakTotals& o) {
 Json SoakTotals::toJson() const {
     Json losses = Json::object();
     for (const auto& w : lossesByKind) losses[w] = losses.value(w, 0) + 1;
-    return Json{
-        {"sessions", sessions},
-        {"runs", runs},
-        {"restarts", restarts},
-        {"kills", {{"frame", kills[1]}, {"realtime", kills[2]}, {"write", kills[3]}}},
-        {"valuesChecked",
-         {{"keys", keysChecked}, {"files", filesChecked}, {"shown", shownChecked}, {"transactions", transactionsChecked}}},
-        {"writes", intents},
-        {"failedSessions", failures},
-        {"losses", losses}};
+    return Json{{"sessions", sessions},
+                {"runs", runs},
+                {"restarts", restarts},
+                {"kills", {{"frame", kills[1]}, {"realtime", kills[2]}, {"write", kills[3]}}},
+                {"valuesChecked",
+                 {{"keys", keysChecked},
+                  {"files", filesChecked},
+                  {"shown", shownChecked},
+                  {"transactions", transactionsChecked},
+                  {"paidOrders", paidOrdersChecked}}},
+                {"writes", intents},
+                {"failedSessions", failures},
+                {"losses", losses}};
 }
 
 bool runSoak(const SoakOptions& o, SoakTotals& totals) {

@@ -50,6 +50,7 @@ struct SoakTotals {
     int64_t filesChecked = 0;
     int64_t shownChecked = 0;
     int64_t transactionsChecked = 0;
+    int64_t paidOrdersChecked = 0;
     int64_t intents = 0;
     int failures = 0;
     std::vector<std::string> lossesByKind;  // one entry per finding's "what"

@@ -15,6 +15,7 @@
 #include "game/combat/Sound.h"
 #include "game/run/RocketAbs.h"
 #include "game/services/ads/ADManager.h"
+#include "game/services/pay/CoinPacks.h"
 #include "scenes/BossStageScene.h"
 #include "scenes/RunLevelScene.h"
 #include "scenes/run/EconomyBuilder.h"
@@ -95,6 +96,7 @@ const Kind kKinds[] = {
     {"content_meta", "base/MetaConfig.json", "content/base/MetaConfig.json", [](eng::Content& c) { MetaConfig::load(c); }, 4096},
     {"content_ads", "services/ads.json", "content/services/ads.json", [](eng::Content& c) { ADManager::TimeLimits::load(c); },
      1024},
+    {"content_pay", "services/pay.json", "content/services/pay.json", [](eng::Content& c) { CoinPacks::load(c); }, 1024},
     {"content_boss_stage", "boss/stage.json", "content/boss/stage.json", scenes::checkBossStageContent, 4096},
     {"content_animation", "anim/boss.json", "content/anim/*.json",
      [](eng::Content& c) { eng::AnimatorController::load(c, "anim/boss.json"); }, 8192},

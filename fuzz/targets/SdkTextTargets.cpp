@@ -8,11 +8,13 @@
 #include "game/services/ads/AD.h"
 #include "game/services/ads/ADManager.h"
 #include "game/services/bridge/CoreManager.h"
+#include "game/services/pay/PayManager.h"
 
 namespace {
 
 namespace ad = sdk_receivers::ADManager;
 namespace core = sdk_receivers::CoreManager;
+namespace pay = sdk_receivers::PayManager;
 
 struct Receiver {
     const char* object;
@@ -37,6 +39,8 @@ const Receiver kReceivers[] = {
     {core::CoreManager, core::PushCallBack},
     {core::CoreManager, core::ApkUpdateCallBack},
     {core::CoreManager, core::GetSceneNameCallBack},
+    {pay::PayManager, pay::PayCheckCallBack},
+    {pay::PayManager, pay::OrderCheckCallBack},
 };
 constexpr size_t kReceiverCount = sizeof(kReceivers) / sizeof(kReceivers[0]);
 
@@ -59,6 +63,11 @@ void askEverything(CoreManager& core, int& answered) {
     core.GetAccountLevel(once);
     core.PushSubscribe(1, {}, {}, once);
     core.SetApkUpdateInfoCallBack(once);
+    if (PayManager* payments = PayManager::inst()) {
+        payments->SetInventoryCallBack(once);
+        payments->OrderPay(1, once);
+        payments->GetUnshippedOrderListInThread(once);
+    }
 }
 
 void runSdkText(std::string_view input) {

@@ -27,6 +27,7 @@ struct Case {
 };
 
 const std::string kStart = R"({"event":"start"})";
+const std::string kClearedTrade = R"({"next":8,"trades":[],"cleared":["DESK7"]})";
 std::string pref(const char* event, int seq, const char* key, int value) {
     return std::string(R"({"event":")") + event + R"(","seq":)" + std::to_string(seq) + R"(,"kind":"int","key":")" + key +
            R"(","value":)" + std::to_string(value) + "}";
@@ -134,6 +135,27 @@ TEST(RestartCheck, TellsWhatAKillMayLeaveFromWhatItMustNot) {
          {},
          std::nullopt,
          {"delivered twice"}},
+        {"a paid order delivered twice",
+         {kStart, pref("intent", 1, "payDelivered_DESK7", 1), pref("committed", 1, "payDelivered_DESK7", 1), kStart,
+          pref("intent", 1, "payDelivered_DESK7", 1), pref("committed", 1, "payDelivered_DESK7", 1)},
+         {{"payDelivered_DESK7", 1}},
+         {},
+         std::nullopt,
+         {"paid order delivered twice"}},
+        {"a paid order the SDK cleared after its delivery",
+         {kStart, pref("intent", 1, "payDelivered_DESK7", 1), pref("committed", 1, "payDelivered_DESK7", 1),
+          file("intent", 2, "desktop_trades.json", kClearedTrade), file("committed", 2, "desktop_trades.json", kClearedTrade)},
+         {{"payDelivered_DESK7", 1}},
+         {{"desktop_trades.json", kClearedTrade}},
+         std::nullopt,
+         {}},
+        {"a paid order the SDK cleared without its delivery",
+         {kStart, file("intent", 1, "desktop_trades.json", kClearedTrade),
+          file("committed", 1, "desktop_trades.json", kClearedTrade)},
+         {},
+         {{"desktop_trades.json", kClearedTrade}},
+         std::nullopt,
+         {"paid order lost"}},
         {"a result killed before its commit",
          result(false),
          {{"levelNoPref", 3}, {"cashPref", 100}},
