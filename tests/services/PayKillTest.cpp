@@ -29,11 +29,43 @@ struct StepReporter : eng::StoreObserver {
     int steps = 0;
 };
 
+// The order service in a process of its own: the killed games are forked from this one, which
+// must then hold no server thread (a fork copies no thread, and none of the locks it may hold).
+class ServiceProcess {
+public:
+    ServiceProcess() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            orders::OrderService service(testing_support::kTestAppId, testing_support::kTestAppKey,
+                                         [](const std::string&) { return orders::OrderService::paid("1"); });
+            int port = service.start() ? service.port() : -1;
+            if (write(fds[1], &port, sizeof port) != sizeof port) _exit(1);
+            for (;;) pause();
+        }
+        close(fds[1]);
+        if (read(fds[0], &port_, sizeof port_) != sizeof port_) port_ = -1;
+        close(fds[0]);
+    }
+    ~ServiceProcess() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    bool running() const { return port_ > 0; }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+private:
+    pid_t pid_ = -1;
+    int port_ = -1;
+};
+
 TEST(PayKill, APurchaseKilledAnywhereIsDeliveredOnceAfterTheRestart) {
     constexpr int kDone = 1 << 20;
-    orders::OrderService service(testing_support::kTestAppId, testing_support::kTestAppKey,
-                                 [](const std::string&) { return orders::OrderService::paid("1"); });
-    ASSERT_TRUE(service.start());
+    ServiceProcess service;
+    ASSERT_TRUE(service.running());
     int unpaid = 0, deliveredAfterRestart = 0, deliveredBeforeKill = 0;
     for (int kill = 1; kill < 80; ++kill) {
         testing_support::TempDir data;
