@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/MusicRender.h"
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/present/Recorder.h"
@@ -15,6 +16,9 @@ namespace eng {
 namespace {
 constexpr const char* kExtensions[] = {".wav", ".ogg", ".mp3"};
 }
+
+AudioSystem::AudioSystem(Engine& engine) : EngineModule(engine) {}
+AudioSystem::~AudioSystem() = default;
 
 void AudioSystem::loadTable() {
     if (tableLoaded_) return;
@@ -28,7 +32,9 @@ void AudioSystem::loadTable() {
         if (length <= 0) entry["length"].fail("a clip's length must be above 0");
         Entry& e = table_[path];
         e.length = length;
+        if (entry.has("sound") && entry.has("music")) entry.fail("a clip has a \"sound\" or a \"music\", not both");
         if (entry.has("sound")) e.sound = readSoundDescription(entry["sound"], length);
+        if (entry.has("music")) e.music = readMusicScore(entry["music"], length);
         order_.push_back(path);
     }
 }
@@ -71,11 +77,20 @@ const AudioClip* AudioSystem::clip(const std::string& path) {
     return clips_.emplace(path, std::move(clip)).first->second.get();
 }
 
-void AudioSystem::synthesiseFor(AudioClip& clip) const {
+void AudioSystem::synthesiseFor(AudioClip& clip) {
     auto it = table_.find(clip.path);
     // A shipped file wins over the description.
-    if (it == table_.end() || !it->second.sound || !clip.file.empty() || !clip.samples.empty()) return;
-    clip.samples = synthesise(*it->second.sound, it->second.length);
+    if (it == table_.end() || !clip.file.empty() || !clip.samples.empty()) return;
+    if (it->second.sound) clip.samples = synthesise(*it->second.sound, it->second.length);
+    if (!it->second.music) return;
+    if (!music_ && !noSoundFont_) {
+        if (const auto font = findSoundFont()) music_ = std::make_unique<MusicRenderer>(*font);
+        else spdlog::warn("music: no General MIDI soundfont (fluid-soundfont-gm, or SKYSWARM_SOUNDFONT); the music is silent");
+        noSoundFont_ = !music_ || !music_->ready();
+    }
+    if (music_ && music_->ready()) clip.samples = music_->render(*it->second.music);
+    // Silence rather than the made-up loop of a clip with no description.
+    if (clip.samples.empty()) clip.samples.assign(static_cast<size_t>(it->second.length * kSynthRate), 0);
 }
 
 void AudioSystem::makeSamples() {

@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/MusicScore.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/core/EngineModule.h"
 
 namespace eng {
 
 class AudioSource;
+class MusicRenderer;
 
 struct AudioEvent {
     enum class Kind { Play, OneShot, Stop, Pause, Resume };
@@ -31,7 +33,8 @@ class AudioSystem : public EngineModule {
 public:
     static constexpr const char* kClipTable = "audio.json";
 
-    explicit AudioSystem(Engine& engine) : EngineModule(engine) {}
+    explicit AudioSystem(Engine& engine);
+    ~AudioSystem() override;
 
     // The clip at a resource path; never null for a non-empty path. A clip that cannot play is
     // logged once. Throws ContentError when the clip table is malformed.
@@ -41,8 +44,9 @@ public:
     // The clip table's resource paths, in its order.
     std::vector<std::string> tablePaths();
     // From now on a described clip without a file carries its samples; those of the table are made
-    // at once. A sound device calls it when it opens; headless runs time clips by their lengths
-    // and never pay for the synthesis.
+    // at once (music through the General MIDI soundfont: without one, one line and silent music).
+    // A sound device calls it when it opens; headless runs time clips by their lengths and never
+    // pay for the synthesis.
     void makeSamples();
 
     float listenerVolume() const { return listenerVolume_; }
@@ -60,14 +64,17 @@ public:
     void present() override;
 
 private:
-    void synthesiseFor(AudioClip& clip) const;
+    void synthesiseFor(AudioClip& clip);
 
     bool tableLoaded_ = false;
     bool makeSamples_ = false;
     struct Entry {
         double length = 0;
         std::optional<SoundDescription> sound;
+        std::optional<MusicScore> music;
     };
+    std::unique_ptr<MusicRenderer> music_;  // made for the first piece
+    bool noSoundFont_ = false;
     std::map<std::string, Entry> table_;
     std::vector<std::string> order_;
     std::map<std::string, std::unique_ptr<AudioClip>> clips_;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <set>
 
+#include "engine/audio/ContentChecks.h"
 #include "engine/content/Content.h"
 
 namespace eng {
@@ -139,33 +140,9 @@ std::vector<int16_t> synthesise(const SoundDescription& d, double seconds) {
     return samples;
 }
 
-namespace {
-
-std::string number(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", v);
-    return buf;
-}
-
-// A number member within lo..hi, or the fallback when absent.
-double within(const ContentNode& node, const std::string& key, double fallback, double lo, double hi) {
-    if (!node.has(key)) return fallback;
-    const ContentNode value = node[key];
-    const double v = value.asDouble();
-    if (v < lo || v > hi) value.fail("must be from " + number(lo) + " to " + number(hi) + ", is " + number(v));
-    return v;
-}
-
-void onlyKeys(const ContentNode& node, const std::set<std::string>& known) {
-    for (const std::string& k : node.keys()) {
-        if (known.count(k)) continue;
-        std::string list;
-        for (const std::string& name : known) list += (list.empty() ? "" : ", ") + name;
-        node.fail("unknown key \"" + k + "\" (known: " + list + ")");
-    }
-}
-
-}  // namespace
+using audio_content::number;
+using audio_content::onlyKeys;
+using audio_content::within;
 
 SoundDescription readSoundDescription(const ContentNode& node, double length) {
     onlyKeys(node, {"wave", "volume", "envelope", "frequency", "slide", "slideChange", "vibrato", "arpeggio", "lowPass",

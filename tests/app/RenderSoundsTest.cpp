@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -34,7 +35,7 @@ TEST(RenderSounds, EveryShippedClipIsAWavFileOfItsLengthLoudEnoughAndUnclipped) 
         nlohmann::json::parse(eng::files::readText(std::filesystem::path(SKYSWARM_SOURCE_CONTENT) / "audio.json").value());
     int described = 0;
     for (const auto& [path, clip] : table["clips"].items()) {
-        if (!clip.contains("sound")) {
+        if (!clip.contains("sound") && !clip.contains("music")) {
             EXPECT_NE(r.out.find(path + ": no sound description"), std::string::npos) << r.out;
             continue;
         }
@@ -68,6 +69,50 @@ TEST(RenderSounds, EveryShippedClipIsAWavFileOfItsLengthLoudEnoughAndUnclipped) 
         EXPECT_NE(r.out.find(path + ".wav: "), std::string::npos) << r.out;
     }
     EXPECT_GE(described, 30);
+}
+
+// Each music loop as the mixer plays it, end to end for a minute: a minute to the sample, heard,
+// never at full scale, and no click where the loop starts over (the step across the seam is no
+// larger than the largest step inside the loop).
+TEST(RenderSounds, AMinuteOfEachMusicLoopIsHeardUnclippedAndWithoutASeam) {
+    TempDir dir;
+    const SimResult r = runSim("render-sounds --out " + (dir / "wav").string(), dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto table =
+        nlohmann::json::parse(eng::files::readText(std::filesystem::path(SKYSWARM_SOURCE_CONTENT) / "audio.json").value());
+    int pieces = 0;
+    for (const auto& [path, clip] : table["clips"].items()) {
+        if (!clip.contains("music")) continue;
+        ++pieces;
+        const auto wav = eng::files::readText(dir / "wav" / (path + ".wav"));
+        ASSERT_TRUE(wav) << path;
+        const size_t frames = wavField(*wav, 40, 4) / 2;
+        ASSERT_GT(frames, 44100u) << path;
+        std::vector<int16_t> loop(frames);
+        for (size_t i = 0; i < frames; ++i) loop[i] = static_cast<int16_t>(wavField(*wav, 44 + 2 * i, 2));
+        std::vector<int16_t> minute;
+        while (minute.size() < 60 * 44100) minute.insert(minute.end(), loop.begin(), loop.end());
+        minute.resize(60 * 44100);
+        EXPECT_EQ(minute.size(), 2646000u) << path;
+        int peak = 0, atFull = 0, step = 0, quietSeconds = 0;
+        for (size_t i = 0; i < minute.size(); ++i) {
+            peak = std::max(peak, std::abs(int{minute[i]}));
+            if (minute[i] >= 32767 || minute[i] <= -32767) ++atFull;
+        }
+        for (size_t i = 1; i < loop.size(); ++i) step = std::max(step, std::abs(loop[i] - loop[i - 1]));
+        // Music throughout: no second of the minute below -40 dBFS (328).
+        for (size_t s = 0; s < 60; ++s) {
+            int p = 0;
+            for (size_t i = s * 44100; i < (s + 1) * 44100; ++i) p = std::max(p, std::abs(int{minute[i]}));
+            quietSeconds += p < 328;
+        }
+        EXPECT_GT(peak, 3277) << path;
+        EXPECT_LE(peak, 31785) << path;
+        EXPECT_EQ(atFull, 0) << path;
+        EXPECT_EQ(quietSeconds, 0) << path;
+        EXPECT_LE(std::abs(loop.front() - loop.back()), step) << path;
+    }
+    EXPECT_EQ(pieces, 3);  // the run level, the boss stage, the menus
 }
 
 TEST(RenderSounds, ABrokenDescriptionStopsTheContentCheckWithOneLine) {

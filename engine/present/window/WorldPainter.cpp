@@ -207,7 +207,9 @@ WorldPainter::~WorldPainter() {
 void WorldPainter::drawSky(Engine& engine, int width, int height, const Camera* camera) {
     RenderSettings& settings = engine.module<RenderSettings>();
     const Color top = skyColor(settings);
-    const Color horizon = settings.fog().enabled ? settings.fog().color : top;
+    // Without fog the horizon is the sky's colour washed out; high up it deepens.
+    const Color horizon = settings.fog().enabled ? settings.fog().color : lerp(top, {1, 1, 1, 1}, 0.4f);
+    const Color zenith = lerp(top, {0.1f, 0.15f, 0.35f, 1}, 0.18f);
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     float horizonY = 0, fadeTop = h;  // pixels from the bottom
     if (camera) {
@@ -220,6 +222,8 @@ void WorldPainter::drawSky(Engine& engine, int width, int height, const Camera* 
         fadeTop = horizonY + 0.6f * h;
     }
     glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     batch_.begin(glm::ortho(0.0f, w, 0.0f, h));
     batch_.setTexture(0);
     batch_.setRound(false);
@@ -233,9 +237,28 @@ void WorldPainter::drawSky(Engine& engine, int width, int height, const Camera* 
         batch_.triangle(v0, v1, v2);
         batch_.triangle(v0, v2, v3);
     };
+    const Color low = lerp(horizon, top, 0.55f);
     band(0, horizonY, horizon, horizon);
-    band(horizonY, fadeTop, horizon, top);
-    band(fadeTop, h, top, top);
+    band(horizonY, horizonY + 0.12f * h, horizon, low);
+    band(horizonY + 0.12f * h, fadeTop, low, top);
+    band(fadeTop, std::max(fadeTop + 0.5f * h, h), top, zenith);
+    // The sun's glow where the light comes from, when it is in view above the horizon.
+    if (camera) {
+        if (Light* sun = Light::sun(engine)) {
+            const Vec3 toSun = -glm::normalize(sun->direction());
+            const glm::vec4 p = viewProjection_ * glm::vec4(eye_ + toSun * 1000.0f, 1);
+            if (p.w > 1e-6f && toSun.y > 0) {
+                const float x = (p.x / p.w + 1) * 0.5f * w, y = (p.y / p.w + 1) * 0.5f * h;
+                batch_.setRound(true);
+                for (const auto& [radius, alpha] : {std::pair{0.3f, 0.12f}, {0.16f, 0.18f}, {0.07f, 0.35f}, {0.035f, 0.8f}}) {
+                    const float r = radius * w;
+                    batch_.quad({x - r, y - r, 0}, {x + r, y - r, 0}, {x + r, y + r, 0}, {x - r, y + r, 0},
+                                {1, 0.97f, 0.86f, alpha});
+                }
+                batch_.setRound(false);
+            }
+        }
+    }
     batch_.flush();
 }
 

@@ -239,4 +239,13 @@ TEST(DevicePerformance, TheProbeRunsOnceAndStoresItsVerdict) {
     }
 }
 
+// Each scene has its piece: the run level's, the boss stage's (and the attack level's), the menus'
+// everywhere else.
+TEST_F(AudioWorld, TheMusicIsTheSceneOnScreensPiece) {
+    EXPECT_STREQ(GameBgmManager::clipFor(1), "bgm");
+    EXPECT_STREQ(GameBgmManager::clipFor(2), "bgm_boss");
+    EXPECT_STREQ(GameBgmManager::clipFor(4), "bgm_boss");
+    for (int menu : {0, 3, 5, 6, 100}) EXPECT_STREQ(GameBgmManager::clipFor(menu), "bgm_menu") << menu;
+}
+
 }  // namespace
