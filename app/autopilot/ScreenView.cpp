@@ -9,6 +9,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/present/WorldLabels.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextLabel.h"
 #include "engine/ui/Button.h"
@@ -32,6 +33,7 @@ constexpr StatWord kStatWords[] = {
 
 // How things look to the player: models under these marks.
 constexpr std::string_view kCraftMark = "Player";
+constexpr float kReadableFade = 0.5f;
 constexpr std::string_view kFoeMarks[] = {"enemy", "Buildings", "zoom"};
 constexpr std::string_view kThrownMark = "obs";  // a spike on the track, a thrown object at the boss
 struct HazardMark {
@@ -206,6 +208,8 @@ ScreenView Eyes::look(eng::Engine& engine) {
             if (!operand && !parseStat(label->text(), stat)) continue;
             const eng::Vec3 p = camera->worldToScreenPoint(label->transform().position());
             if (!onScreen(p, view.size)) continue;
+            // Words faded past reading are not read.
+            if (eng::labelFade(*label, p.z) < kReadableFade) continue;
             (operand ? operands : stats).push_back({p, label->text()});
         }
         // An operand without its stat word is a damage number or a pop-up, not a gate.

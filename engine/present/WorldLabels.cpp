@@ -24,6 +24,7 @@ constexpr float kCjkWidth = 1.0f;     // of the font size
 constexpr float kLatinWidth = 0.56f;
 constexpr float kSeenAlpha = 0.05f;  // an image fainter than this hides nothing
 constexpr float kUnseenLabel = 0.003f;
+constexpr float kSameDepth = 1.0f;  // world units: nearer than this, labels do not cover each other
 
 float textWidthInSizes(std::string_view text) {
     float w = 0;
@@ -130,6 +131,19 @@ void WorldLabelPass::refresh() {
         }
         // Far first; labels at one depth keep the order they were made in.
         std::stable_sort(drawn_.begin(), drawn_.end(), [](const LabelDraw& a, const LabelDraw& b) { return a.depth > b.depth; });
+        // A label that a nearer one would cover is left out rather than smudged under it; labels
+        // side by side at about one depth (a gate's words, a row of gates) keep each other.
+        std::vector<bool> keep(drawn_.size(), true);
+        for (size_t i = drawn_.size(); i-- > 0;)
+            for (size_t j = i + 1; j < drawn_.size() && keep[i]; ++j) {
+                if (!keep[j] || drawn_[j].depth > drawn_[i].depth - kSameDepth) continue;
+                const Rect both = drawn_[i].place.screen.intersect(drawn_[j].place.screen);
+                keep[i] = !(both.width > 0 && both.height > 0);
+            }
+        size_t kept = 0;
+        for (size_t i = 0; i < drawn_.size(); ++i)
+            if (keep[i]) drawn_[kept++] = drawn_[i];
+        drawn_.resize(kept);
     }
     if (isRecording(engine())) recordIfChanged();
 }

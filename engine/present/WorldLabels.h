@@ -9,9 +9,9 @@
 //               where it would show through or beside the HUD's own writing, so a damage number
 //               under a panel never reads as part of the panel's "2/5"
 //   WorldLabelPass  in the present step, the labels drawn this frame and how: behind the camera,
-//               past their fade's end or under the HUD they are left out, within their fade their
-//               alpha falls linearly, and the rest go far first (by depth), so a near gate's words
-//               draw over a far one's. The window draws this list; when it changes (a label in or
+//               past their fade's end, under the HUD or where a label at least a unit nearer
+//               would cover them they are left out, within their fade their alpha falls linearly,
+//               and the rest go far first (by depth), so a near gate's words draw over a far one's. The window draws this list; when it changes (a label in or
 //               out, the order, an alpha by a hundredth) it is recorded as "labels.drawn" with
 //               {"labels": [{"name", "text", "alpha"}, ...]} in drawing order.
 //

@@ -274,7 +274,7 @@ SceneObject* buildMultiplier(Engine& e, SceneObject* parent, const TrackContent&
 }  // namespace
 
 float TrackContent::wordsWidth() const {
-    constexpr float kGap = 0.3f;
+    constexpr float kGap = 0.6f;
     float room = gateSize.x;
     for (size_t i = 1; i < gateSlots.size(); ++i) room = std::min(room, glm::length(gateSlots[i] - gateSlots[i - 1]));
     return std::max(room - kGap, kGap);

@@ -65,7 +65,7 @@ struct TrackContent {
     float slideWidth = 1.6f, slideSeconds = 2.4f;
     // A gate's words fade from this depth before the camera and are gone at the second: the next
     // row reads well before it, the rows behind it do not pile up at the horizon.
-    float wordsFadeStart = 50, wordsFadeEnd = 75;
+    float wordsFadeStart = 100, wordsFadeEnd = 130;
     std::string frameModel;
     std::vector<std::string> innerDiscs;   // six: level, count, fire rate, fire range, negative, negative fire
     std::vector<TrackAddOn> addOns;        // 0 wood, 1 steel gate

@@ -56,20 +56,24 @@ std::vector<Seen> lastDrawn(LabelWorld& w) {
 
 }  // namespace
 
-// The camera looks down +z from the origin; labels fade over depths 10 to 20.
-TEST(WorldLabelPass, DrawsFarFirstAndFadesWithDepth) {
+// The camera looks down +z from the origin on a 1000 x 1000 screen with a 60° view, so a world unit
+// at depth d is 866 / d pixels; labels fade over depths 10 to 20. One that a label at least a unit
+// nearer would cover is left out; one beside another at about its depth is kept.
+TEST(WorldLabelPass, DrawsFarFirstFadesWithDepthAndLeavesOutCoveredOnes) {
     LabelWorld w;
-    w.label("near", {0, 0, 5}, 10, 20);
-    w.label("mid", {-2, 0, 15}, 10, 20);           // halfway through its fade
-    w.label("paleMid", {2, 0, 15}, 10, 20, 0.5f);  // its own alpha, halved again
-    w.label("almostGone", {0, 1, 19}, 10, 20);
+    w.label("near", {0, -2, 5}, 10, 20);            // x 345..655, y 67..240
+    w.label("coveredByNear", {0, -4, 10}, 10, 20);  // x 248..752, y 110..197: under "near"
+    w.label("mid", {-2, 0, 15}, 10, 20);            // halfway through its fade
+    w.label("paleMid", {2, 0, 15}, 10, 20, 0.5f);   // its own alpha, halved again
+    w.label("besideMid", {-2, 0.5f, 15.5f}, 10, 20);
+    w.label("almostGone", {0, 3, 19}, 10, 20);
     w.label("gone", {0, 0, 25}, 10, 20);
     w.label("behind", {0, 0, -5}, 10, 20);
-    w.label("neverFades", {0, 3, 50}, 0, 0);
+    w.label("neverFades", {4, 6, 50}, 0, 0);
     w.label("atTheEnd", {0, -1, 20}, 10, 20);
     w.engine.step();
     const std::vector<Seen> expected = {
-        {"neverFades", 1}, {"almostGone", 0.1}, {"mid", 0.5}, {"paleMid", 0.25}, {"near", 1},
+        {"neverFades", 1}, {"almostGone", 0.1}, {"besideMid", 0.45}, {"mid", 0.5}, {"paleMid", 0.25}, {"near", 1},
     };
     const std::vector<Seen> seen = lastDrawn(w);
     ASSERT_EQ(seen.size(), expected.size());

@@ -208,11 +208,11 @@ TEST(Hud, WorldLabelsStayReadableAndUnderTheHud) {
     EXPECT_TRUE(hud.covers(sky));
 }
 
-// The gates' words fade in from 75 before the camera and show in full from 50. The menu's first
-// row is 100 ahead of the plane, about 111 from the camera, so the menu draws no gate words and no
-// pile sits at the horizon; on the run the next row fades in while the near one still shows, two
-// gates' words never cover each other while both are at least half shown, and nearer words always
-// draw over farther ones.
+// The gates' words fade in from 130 before the camera and show in full from 100. The menu's first
+// row is 100 ahead of the plane, about 111 from the camera, so the menu shows that row's words,
+// a little faded, and none of the rows 60, 120 and 180 beyond it: no pile sits at the horizon. On
+// the run two gates' words never cover each other while both are at least half shown, and nearer
+// words always draw over farther ones.
 TEST(Hud, GateWordsShowTheRowsAheadAndDrawFarFirst) {
     ResultsWorld w;
     eng::WorldLabelPass& pass = w.engine.module<eng::WorldLabelPass>();
@@ -225,7 +225,14 @@ TEST(Hud, GateWordsShowTheRowsAheadAndDrawFarFirst) {
         }
         return alphas;
     };
-    for (const auto& e : w.engine.module<eng::Recorder>().ofKind("labels.drawn")) EXPECT_TRUE(gateWords(e).empty());
+    const auto atMenu = w.engine.module<eng::Recorder>().ofKind("labels.drawn");
+    ASSERT_FALSE(atMenu.empty());
+    const std::vector<double> firstRow = gateWords(atMenu.back());
+    EXPECT_EQ(firstRow.size(), 4u);  // two gates, a value and a word each
+    for (double alpha : firstRow) {
+        EXPECT_GT(alpha, 0.5);
+        EXPECT_LT(alpha, 0.75);
+    }
 
     const size_t mark = w.engine.module<eng::Recorder>().mark();
     w.ui->StartGame();
