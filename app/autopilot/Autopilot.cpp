@@ -35,6 +35,9 @@ constexpr float kAimTolerance = 0.03f;  // of the screen width
 constexpr double kBurstSeconds = 0.5;
 constexpr double kAimSeconds = 0.15;
 constexpr int kBurstsATarget = 2;
+// How far beside the target each strategy's aim lands, at most, of the screen width: about a
+// soldier's width on the screen for the random player, a few for the bad one.
+constexpr float kRandomMiss = 0.08f, kBadMiss = 0.25f;
 
 // The missiles a level gate is weighed against, and the share a fire gate is worth.
 constexpr float kAssumedLevel = 20;
@@ -61,8 +64,14 @@ bool endsWith(std::string_view s, std::string_view end) {
 
 // The armory's buttons it wants, in the order its strategy buys.
 void armoryWants(Strategy strategy, const ScreenView& view, std::vector<Wanted>& wanted) {
-    // A bad player leaves the armory alone; the others go in when the menu's dot says something waits.
-    if (strategy == Strategy::Bad) return;
+    // A bad player leaves the armory alone, and leaves it at once when a stray touch opened it (a
+    // swipe on the menu starts on the load-out strip); the others go in when the menu's dot says
+    // something waits.
+    if (strategy == Strategy::Bad) {
+        wanted.push_back({"CloseItemPanelButton", Press::Once});
+        wanted.push_back({"CloseArmoryButton", Press::Once});
+        return;
+    }
     if (view.marked("upgradeIndicator") || view.marked("newItemIndicator")) wanted.push_back({"armoryButton", Press::Once});
     if (!view.button("CloseArmoryButton")) return;
     // The coin level-ups this page shows (a card with the video mark would take a video): the good
@@ -105,7 +114,22 @@ const char* strategyName(Strategy s) {
     return "";
 }
 
-Autopilot::Autopilot(Options options) : options_(options), rng_(options.seed ^ 0xa070b170a070b170ULL) {}
+Autopilot::Autopilot(Options options)
+    : options_(options), rng_(options.seed ^ 0xa070b170a070b170ULL), aimRng_(options.seed ^ 0x0a1b0a1b0a1b0a1bULL) {}
+
+void Autopilot::newMiss() {
+    // Anywhere in the unit disc but its middle: scaled by aimMiss() to how far off it lands.
+    const float angle = aimRng_.range(0.0f, 6.2831853f);
+    const float r = std::sqrt(aimRng_.range(0.25f, 1.0f));
+    missDirection_ = {r * std::cos(angle), r * std::sin(angle)};
+}
+
+eng::Vec2 Autopilot::aimMiss(int burstsBefore) const {
+    // Each burst at the same target lands nearer, as a player corrects: soldiers get their two
+    // bursts and are mostly missed, while the boss, fired at until it falls, is hit in the end.
+    const float most = options_.strategy == Strategy::Bad ? kBadMiss : options_.strategy == Strategy::Random ? kRandomMiss : 0.0f;
+    return missDirection_ * (most / static_cast<float>(1 << std::clamp(burstsBefore, 0, 8)));
+}
 
 void Autopilot::newScene() {
     seenSince_.clear();
@@ -114,6 +138,7 @@ void Autopilot::newScene() {
     rowDepth_ = 0;
     rowPick_ = -1;
     bursts_.clear();
+    newMiss();
 }
 
 void Autopilot::act(eng::Engine& engine) {
@@ -277,11 +302,12 @@ bool Autopilot::aim(eng::Engine& engine, const ScreenView& view) {
         }
     }
     if (!nearest) return false;
-    const eng::Vec2 off = *nearest - centre;
+    const eng::Vec2 off = *nearest + aimMiss(bursts_[nearestId]) * view.size.x - centre;
     eng::ScriptedInput& script = engine.module<eng::Input>().script();
     if (glm::length(off) <= kAimTolerance * view.size.x) {
         script.hold({0.5f, 0.5f}, kBurstSeconds);
         ++bursts_[nearestId];
+        newMiss();
     } else {
         script.drag(off * kAimGain, kAimSeconds);
     }

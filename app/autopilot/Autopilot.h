@@ -12,7 +12,8 @@
 //   2. on the run, toward the gate it picks in the nearest row ahead of the swarm: a short drag; a
 //      gate behind a drawn blocker is shut, and obstacles in front of a gate cost it missiles
 //   3. in the boss stage, toward the drawn target nearest the crosshair: a short drag, or a hold to
-//      fire once the target is under it
+//      fire once its aim point is under it; the good strategy aims at the target itself, the random
+//      one a little off it and the bad one well off it, each burst at a target nearer than the last
 // It owns nothing of the game; its only state is what it remembers of the current scene.
 #include <cstdint>
 #include <map>
@@ -54,6 +55,8 @@ private:
     bool steer(eng::Engine& engine, const ScreenView& view);
     bool aim(eng::Engine& engine, const ScreenView& view);
     float gateWorth(const SeenGate& gate, float halfWidth, const ScreenView& view) const;
+    void newMiss();
+    eng::Vec2 aimMiss(int burstsBefore) const;
     void newScene();
 
     Options options_;
@@ -67,6 +70,8 @@ private:
     float rowDepth_ = 0;  // the gate row it picked for, to keep a random pick through the row
     int rowPick_ = -1;
     std::map<uintptr_t, int> bursts_;  // bursts fired at each drawn target of this scene
+    eng::Rng aimRng_;                  // the aim's misses, apart from the random strategy's picks
+    eng::Vec2 missDirection_{0, 0};    // which way this burst lands beside its target
 };
 
 }  // namespace autopilot
