@@ -14,7 +14,7 @@ namespace SceneIndex {
 inline constexpr eng::SceneId kStart{0, "Start"};              // loads "MainMenu"
 inline constexpr eng::SceneId kLevel{1, "Level"};              // the missile run
 inline constexpr eng::SceneId kBossStage{2, "BaseLevel"};      // every fifth level
-inline constexpr eng::SceneId kHomeBase{3, "HomeBase"};        // no builder yet: the base is skipped
+inline constexpr eng::SceneId kHomeBase{3, "HomeBase"};        // the player's base
 inline constexpr eng::SceneId kAttackLevel{4, "AttackLevel"};  // no builder yet
 inline constexpr eng::SceneId kMainMenu{5, "MainMenu"};        // the login screen
 inline constexpr eng::SceneId kInitial{6, "Initial"};          // applies the configuration, opens the level

@@ -12,6 +12,7 @@
 #include "scenes/RunLevelScene.h"
 #include "scenes/SandboxScene.h"
 #include "scenes/WindowTestScene.h"
+#include "scenes/base/HomeBaseScene.h"
 
 namespace scenes {
 
@@ -20,6 +21,7 @@ void registerAll(eng::Engine& engine) {
     registerBootstrap(engine);
     registerRunLevel(engine);
     registerBossStage(engine);
+    registerHomeBase(engine);
     registerWindowTest(engine);
 }
 
@@ -35,6 +37,7 @@ void checkContent(eng::Content& content) {
     checkRunLevelContent(content);
     checkBossStageContent(content);
     CoinPacks::load(content);
+    checkHomeBaseContent(content);
 }
 
 int firstScene(eng::Engine&) { return SceneIndex::kStart.index; }

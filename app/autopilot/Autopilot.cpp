@@ -172,6 +172,8 @@ bool Autopilot::pressButton(eng::Engine& engine, const ScreenView& view) {
     wanted.push_back({"ReplayLevel", Press::Once});
     armoryWants(options_.strategy, view, wanted);
     wanted.push_back({"StartButton", Press::Once});
+    // In the home base: a look at the next base and back, then on to the levels.
+    for (const char* name : {"NextSubBaseArrow", "prevSubBaseArrow", "LoadLevelButton"}) wanted.push_back({name, Press::Once});
 
     for (const SeenButton& b : view.buttons) seenSince_.try_emplace(b.name, frame_);
     for (auto it = seenSince_.begin(); it != seenSince_.end();)

@@ -7,8 +7,9 @@
 // being fed, and then, in this order:
 //   1. a shown button it wants (declining the trial offer, the loot box, the boss fight offer, the
 //      win panel's multiplier when multiplying, next level, revive, skip, replay, the armory when
-//      its dot shows and the coin level-ups inside it, start) is tapped once it has been seen for a
-//      reaction time; each button once per scene
+//      its dot shows and the coin level-ups inside it, start; in the home base the next base, back,
+//      and the way back to the levels) is tapped once it has been seen for a reaction time; each
+//      button once per scene
 //   2. on the run, toward the gate it picks in the nearest row ahead of the swarm: a short drag; a
 //      gate behind a drawn blocker is shut, and obstacles in front of a gate cost it missiles
 //   3. in the boss stage, toward the drawn target nearest the crosshair: a short drag, or a hold to

@@ -2,9 +2,8 @@
 // What the level scenes know about the home base: whether it is unlocked (from
 // MetaConfig.BaseUnlockLevel on), its shields and danger state, the brick and boost counters of
 // the HUD, the shield an attack run wins, and whether the level's end sends the player to the
-// base (a forced landing). So far it holds what the economy and the level's end use; the base
-// button, the unlock and the attack clock come with the base. While the base scene is not built,
-// a forced landing logs once and the level flow goes on.
+// base (a forced landing, into scene 3). So far it holds what the economy and the level's end use;
+// the base button, the unlock and the attack clock come with the attack-clock work.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"

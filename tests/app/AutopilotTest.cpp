@@ -2,6 +2,7 @@
 // its strategy picks, and a gate whose label is not drawn does not exist for it.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/TextLabel.h"
 #include "game/armory/ArmoryDataSaver.h"
+#include "game/base/Base.h"
 #include "game/run/newrocketContrlr.h"
 
 using autopilot::GateOp;
@@ -38,6 +40,22 @@ sim::Scenario twoGates() {
 void hideLabel(eng::Engine& engine, const std::string& text) {
     for (eng::TextLabel* label : engine.findComponents<eng::TextLabel>())
         if (label->text() == text) label->object().setActive(false);
+}
+
+// A session that has replayed `json`'s scenario; null (and a failure) when it would not.
+std::unique_ptr<sim::Session> replayed(const char* json) {
+    std::string error, failure;
+    auto scenario = sim::Scenario::parse(nlohmann::ordered_json::parse(json), error);
+    if (!scenario) {
+        ADD_FAILURE() << error;
+        return nullptr;
+    }
+    auto session = std::make_unique<sim::Session>(sim::SessionOptions{});
+    if (!session->setUp(*scenario, error) || !session->run(*scenario, failure)) {
+        ADD_FAILURE() << error << failure;
+        return nullptr;
+    }
+    return session;
 }
 
 }  // namespace
@@ -103,18 +121,13 @@ TEST(Autopilot, OpensTheArmoryWhenItsDotShowsAndBuysTheLevelUpItsStrategyPicks) 
         {autopilot::Strategy::Good, 0, 1, 0}, {autopilot::Strategy::Random, 1, 0, 50}, {autopilot::Strategy::Bad, 0, 0, 150}};
     for (const Case& c : cases) {
         SCOPED_TRACE(autopilot::strategyName(c.strategy));
-        const auto json = nlohmann::ordered_json::parse(R"({"seed": 1, "scene": 1,
+        const auto session = replayed(R"({"seed": 1, "scene": 1,
             "prefs": {"levelNoPref": 4, "cashPref": 150},
             "files": {"RocketSave.json": "{\"currentRocketNo\":1,\"totalUnlocked\":2,\"nextBaseLevel\":3,\"upgrades\":[0,0,0,0,0,0]}",
                       "CardSave.json": "{\"currentRocketCards\":[10,10,0,0,0,0],\"currentPlaneCards\":[0,0,0,0,0,0],\"currentGunCards\":[0,0,0,0,0,0],\"firstTimeUnlocked\":0}"},
             "steps": [{"wait": 0.2}]})");
-        std::string error, failure;
-        auto scenario = sim::Scenario::parse(json, error);
-        ASSERT_TRUE(scenario) << error;
-        sim::Session session(sim::SessionOptions{});
-        ASSERT_TRUE(session.setUp(*scenario, error)) << error;
-        ASSERT_TRUE(session.run(*scenario, failure)) << failure;
-        eng::Engine& engine = session.engine();
+        ASSERT_TRUE(session);
+        eng::Engine& engine = session->engine();
         autopilot::Autopilot pilot({.strategy = c.strategy});
         for (int frame = 0; frame < 900; ++frame) {
             pilot.act(engine);
@@ -126,4 +139,23 @@ TEST(Autopilot, OpensTheArmoryWhenItsDotShowsAndBuysTheLevelUpItsStrategyPicks) 
         EXPECT_EQ(save->rocket.upgrades[1], c.missile1);
         EXPECT_EQ(engine.prefs()->getInt("cashPref", -1), c.cash);
     }
+}
+
+// In the home base it looks at the next base, comes back and leaves for the levels, all by the
+// buttons drawn there.
+TEST(Autopilot, LooksAroundTheHomeBaseAndLeavesForTheLevels) {
+    const auto session = replayed(R"({"seed": 1, "scene": 3,
+        "prefs": {"levelNoPref": 8, "PlayerBasePartNoPref": 2, "prevBaseHealthpref": 80},
+        "steps": [{"wait": 0.2}]})");
+    ASSERT_TRUE(session);
+    eng::Engine& engine = session->engine();
+    autopilot::Autopilot pilot({});
+    bool browsed = false;
+    for (int frame = 0; frame < 900 && engine.scenes().activeIndex() == 3; ++frame) {
+        pilot.act(engine);
+        engine.step();
+        if (const Base* base = engine.findComponent<Base>()) browsed = browsed || base->currentSubBase == 1;
+    }
+    EXPECT_TRUE(browsed);
+    EXPECT_EQ(engine.scenes().activeIndex(), 1);
 }

@@ -12,6 +12,7 @@
 
 #include "EconomyWorld.h"
 #include "common/KilledWriter.h"
+#include "common/StoreSteps.h"
 #include "engine/store/StoreObserver.h"
 #include "game/armory/LootManager.h"
 #include "game/run/gamemanager.h"
@@ -59,23 +60,8 @@ void winAndLeave(const fs::path& data, Exit exit, eng::StoreObserver* observer) 
     eng::setStoreObserver(nullptr);
 }
 
-struct StepCounter : eng::StoreObserver {
-    int steps = 0;
-    void step(eng::WriteStep) override { ++steps; }
-};
-
-// Reports every step of a durable write and stops dead at step `at`, until the kill.
-struct StopAt : eng::StoreObserver {
-    int at;
-    const testing_support::ReportStep& report;
-    int steps = 0;
-    StopAt(int at, const testing_support::ReportStep& report) : at(at), report(report) {}
-    void step(eng::WriteStep) override {
-        report(++steps);
-        if (steps == at)
-            for (;;) pause();
-    }
-};
+using testing_support::StepCounter;
+using testing_support::StopAt;
 
 // What a restart finds: every key, the loot record, and whether the loot screen offers a box.
 struct Found {
