@@ -141,12 +141,24 @@ void DesktopSdk::addHandlers() {
     };
     on("gameSystemLogin", account("login", true, true));
     on("gameSystemQuery", account("login", true, true));
-    on("gameSystemReport", account("report", true, false));
+    // The save uploaded last is kept with the account and comes back with each login.
+    on("gameSystemReport", [this](const SdkArgs& a) -> SdkValue {
+        const eng::Json save = eng::Json::parse(eng::sdkArgText(a, 4), nullptr, false);
+        const bool ok = !reportFails_ && save.is_object();
+        if (ok) {
+            ensureAccount();
+            savedItems_ = save;
+            saveAccount();
+        }
+        later(0, protocol::kCoreManager, protocol::kReportUserData, std::string("report#") + (ok ? "true" : "false") + "#{}");
+        return {};
+    });
     on("gameSystemBind", account("bind", false, false));
     on("reportUserData", account("update", true, false));
     on("getReportUserData", account("getinfo", true, false));
+    // A messenger user only when a setting gives one.
     on("getUserInfo", [this](const SdkArgs&) -> SdkValue {
-        later(0, protocol::kSocialManager, protocol::kUserInfo, "#fail");
+        later(0, protocol::kSocialManager, protocol::kUserInfo, messenger_ ? messenger_->dump() + "#true" : std::string("#fail"));
         return {};
     });
 
@@ -487,16 +499,22 @@ void DesktopSdk::ensureAccount() {
         if (auto saved = eng::files::readText(file)) {
             const eng::Json j = eng::Json::parse(*saved, nullptr, false);
             if (j.is_object() && j.contains("loginId") && j["loginId"].is_string()) accountId_ = j["loginId"].get<std::string>();
+            if (j.is_object() && j.contains("itemList") && j["itemList"].is_object()) savedItems_ = j["itemList"];
         }
     }
     if (!accountId_.empty()) return;
     accountId_ = "desktop-guest-1";
-    if (!settings_.dataFolder.empty()) eng::files::writeAtomic(file, eng::Json{{"loginId", accountId_}}.dump());
+    saveAccount();
+}
+
+void DesktopSdk::saveAccount() {
+    if (settings_.dataFolder.empty()) return;
+    eng::files::writeAtomic(settings_.dataFolder / "desktop_account.json",
+                            eng::Json{{"loginId", accountId_}, {"itemList", savedItems_}}.dump());
 }
 
 std::string DesktopSdk::loginAnswer() const {
-    const eng::Json answer = {
-        {"body", {{"player", {{"loginId", accountId_}, {"itemList", eng::Json::object()}}}, {"notice", ""}}}};
+    const eng::Json answer = {{"body", {{"player", {{"loginId", accountId_}, {"itemList", savedItems_}}}, {"notice", ""}}}};
     return answer.dump();
 }
 
@@ -611,6 +629,8 @@ bool DesktopSdk::configure(const eng::Json& s, std::string& error) {
     auto remote = remote_, switches = switches_, hosts = hosts_;
     DesktopSdkSettings settings = settings_;
     std::string channel = channel_, projectId = projectId_, pay = payResult_;
+    std::optional<eng::Json> messenger = messenger_;
+    bool reportFails = reportFails_;
     for (const auto& [key, v] : s.items()) {
         bool ok = true;
         if (key == "ads") ok = ads.read(v, error);
@@ -626,6 +646,8 @@ bool DesktopSdk::configure(const eng::Json& s, std::string& error) {
             settings.gameConfigSeconds = v.get<double>();
         else if (key == "payType" && v.is_number_integer() && v.get<int64_t>() >= -1 && v.get<int64_t>() <= 1000)
             settings.payType = v.get<int>();
+        else if (key == "messenger" && v.is_object() && v.contains("openid") && v["openid"].is_string()) messenger = v;
+        else if (key == "reportFails" && v.is_boolean()) reportFails = v.get<bool>();
         else if ((key == "appId" || key == "appKey") && v.is_string())
             (key == "appId" ? settings.appId : settings.appKey) = v.get<std::string>();
         else if ((key == "channel" || key == "projectId" || key == "pay") && v.is_string())
@@ -644,6 +666,8 @@ bool DesktopSdk::configure(const eng::Json& s, std::string& error) {
     channel_ = std::move(channel);
     projectId_ = std::move(projectId);
     payResult_ = std::move(pay);
+    messenger_ = std::move(messenger);
+    reportFails_ = reportFails;
     return true;
 }
 

@@ -77,6 +77,10 @@ public:
     void setProjectId(std::string id) { projectId_ = std::move(id); }
     void setPayResult(std::string word) { payResult_ = std::move(word); }
     void setPayType(int type) { settings_.payType = type; }
+    // The messenger user {openid, nickname, headimgUrl, accesstoken} "getUserInfo" gives.
+    void setMessengerUser(eng::Json user) { messenger_ = std::move(user); }
+    void setReportFails(bool fails) { reportFails_ = fails; }
+    const eng::Json& savedItems() const { return savedItems_; }
     void setLaunchOption(std::string text) { launchOption_ = std::move(text); }
     // The scenario's `sdk` section or a settings file; see docs/engine-sdk-net.md. Nothing changes
     // on an error, which names the member at fault.
@@ -131,6 +135,7 @@ private:
     // accounts, payments, analytics
     void ensureAccount();
     std::string loginAnswer() const;
+    void saveAccount();
     void orderPay(const eng::SdkArgs& args);
     // The trades file: read once, written atomically after each change.
     eng::Json& tradeBook();
@@ -170,6 +175,9 @@ private:
     bool analyticsFailed_ = false;  // said once
     bool exitRequested_ = false;
     std::string accountId_;
+    eng::Json savedItems_ = eng::Json::object();  // the last save uploaded
+    std::optional<eng::Json> messenger_;          // the messenger user "getUserInfo" gives, if any
+    bool reportFails_ = false;
     std::optional<eng::Json> tradeBook_;
 };
 

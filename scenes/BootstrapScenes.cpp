@@ -13,7 +13,6 @@
 #include "game/combat/GameExitManager.h"
 #include "game/economy/admanager.h"
 #include "game/economy/pluginScript.h"
-#include "game/services/account/MyLoginScene.h"
 #include "game/services/ads/ADManager.h"
 #include "game/services/bootstrap/GameCtrl.h"
 #include "game/services/bootstrap/LoadScene.h"
@@ -22,6 +21,7 @@
 #include "game/services/bridge/ToolManager.h"
 #include "game/services/pay/PayManager.h"
 #include "game/services/util/MyTipManager.h"
+#include "scenes/LoginScreenBuilder.h"
 
 namespace scenes {
 
@@ -115,7 +115,7 @@ void buildFirstScene(Engine& e) {
 
 void buildMainMenu(Engine& e) {
     buildPersistentManagers(e);
-    e.createObject("MyLoginScene")->addComponent<MyLoginScene>();
+    buildLoginScreen(e);
 }
 
 void buildInitial(Engine& e) {

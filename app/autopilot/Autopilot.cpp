@@ -160,11 +160,15 @@ void Autopilot::act(eng::Engine& engine) {
 bool Autopilot::pressButton(eng::Engine& engine, const ScreenView& view) {
     // What it presses, most wanted first; a video button it already pressed that is still shown
     // means the video did not pay, and the next choice is taken.
-    std::vector<Wanted> wanted = {{"ChaoJiDaoDan_closeBtn", Press::Once},
-                                  {"DisablePlaneUpgrade", Press::Once},
-                                  {"ContinueButton", Press::Once},
-                                  {"FreeSkinButton", Press::Once},
-                                  {"RVSkinButton", Press::Video}};
+    std::vector<Wanted> wanted;
+    // The login screen: the agreement's box when its tick does not show, then the guest login.
+    if (!view.marked("duigouImg")) wanted.push_back({"DuiGouBtn", Press::Once});
+    wanted.push_back({"GuestLoginBtn", Press::Once});
+    wanted.insert(wanted.end(), {{"ChaoJiDaoDan_closeBtn", Press::Once},
+                                 {"DisablePlaneUpgrade", Press::Once},
+                                 {"ContinueButton", Press::Once},
+                                 {"FreeSkinButton", Press::Once},
+                                 {"RVSkinButton", Press::Video}});
     if (options_.multiply) wanted.push_back({"RVExtraMoney", Press::Video});
     wanted.push_back({"NextLevel", Press::Once});
     if (options_.revive) wanted.push_back({"ReviveRV", Press::Video});

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraRig.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/present/WorldLabels.h"
@@ -54,7 +55,7 @@ constexpr float kPairDistance = 0.12f;
 // The HUD's missile count and the level drawn over the swarm, by the places they are drawn in.
 constexpr std::string_view kCountText = "RocketNoText";
 // The signs it reads off the menu and the armory (scenes/run/ArmoryBuilder.cpp).
-constexpr std::string_view kMarks[] = {"upgradeIndicator", "newItemIndicator", "RvObj", "SelectedObj"};
+constexpr std::string_view kMarks[] = {"upgradeIndicator", "newItemIndicator", "RvObj", "SelectedObj", "duigouImg"};
 constexpr std::string_view kLevelText = "LevelNoText";
 // Marks sit on the model's object or on one of its few parents.
 constexpr int kMarkDepth = 4;
@@ -193,10 +194,11 @@ ScreenView Eyes::look(eng::Engine& engine) {
         gather(engine);
 
     ScreenView view;
+    // A screen without a camera (the login screen) still has its size, for its buttons.
+    const eng::CameraRig& rig = engine.module<eng::CameraRig>();
+    view.size = {static_cast<float>(rig.screenWidth()), static_cast<float>(rig.screenHeight())};
     const eng::Camera* camera = eng::Camera::main(engine);
     if (camera) {
-        view.size = camera->screenSize();
-
         std::vector<Label> operands, stats;
         for (const auto& ref : labels_) {
             const eng::TextLabel* label = ref.get();

@@ -9,12 +9,14 @@
 using testing_support::TempDir;
 
 namespace {
+// A player who logged in before (the login screen goes on at once), in the level's menu.
+constexpr const char* kReturning = R"({"prefs": {"ZtLoginId": "desktop-guest-1"}, "steps": [)";
 constexpr const char* kInLevel = R"({"until": "scene == 1", "timeout": 3}, {"wait": 0.2}, )";
 }  // namespace
 
 TEST(ExitDialogScenario, WhileItShowsTapsGoOnlyToIt) {
     TempDir dir;
-    const auto r = testing_support::runScenario(std::string(R"({"steps": [)") + kInLevel + R"(
+    const auto r = testing_support::runScenario(std::string(kReturning) + kInLevel + R"(
         {"key": "Escape"}, {"key": "Escape"},
         {"expect": "active:ExitGo == true"}, {"expect": "active:ExitTitle == true"},
         {"expect": "log contains \"按返回键 - 游戏内退出\""},
@@ -38,7 +40,7 @@ TEST(ExitDialogScenario, TheConfirmEndsTheRunAfterItsFrame) {
     TempDir dir;
     auto run = [&](const std::string& after) {
         return testing_support::runScenario(
-            std::string(R"({"steps": [)") + kInLevel + R"({"key": "Escape"}, {"click": "SureBtn"})" + after + "]}", dir);
+            std::string(kReturning) + kInLevel + R"({"key": "Escape"}, {"click": "SureBtn"})" + after + "]}", dir);
     };
     const auto quitAlone = run("");
     ASSERT_EQ(quitAlone.status, 0) << quitAlone.out << quitAlone.err;

@@ -13,7 +13,10 @@ TEST(SettingsScenario, TheSoundSettingSurvivesARestart) {
     const std::string data = (dir / "data").string();
     auto run = [&](const std::string& steps) {
         const auto file = dir / "scenario.json";
-        std::ofstream(file) << R"({"steps": [{"until": "scene == 1", "timeout": 3}, {"wait": 0.2}, )" + steps + "]}";
+        // A player who logged in before: the login screen goes on at once.
+        std::ofstream(file)
+            << R"({"prefs": {"ZtLoginId": "desktop-guest-1"}, "steps": [{"until": "scene == 1", "timeout": 3}, {"wait": 0.2}, )" +
+                   steps + "]}";
         return testing_support::runSim("scenario " + file.string() + " --data-dir " + data, dir);
     };
     const auto first = run(R"({"click": "SettingsButton"}, {"wait": 0.1}, {"expect": "active:Settingspanel == true"},
@@ -26,14 +29,16 @@ TEST(SettingsScenario, TheSoundSettingSurvivesARestart) {
 
 TEST(SettingsScenario, TheContactLineComesFromTheRemoteConfiguration) {
     TempDir dir;
-    const auto withEmail = testing_support::runScenario(R"({"sdk": {"remote": {"Email": "help@skyswarm.example"}},
+    const auto withEmail = testing_support::runScenario(
+        R"({"prefs": {"ZtLoginId": "desktop-guest-1"}, "sdk": {"remote": {"Email": "help@skyswarm.example"}},
         "steps": [{"until": "scene == 1", "timeout": 3}, {"wait": 0.2}, {"click": "SettingsButton"}, {"wait": 0.1},
         {"expect": "Settingspanel.contentUs == \"联系方式:help@skyswarm.example\""},
         {"expect": "active:moreGame == false"}]})",
-                                                        dir);
+        dir);
     ASSERT_EQ(withEmail.status, 0) << withEmail.out << withEmail.err;
-    const auto without = testing_support::runScenario(R"({"steps": [{"until": "scene == 1", "timeout": 3},
+    const auto without = testing_support::runScenario(
+        R"({"prefs": {"ZtLoginId": "desktop-guest-1"}, "steps": [{"until": "scene == 1", "timeout": 3},
         {"wait": 0.2}, {"click": "SettingsButton"}, {"wait": 0.1}, {"expect": "Settingspanel.contentUs == \"\""}]})",
-                                                      dir);
+        dir);
     ASSERT_EQ(without.status, 0) << without.out << without.err;
 }

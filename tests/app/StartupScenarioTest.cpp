@@ -21,10 +21,11 @@ TEST(StartupScenario, AnEmptyDataFolderStartsInTheFirstSceneAndReachesTheRunLeve
 
 TEST(StartupScenario, TheRemoteBossValueComesFromTheDesktopSdk) {
     TempDir dir;
-    const auto r = testing_support::runScenario(R"({"sdk": {"remote": {"boss": "2"}}, "steps": [
+    const auto r =
+        testing_support::runScenario(R"({"prefs": {"ZtLoginId": "desktop-guest-1"}, "sdk": {"remote": {"boss": "2"}}, "steps": [
         {"until": "scene == 1", "timeout": 3}, {"wait": 0.5},
         {"expect": "GameCtrl.bossRvShow_AtNow == false"}]})",
-                                                dir);
+                                     dir);
     ASSERT_EQ(r.status, 0) << r.out << r.err;
 }
 
@@ -44,15 +45,16 @@ TEST(StartupScenario, ARemoteConfigurationThatComesLateOrFailsIsPlayedThrough) {
           Case{R"("initGameConfig": "failure")", 3, false, true}, Case{R"("initGameConfig": "never")", 35, false, true},
           Case{R"("channel": "desktop")", 1, true, false}}) {
         SCOPED_TRACE(c.sdk);
-        const auto r = testing_support::runScenario(std::string(R"({"sdk": {"remote": {"boss": "2"}, )") + c.sdk +
-                                                        R"(}, "steps": [{"until": "scene == 1", "timeout": 3},
+        const auto r = testing_support::runScenario(
+            std::string(R"({"prefs": {"ZtLoginId": "desktop-guest-1"}, "sdk": {"remote": {"boss": "2"}, )") + c.sdk +
+                R"(}, "steps": [{"until": "scene == 1", "timeout": 3},
             {"expect": "active:StartButton == true"}, {"wait": )" +
-                                                        std::to_string(c.waitSeconds) + R"(},
+                std::to_string(c.waitSeconds) + R"(},
             {"expect": "CoreManager.gameParamsGot == )" +
-                                                        (c.got ? "true" : "false") + R"("},
+                (c.got ? "true" : "false") + R"("},
             {"expect": "GameCtrl.bossRvShow_AtNow == )" +
-                                                        (c.videoAtOnce ? "true" : "false") + R"("}]})",
-                                                    dir);
+                (c.videoAtOnce ? "true" : "false") + R"("}]})",
+            dir);
         ASSERT_EQ(r.status, 0) << r.out << r.err;
     }
 }

@@ -29,7 +29,9 @@ struct Bootstrap : ::testing::Test {
         AD::Reset();
     }
     // The start-up chain with two stand-in level scenes that note they were opened.
+    // A player who logged in before: the login screen goes on at once.
     void registerChain() {
+        world.prefs.setString("ZtLoginId", "acc-1");
         scenes::registerBootstrap(world.engine);
         world.engine.scenes().add(1, "Level", [](eng::Engine& e) { e.createObject("Level1"); });
         world.engine.scenes().add(2, "Boss", [](eng::Engine& e) { e.createObject("Level2"); });
