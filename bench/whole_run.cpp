@@ -1,7 +1,7 @@
 // Whole levels under the autopilot, as `skyswarm-sim play` runs them, from the game's first scene.
 //   BM_WholeRunLevel/N   the first run level, the swarm forced to N missiles when it falls (0: the
-//                        content's own swarm); `times_real_time` is game seconds per wall second,
-//                        the aim is 500 or more with 1,000 missiles
+//                        content's own swarm; at most the 2,000 the swarm holds); `times_real_time`
+//                        is game seconds per wall second, the aim is 500 or more with 1,000 missiles
 //   BM_HundredLevels     100 levels in a row: the peak resident memory, and the growth per level of
 //                        the resident memory after the first level (the aim: a few kB at most)
 // The session's set-up is not timed. An unoptimised (sanitizer) build plays a token few levels with
@@ -18,12 +18,13 @@
 #include "app/sim/Scenario.h"
 #include "app/sim/Session.h"
 #include "engine/present/LogCapture.h"
+#include "game/run/newrocketContrlr.h"
 
 namespace {
 
 #ifdef __OPTIMIZE__
 constexpr int kLevels = 100;
-constexpr int kMaxMissiles = 100000;
+constexpr int kMaxMissiles = newrocketContrlr::kMaxMissiles;
 #else
 constexpr int kLevels = 3;
 constexpr int kMaxMissiles = 50;
@@ -62,7 +63,12 @@ void BM_WholeRunLevel(benchmark::State& state) {
     state.counters["game_seconds"] = game / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
     state.counters["times_real_time"] = wall > 0 ? game / wall : 0;
 }
-BENCHMARK(BM_WholeRunLevel)->Arg(0)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeRunLevel)
+    ->Arg(0)
+    ->Arg(1000)
+    ->Arg(newrocketContrlr::kMaxMissiles)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_HundredLevels(benchmark::State& state) {
     quietLogging();

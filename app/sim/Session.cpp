@@ -238,7 +238,7 @@ bool Session::step(const Step& s, std::string& failure) {
                 }
                 if (ev.holds || engine_->quitRequested()) return true;
                 if (engine_->time().unscaledTime - start >= s.seconds - eng::Time::kEpsilon) {
-                    failure = "timed out after " + std::to_string(s.seconds) + " s; " + s.condition.left + " is " + ev.actual;
+                    failure = "timed out after " + std::to_string(s.seconds) + " s; " + s.condition.left + " is " + ev.actual();
                     return false;
                 }
                 engine_->step();
@@ -251,7 +251,7 @@ bool Session::step(const Step& s, std::string& failure) {
                 return false;
             }
             if (!ev.holds) {
-                failure = s.condition.left + " is " + ev.actual;
+                failure = s.condition.left + " is " + ev.actual();
                 return false;
             }
             return true;

@@ -61,7 +61,7 @@ eng::Component* stateHolder(eng::Engine& engine, std::string_view key) {
     return nullptr;
 }
 
-const eng::Json* StateViewLookup::view(eng::Engine& engine, const std::string& key) {
+StateViewLookup::Found* StateViewLookup::holderOf(eng::Engine& engine, const std::string& key) {
     if (engine_ != &engine) {
         found_.clear();
         engine_ = &engine;
@@ -72,12 +72,38 @@ const eng::Json* StateViewLookup::view(eng::Engine& engine, const std::string& k
     if (!f.holder || f.version != engine.componentSetVersion()) {
         f.holder = stateHolder(engine, key);
         f.version = engine.componentSetVersion();
+        f.view.clear();
     }
-    eng::Component* holder = f.holder.get();
-    if (!holder) return nullptr;
-    f.view.clear();
-    holder->writeState(f.view);
-    return &f.view;
+    return f.holder ? &f : nullptr;
+}
+
+const eng::Json* StateViewLookup::view(eng::Engine& engine, const std::string& key) {
+    Found* f = holderOf(engine, key);
+    if (!f) return nullptr;
+    f->view.clear();
+    f->holder->writeState(f->view);
+    return &f->view;
+}
+
+const eng::Json* StateViewLookup::viewOf(eng::Engine& engine, const std::string& key, std::string_view field) {
+    Found* f = holderOf(engine, key);
+    if (!f) return nullptr;
+    struct Filter {
+        explicit Filter(std::string_view field) {
+            eng::state::filtering = true;
+            eng::state::onlyField = field;
+            eng::state::written = false;
+        }
+        ~Filter() { eng::state::filtering = false; }
+    };
+    bool written = false;
+    {
+        const Filter only(field);
+        f->holder->writeState(f->view);
+        written = eng::state::written;
+    }
+    // A field written by hand rather than by ENG_STATE is only found in the whole view.
+    return written ? &f->view : view(engine, key);
 }
 
 eng::Json prefsView(eng::Engine& engine) {

@@ -27,8 +27,13 @@ class StateViewLookup {
 public:
     // Null when no component has that key; valid until the next call.
     const eng::Json* view(eng::Engine& engine, const std::string& key);
+    // The same view holding at least `field` when the component writes it: only that field is
+    // written again, in place. Null as above, or when the component has no such field.
+    const eng::Json* viewOf(eng::Engine& engine, const std::string& key, std::string_view field);
 
 private:
+    struct Found;
+    Found* holderOf(eng::Engine& engine, const std::string& key);
     struct Found {
         eng::Ref<eng::Component> holder;
         uint64_t version = 0;

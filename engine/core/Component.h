@@ -100,8 +100,36 @@ private:
 
 }  // namespace eng
 
+namespace eng::state {
+
+// While `filtering`, ENG_STATE writes only the field named `onlyField` (and says so in `written`):
+// a condition read every frame then fills one field of a view kept from frame to frame, not all.
+inline thread_local bool filtering = false;
+inline thread_local std::string_view onlyField;
+inline thread_local bool written = false;
+
+// Over a field already in the view it writes in place, so a kept view builds no new keys.
+template <class Json, class T>
+void write(Json& out, std::string_view name, const T& value) {
+    if (filtering) {
+        if (name != onlyField) return;
+        written = true;
+    }
+    if (out.is_null()) out = Json::object();
+    auto& fields = out.template get_ref<typename Json::object_t&>();
+    for (auto& field : fields) {
+        if (field.first == name) {
+            field.second = value;
+            return;
+        }
+    }
+    fields.emplace(std::string(name), Json(value));
+}
+
+}  // namespace eng::state
+
 // Writes the field `field` into a state view under its own name, so name and value are written once.
-#define ENG_STATE(out, field) ((out)[#field] = (field))
+#define ENG_STATE(out, field) ::eng::state::write((out), #field, (field))
 
 // Names a component type for scenarios and state views: ENG_COMPONENT(Spinner)
 #define ENG_COMPONENT(Name)                         \
