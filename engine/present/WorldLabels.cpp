@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
@@ -73,6 +74,18 @@ LabelPlacement placeLabel(const Camera& camera, const TextLabel& label, float wi
     const float left = label.alignment == TextAlignment::Left ? 0 : label.alignment == TextAlignment::Right ? -w : -w / 2;
     p.screen = {at.x + left, at.y - pixels / 2, w, pixels};
     return p;
+}
+
+std::optional<Rect> worldRectOnScreen(const Camera& camera, const SceneObject& canvasRoot, const Rect& r) {
+    const Transform& t = canvasRoot.transform();
+    Vec2 lo{std::numeric_limits<float>::max()}, hi{std::numeric_limits<float>::lowest()};
+    for (const Vec2 corner : {r.min(), r.max(), Vec2{r.x, r.y + r.height}, Vec2{r.x + r.width, r.y}}) {
+        const Vec3 at = camera.worldToScreenPoint(t.transformPoint({corner.x, corner.y, 0}));
+        if (at.z <= camera.nearClip) return std::nullopt;
+        lo = glm::min(lo, Vec2(at));
+        hi = glm::max(hi, Vec2(at));
+    }
+    return Rect::fromMinMax(lo, hi);
 }
 
 HudCover::HudCover(Engine& engine) {

@@ -15,8 +15,13 @@
 //               out, the order, an alpha by a hundredth) it is recorded as "labels.drawn" with
 //               {"labels": [{"name", "text", "alpha"}, ...]} in drawing order.
 //
+//   worldRectOnScreen  where a rect of a canvas standing in the world (the level over the swarm, a
+//               health bar) lands on the screen; the window draws no such widget where the HUD
+//               draws, as for labels, so the swarm's level never shows through an offer's backdrop
+//
 // Screen points are pixels from the lower-left corner, y up, as the camera gives them.
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +34,7 @@ namespace eng {
 
 class Camera;
 class Engine;
+class SceneObject;
 class TextLabel;
 
 struct LabelPlacement {
@@ -42,6 +48,10 @@ struct LabelPlacement {
 LabelPlacement placeLabel(const Camera& camera, const TextLabel& label, float widthPerHeight);
 // Width over height of a line: CJK characters are square, others a little over half as wide.
 float estimatedWidthPerHeight(std::string_view text);
+
+// The box round the four corners of a rect in the canvas's units; nothing when a corner is behind
+// the camera.
+std::optional<Rect> worldRectOnScreen(const Camera& camera, const SceneObject& canvasRoot, const Rect& inCanvas);
 
 class HudCover {
 public:

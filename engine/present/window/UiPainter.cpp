@@ -10,6 +10,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/present/ViewSpace.h"
+#include "engine/present/WorldLabels.h"
 #include "engine/present/window/SpriteBatch.h"
 #include "engine/present/window/TextCache.h"
 #include "engine/render/OffScreenIndicator.h"
@@ -242,12 +243,14 @@ void visitActive(SceneObject& o, const std::function<void(SceneObject&)>& fn) {
 
 // Canvases in the world (the level over the swarm, a building's health bar, a gate's icon) are
 // drawn in their objects' planes through the main camera, over the world and under the screen's
-// canvases; their units are the canvas's, which its object's scale turns into world units.
+// canvases, and not where the HUD draws; their units are the canvas's, which its object's scale
+// turns into world units.
 void UiPainter::drawWorldCanvases(Engine& engine, int width, int height) {
     const Camera* camera = Camera::main(engine);
     if (!camera) return;
     const glm::mat4 viewProjection =
         view::viewProjection(*camera, static_cast<float>(width) / static_cast<float>(std::max(height, 1)));
+    const HudCover hud(engine);
     for (Canvas* canvas : engine.findComponents<Canvas>()) {
         if (canvas->mode != CanvasMode::World || !canvas->isRoot() || !canvas->isActiveAndEnabled()) continue;
         SceneObject& root = canvas->object();
@@ -256,6 +259,8 @@ void UiPainter::drawWorldCanvases(Engine& engine, int width, int height) {
             const Image* image = o.getComponent<Image>();
             const Text* text = o.getComponent<Text>();
             const Rect r = canvasRectOf(o, root);
+            const std::optional<Rect> onScreen = worldRectOnScreen(*camera, root, r);
+            if (!onScreen || hud.covers(*onScreen)) return;
             if (image && image->isActiveAndEnabled()) drawImage(*image, r, 1);
             if (text && text->isActiveAndEnabled()) drawText(*text, r, 1);
         });

@@ -261,6 +261,32 @@ TEST(Hud, GateWordsShowTheRowsAheadAndDrawFarFirst) {
     EXPECT_GT(most, 4u);  // the next row fades in while the near one still shows
 }
 
+// Canvases in the world follow the labels' rule: the level over the swarm does not show through
+// the trial offer's shaded backdrop, and shows again once the offer (and the plane upgrade panel
+// that follows it on this level) is closed.
+TEST(Hud, TheSwarmsLevelHidesUnderTheTrialOffer) {
+    ResultsWorld w([](eng::Prefs& p) { p.setInt("levelNoPref", 2); });
+    w.videos(desktop::AdOutcome::Success);
+    w.ui->StartGame();
+    ASSERT_TRUE(shown(w.ui->ChaoJiDaoDan));
+    ASSERT_TRUE(shown(w.rC->LevelDisplayObj));
+    const eng::Camera* camera = eng::Camera::main(w.engine);
+    ASSERT_NE(camera, nullptr);
+    const eng::Rect number = w.rC->LevelNoText->object().getComponent<eng::RectTransform>()->rect();
+    const auto level = eng::worldRectOnScreen(*camera, *w.rC->LevelDisplayObj, number);
+    ASSERT_TRUE(level.has_value());
+    EXPECT_GT(level->width, 0);
+    EXPECT_TRUE(eng::HudCover(w.engine).covers(*level));
+    w.ui->OnCancleChaoJiDaoDan();
+    w.engine.run(2);
+    ASSERT_FALSE(shown(w.ui->ChaoJiDaoDan));
+    w.ui->DisablePlaneUpgrade();  // this level's one-time panel comes next: "知道了"
+    w.engine.run(2);
+    const auto after = eng::worldRectOnScreen(*camera, *w.rC->LevelDisplayObj, number);
+    ASSERT_TRUE(after.has_value());
+    EXPECT_FALSE(eng::HudCover(w.engine).covers(*after));
+}
+
 // The layout file is checked when it is loaded, and names what is wrong where.
 TEST(Hud, TheLayoutIsCheckedOnLoad) {
     struct Case {
