@@ -383,8 +383,15 @@ void buildAIManagerHud(Engine& e, AIManager& ai, SceneObject* canvas, IngameUI& 
     };
     SceneObject* combo = underResults(hudPanel(e, canvas, "ComboTextParent", true));
     ai.ComboTextParent = combo->getComponent<eng::RectTransform>();
-    ai.CombocountText = hudLabel(e, combo, "CombocountText", {0, 0});
+    // The streak reads above the kill, clear of the crosshair, with a word saying what it counts;
+    // hidden until the first kill of a streak.
+    ai.CombocountText = hudLabel(e, combo, "CombocountText", {0, 170});
+    ai.CombocountText->outline = true;
     ai.CombocountAnim = ai.CombocountText->object().addComponent<eng::Animator>();
+    eng::Text* streak = hudLabel(e, combo, "comboCaption", {0, 235}, "连杀");
+    streak->fontSize = 36;
+    streak->outline = true;
+    combo->setActive(false);
     for (int i = 0; i < 5; ++i) {
         SceneObject* pop = underResults(hudPanel(e, canvas, ("bosshealthTextParent" + std::to_string(i)).c_str(), true));
         ai.bosshealthTextParent.emplace_back(pop->getComponent<eng::RectTransform>());

@@ -1,5 +1,7 @@
 #include "scenes/BuilderParts.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
@@ -68,6 +70,28 @@ eng::SceneObject* labelButton(eng::SceneObject* button, const char* sprite, std:
     label->addComponent<eng::RectTransform>()->stretch();
     label->addComponent<eng::Text>(std::move(word))->fontSize = fontSize;
     return button;
+}
+
+eng::Text* amountText(eng::Engine& e, eng::SceneObject* parent, const std::string& name, eng::Vec2 at, bool isBrick,
+                      float fontSize) {
+    eng::SceneObject* o = e.createObject(name, parent);
+    auto* own = o->addComponent<eng::RectTransform>();
+    own->anchoredPosition = at;
+    own->sizeDelta = {400, 100};
+    eng::Text* t = o->addComponent<eng::Text>();
+    t->alignment = eng::Alignment::MiddleLeft;
+    t->outline = true;
+    if (fontSize > 0) t->fontSize = fontSize;
+    auto* rect = t->object().getComponent<eng::RectTransform>();
+    rect->sizeDelta.x = std::max(rect->sizeDelta.x * 0.5f, t->fontSize * 5);
+    eng::SceneObject* icon = e.createObject(isBrick ? "brickIcon" : "coinIcon", &t->object());
+    auto* iconRect = icon->addComponent<eng::RectTransform>();
+    const float side = t->fontSize * 1.2f;
+    iconRect->anchorMin = iconRect->anchorMax = {0, 0.5f};
+    iconRect->anchoredPosition = {-side * 0.65f, 0};
+    iconRect->sizeDelta = {side, isBrick ? side * 0.7f : side};
+    icon->addComponent<eng::Image>(isBrick ? "brick" : "coin");
+    return t;
 }
 
 }  // namespace scenes

@@ -23,6 +23,10 @@ eng::Slider* hudSlider(eng::Engine& e, const std::string& name, eng::SceneObject
 // Shades a full-screen panel (what is behind it stays dimly in sight) and puts a card with a title
 // on it; returns the card, whose children are placed from its centre.
 eng::SceneObject* dialogCard(eng::Engine& e, eng::SceneObject* panel, eng::Vec2 at, eng::Vec2 size, std::string title);
+// An amount the player is paid, after the picture of its currency (a child "coinIcon" or
+// "brickIcon"): the text starts where the picture ends.
+eng::Text* amountText(eng::Engine& e, eng::SceneObject* parent, const std::string& name, eng::Vec2 at, bool isBrick,
+                      float fontSize = 0);
 // Gives a button its picture and its word, the word over the whole of it.
 eng::SceneObject* labelButton(eng::SceneObject* button, const char* sprite, std::string word, float fontSize = 52);
 

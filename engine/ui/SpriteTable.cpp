@@ -19,8 +19,9 @@ SpriteTable SpriteTable::load(Content& content) {
         else if (shape == "brick") look.shape = SpriteShape::Brick;
         else if (shape == "missile") look.shape = SpriteShape::Missile;
         else if (shape == "video") look.shape = SpriteShape::Video;
+        else if (shape == "boss") look.shape = SpriteShape::Boss;
         else if (shape != "rect")
-            n["shape"].fail("is \"" + shape + "\"; expected rect, rounded, circle, star, coin, brick, missile or video");
+            n["shape"].fail("is \"" + shape + "\"; expected rect, rounded, circle, star, coin, brick, missile, video or boss");
         if (n.has("color")) look.color = n["color"].asColor();
         if (name.empty() || name == "*") n.fail("needs a sprite name or a prefix before \"*\"");
         if (name.back() == '*') t.patterns_[name.substr(0, name.size() - 1)] = look;

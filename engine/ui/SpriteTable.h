@@ -14,8 +14,9 @@ namespace eng {
 class Content;
 
 // The icons are drawn from simple shapes too: a coin (a rimmed disc), a brick (a block with mortar
-// lines), a missile (body, nose and fins, pointing up) and a video (a box with a play mark).
-enum class SpriteShape { Rect, Rounded, Circle, Star, Coin, Brick, Missile, Video };
+// lines), a missile (body, nose and fins, pointing up), a video (a box with a play mark) and a boss
+// (a horned head with angry eyes and teeth).
+enum class SpriteShape { Rect, Rounded, Circle, Star, Coin, Brick, Missile, Video, Boss };
 
 struct SpriteLook {
     SpriteShape shape = SpriteShape::Rect;

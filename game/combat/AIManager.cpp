@@ -104,6 +104,8 @@ void AIManager::ShowBonusBlastKill(int addNo, eng::Vec3 pos) {
 
 void AIManager::showCombo(int colorNo, eng::Vec3 pos) {
     bonusColorNo = colorNo;
+    // Shown while the streak lasts and gone with it, so an old "x2" never sits on the crosshair.
+    if (eng::RectTransform* parent = ComboTextParent.get()) parent->object().setActive(true);
     placeOnScreen(ComboTextParent.get(), pos);
     if (CombocountText) {
         CombocountText->color = bonusColor(colorNo);
@@ -114,7 +116,10 @@ void AIManager::showCombo(int colorNo, eng::Vec3 pos) {
     callLater("ResetCombo", kComboResetSeconds);
 }
 
-void AIManager::ResetCombo() { comboNo = 0; }
+void AIManager::ResetCombo() {
+    comboNo = 0;
+    if (eng::RectTransform* parent = ComboTextParent.get()) parent->object().setActive(false);
+}
 
 eng::Color AIManager::bonusColor(int i) const {
     if (bonusColors.empty()) return {1, 1, 1, 1};

@@ -430,7 +430,11 @@ void IngameUI::EnableWinPanel() {
         const bool paysCoins = eM && !(gM && gM->isAttackGame);
         // ... with the boss's jackpot, which the continue pays too.
         const int pays = economy::addCapped(eM ? eM->CurrentReward : 0, jackpotOwed_);
-        continueText->setText(paysCoins ? "点击继续  +" + std::to_string(pays) : "点击继续");
+        continueText->setText("点击继续");
+        if (continueAmount) {
+            continueAmount->object().setActive(paysCoins);
+            continueAmount->setText("+" + std::to_string(pays));
+        }
     }
     playOwedTrialVideo();
 }

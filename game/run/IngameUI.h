@@ -99,6 +99,7 @@ public:
     // star failed, and at the end zone the swarm's power against the level's target with the marks
     // of the three stars.
     eng::Ref<eng::Text> continueText, failReasonText;
+    eng::Ref<eng::Text> continueAmount;  // under the prompt, after a coin: what continue pays
     eng::Ref<eng::SceneObject> powerTarget;
     eng::Ref<eng::Text> powerTargetText;
     eng::Ref<eng::Slider> powerTargetSlider;

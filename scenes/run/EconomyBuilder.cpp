@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include <spdlog/spdlog.h>
 
@@ -63,26 +64,6 @@ eng::Text* hudText(eng::Engine& e, SceneObject* parent, const std::string& name,
     return hudObject(e, parent, name, at)->addComponent<eng::Text>();
 }
 
-// An amount the player is paid, after the picture of its currency: the text starts where the
-// picture ends.
-eng::Text* amountText(eng::Engine& e, SceneObject* parent, const std::string& name, eng::Vec2 at, bool isBrick,
-                      float fontSize = 0) {
-    eng::Text* t = hudText(e, parent, name, at);
-    t->alignment = eng::Alignment::MiddleLeft;
-    t->outline = true;
-    if (fontSize > 0) t->fontSize = fontSize;
-    auto* rect = t->object().getComponent<eng::RectTransform>();
-    rect->sizeDelta.x = std::max(rect->sizeDelta.x * 0.5f, t->fontSize * 5);
-    SceneObject* icon = e.createObject(isBrick ? "brickIcon" : "coinIcon", &t->object());
-    auto* iconRect = icon->addComponent<eng::RectTransform>();
-    const float side = t->fontSize * 1.2f;
-    iconRect->anchorMin = iconRect->anchorMax = {0, 0.5f};
-    iconRect->anchoredPosition = {-side * 0.65f, 0};
-    iconRect->sizeDelta = {side, isBrick ? side * 0.7f : side};
-    icon->addComponent<eng::Image>(isBrick ? "brick" : "coin");
-    return t;
-}
-
 std::string zoneLabel(float multiplier) { return fmt::format("x{:g}", multiplier); }
 
 // The meter as a player sees it: a strip of zones with their multipliers, the needle the swing
@@ -104,9 +85,14 @@ void buildMeter(eng::Engine& e, SceneObject* winPanel, const char* name, bool is
         zone->addComponent<eng::Image>(fmt::format("meter_zone_{:g}", c.multiplier[i]));
         zone->addComponent<eng::Text>(zoneLabel(c.multiplier[i]))->fontSize = 34;
     }
+    // The needle marks its zone from above and below, so the zone's own "x3" stays readable.
     SceneObject* needle = hudObject(e, o, "needle", {0, 0});
-    needle->getComponent<eng::RectTransform>()->sizeDelta = {12, 90};
-    needle->addComponent<eng::Image>("needle");
+    needle->getComponent<eng::RectTransform>()->sizeDelta = {14, 120};
+    for (const auto& [part, y] : {std::pair{"needleTop", 44.0f}, std::pair{"needleBottom", -44.0f}}) {
+        SceneObject* mark = hudObject(e, needle, part, {0, y});
+        mark->getComponent<eng::RectTransform>()->sizeDelta = {14, 26};
+        mark->addComponent<eng::Image>("needle");
+    }
     meter->needle = needle->getComponent<eng::RectTransform>();
     auto* swing = o->addComponent<eng::Animator>();
     swing->setController(eng::AnimatorController::load(*e.content(), kMeterSwingFile));

@@ -113,6 +113,9 @@ void buildHealthDisplay(Engine& e, SceneObject* hud, planeCntrlr& pC, const Plan
     pC.planehealthFiller = slider;
     pC.PLaneHealthBarImg = fillImage;
     pC.HealthText = hudObject(e, "HealthText", bar, {0, 0}, {300, 60})->addComponent<eng::Text>();
+    // Sized to sit inside its bar, which is tall enough that the smallest window's 12-pixel text
+    // still fits in it.
+    if (barAt.fontSize > 0) pC.HealthText->fontSize = barAt.fontSize;
     const HudPlace& minusAt = layout[HudPiece::minusHealthText];
     SceneObject* minus = hudObject(e, "minusHealthText", hud, minusAt.at, minusAt.size);
     pC.minusHealthText = minus->addComponent<eng::Text>();

@@ -76,6 +76,10 @@ void buildWinPanel(eng::Engine& e, IngameUI* UI, ArmoryUI* armorUI, const HudLay
         if (child->object().name() == "NextLevel") nextLevel = &child->object();
     UI->continueText = placedText(e, nextLevel, "nextPrompt", hud[HudPiece::nextPrompt]);
     UI->continueText->setText("点击继续");
+    // The amount goes under it, after its coin, the pair centred (the icon hangs left of the text).
+    const HudPlace& prompt = hud[HudPiece::nextPrompt];
+    UI->continueAmount = amountText(e, nextLevel, "continueAmount", {prompt.at.x + 107, prompt.at.y - 90}, false, 52);
+    UI->continueAmount->object().setActive(false);
     // Each star has its place, empty until earned; the earned star itself flies to the crate.
     const HudPlace& starAt = hud[HudPiece::starPlace];
     for (int i = 0; i < 3; ++i) {

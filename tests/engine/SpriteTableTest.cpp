@@ -21,8 +21,10 @@ TEST(SpriteTable, AnExactNameBeatsAPatternAndALongerPatternAShorterOne) {
         "rocket_*": {"shape": "circle", "color": [1, 1, 1]},
         "rocket_1_*": {"shape": "circle", "color": [0, 0, 1]},
         "rocket_1_3": {"shape": "rounded", "color": [1, 0, 0, 0.5]},
-        "star": {"shape": "star"}}})");
+        "star": {"shape": "star"},
+        "boss_*": {"shape": "boss"}}})");
     EXPECT_EQ(t.look("rocket_1_3").shape, SpriteShape::Rounded);
+    EXPECT_EQ(t.look("boss_2").shape, SpriteShape::Boss);
     EXPECT_EQ(t.look("star").shape, SpriteShape::Star);
     EXPECT_EQ(t.look("rocket_1_3").color, (Color{1, 0, 0, 0.5f}));
     EXPECT_EQ(t.look("rocket_1_0").color, (Color{0, 0, 1, 1}));

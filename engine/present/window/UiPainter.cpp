@@ -107,6 +107,7 @@ void UiPainter::drawShape(SpriteShape shape, const Rect& r, const Color& c) {
         case SpriteShape::Brick: drawBrick(r, c); return;
         case SpriteShape::Missile: drawMissile(r, c); return;
         case SpriteShape::Video: drawVideo(r, c); return;
+        case SpriteShape::Boss: drawBoss(r, c); return;
     }
 }
 
@@ -161,6 +162,32 @@ void UiPainter::drawVideo(const Rect& r, const Color& c) {
     const Color mark{1, 1, 1, c.a};
     auto at = [&](float fx, float fy) { return Vec3{r.x + r.width * fx, r.y + r.height * fy, 0}; };
     batch_.triangle(V{at(0.38f, 0.26f), {0, 0}, mark}, V{at(0.74f, 0.5f), {0, 0}, mark}, V{at(0.38f, 0.74f), {0, 0}, mark});
+}
+
+// A boss's head: two horns, a head in its colour with a darker jaw, angry white eyes slanting to
+// the middle with dark pupils, and a row of teeth, so it reads as a foe even at icon size.
+void UiPainter::drawBoss(const Rect& r, const Color& c) {
+    using V = SpriteBatch::Vertex;
+    auto at = [&](float fx, float fy) { return Vec3{r.x + r.width * fx, r.y + r.height * fy, 0}; };
+    auto tri = [&](Vec2 a, Vec2 b, Vec2 d, const Color& k) {
+        batch_.triangle(V{at(a.x, a.y), {0, 0}, k}, V{at(b.x, b.y), {0, 0}, k}, V{at(d.x, d.y), {0, 0}, k});
+    };
+    const Color horn{0.92f, 0.88f, 0.78f, c.a}, white{1, 1, 1, c.a}, dark{0.08f, 0.06f, 0.08f, c.a};
+    tri({0.12f, 0.62f}, {0.3f, 0.74f}, {0.04f, 1.0f}, horn);
+    tri({0.88f, 0.62f}, {0.7f, 0.74f}, {0.96f, 1.0f}, horn);
+    batch_.ellipse(r.x + r.width * 0.1f, r.y + r.height * 0.04f, r.width * 0.8f, r.height * 0.82f, c);
+    const Color jaw = dimmed(c, 0.7f);
+    batch_.roundedRect(r.x + r.width * 0.24f, r.y + r.height * 0.08f, r.width * 0.52f, r.height * 0.3f,
+                       std::min(r.width, r.height) * 0.08f, jaw);
+    tri({0.2f, 0.62f}, {0.46f, 0.5f}, {0.22f, 0.48f}, white);
+    tri({0.8f, 0.62f}, {0.54f, 0.5f}, {0.78f, 0.48f}, white);
+    batch_.ellipse(r.x + r.width * 0.3f, r.y + r.height * 0.5f, r.width * 0.08f, r.height * 0.08f, dark);
+    batch_.ellipse(r.x + r.width * 0.62f, r.y + r.height * 0.5f, r.width * 0.08f, r.height * 0.08f, dark);
+    batch_.rect(r.x + r.width * 0.3f, r.y + r.height * 0.16f, r.width * 0.4f, r.height * 0.14f, dark);
+    for (int k = 0; k < 4; ++k) {
+        const float x = 0.3f + 0.1f * static_cast<float>(k);
+        tri({x, 0.3f}, {x + 0.1f, 0.3f}, {x + 0.05f, 0.21f}, white);
+    }
 }
 
 // A five-pointed star in the rect, one point up: ten triangles around the centre.

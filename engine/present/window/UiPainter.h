@@ -49,6 +49,7 @@ private:
     void drawBrick(const Rect& r, const Color& c);
     void drawMissile(const Rect& r, const Color& c);
     void drawVideo(const Rect& r, const Color& c);
+    void drawBoss(const Rect& r, const Color& c);
     GLuint picture(const std::string& sprite);
 
     SpriteBatch& batch_;

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/combat/AIBuilding.h"
 #include "game/combat/AIManager.h"
@@ -23,7 +24,10 @@ struct Field {
             ai = e.createObject("AIManager")->addComponent<AIManager>();
             ai->eM = eM;
             ai->bonusColors = {{1, 1, 1, 1}, {1, 1, 0, 1}, {1, 0.5f, 0, 1}, {1, 0, 0, 1}};
-            ai->CombocountText = e.createObject("CombocountText")->addComponent<eng::Text>();
+            eng::SceneObject* combo = e.createObject("ComboTextParent");
+            ai->ComboTextParent = combo->addComponent<eng::RectTransform>();
+            combo->setActive(false);
+            ai->CombocountText = e.createObject("CombocountText", combo)->addComponent<eng::Text>();
             ai->killcountText = e.createObject("killcountText")->addComponent<eng::Text>();
             for (int i = 0; i < soldiers; ++i) men.push_back(soldier(e, {spacing * static_cast<float>(i), 0, 0}));
         });
@@ -101,10 +105,13 @@ TEST(Kills, CombosChangeColourAtFiveTenAndFifteenAndAPauseResetsThem) {
     EXPECT_EQ(f.ai->killCount, 15);
     EXPECT_EQ(f.ai->killcountText->text(), "15");
     EXPECT_EQ(f.ai->CombocountText->text(), "x15");
+    EXPECT_TRUE(f.ai->ComboTextParent->object().activeSelf());
     f.world.engine.runFor(0.2);  // 3 s since the last kill
     EXPECT_EQ(f.ai->comboNo, 0);
+    EXPECT_FALSE(f.ai->ComboTextParent->object().activeSelf());  // the streak's pop-up goes with it
     f.shoot(15);
     EXPECT_EQ(f.ai->CombocountText->text(), "x1");
+    EXPECT_TRUE(f.ai->ComboTextParent->object().activeSelf());
     EXPECT_EQ(f.ai->bonusColorNo, 0);
     EXPECT_EQ(f.ai->killCount, 16);
 }

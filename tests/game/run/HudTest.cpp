@@ -96,8 +96,11 @@ TEST(Hud, ContinueShowsTheCoinsItPays) {
     for (int i = 0; i < 10 && !shown(w.ui->winPanel); ++i) w.engine.step();
     ASSERT_TRUE(shown(w.ui->winPanel));
     const Written prompt = lastWritten(w, "ui.text", "nextPrompt");
-    EXPECT_EQ(prompt.text, "点击继续  +150");
+    EXPECT_EQ(prompt.text, "点击继续");
     EXPECT_TRUE(prompt.outline);
+    ASSERT_TRUE(w.ui->continueAmount->object().activeInHierarchy());
+    EXPECT_EQ(w.ui->continueAmount->text(), "+150");
+    EXPECT_EQ(spriteOf(w.ui->continueAmount->object().findChild("coinIcon")), "coin");
     EXPECT_EQ(spriteOf(w.eM->rewardWinUIText->object().findChild("coinIcon")), "coin");
     w.ui->NextLevel();
     EXPECT_EQ(w.pref("cashPref"), 250);
