@@ -20,6 +20,8 @@ void follow(eng::Component& self, eng::Ref<eng::ParticleSystem>& effect, bool pl
     };
     owner->OnDamaged.add(playOnDamage ? std::function<void()>(play) : std::function<void()>(stop));
     owner->OnRepaired.add(playOnDamage ? std::function<void()>(stop) : std::function<void()>(play));
+    // Smoke under a view shown only once damaged is made after the damage: it burns from the start.
+    if (playOnDamage && owner->isDamaged) play();
 }
 
 }  // namespace

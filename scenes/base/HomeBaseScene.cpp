@@ -11,6 +11,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
+#include "engine/present/ShaderLooks.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Model.h"
@@ -58,10 +59,10 @@ using eng::Shape;
 using eng::Vec2;
 using eng::Vec3;
 
-// The window draws these with the base's own shaders; headless they are names the recorder keeps.
-constexpr const char* kRevealShader = "BaseReveal";
-constexpr const char* kCrumbleShader = "BaseCrumble";
-constexpr const char* kShieldShader = "BaseShield";
+// The window draws these looks with its simple shaders; headless they are names the recorder keeps.
+constexpr const char* kRevealShader = eng::kRevealShader;
+constexpr const char* kCrumbleShader = eng::kCrumbleShader;
+constexpr const char* kShieldShader = eng::kShieldShader;
 constexpr const char* kExplosionTemplate = "base_explosion";
 
 Color scaled(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
@@ -253,13 +254,17 @@ BaseBuilding* buildBuilding(Engine& e, Built& s, const BaseBuildingLook& look, S
     target->transform().setLocalPosition({0, top * 0.6f, 0});
     b->brickMovePos = target;
     b->hitLocation = target;
-    SceneObject* mark = modelled(e, "brickIndicatorPos", o, "Arrow");
-    mark->transform().setLocalPosition({0, top + 1.6f, 0});
-    mark->transform().setLocalEulerAngles({180, 0, 0});
-    mark->getComponent<eng::Renderer>()->setSharedMaterial(paint(e, "Indicator", {1, 0.85f, 0.2f, 1}));
+    // A marker over the building under construction: a cone pointing down at it.
+    SceneObject* mark =
+        drawn(e, "brickIndicatorPos", o,
+              model("indicator", {part(Shape::Cone, {0, 0, 0}, {0.9f, 1.1f, 0.9f}, {1, 0.8f, 0.15f, 1}, {180, 0, 0}),
+                                  part(Shape::Cylinder, {0, 0.65f, 0}, {1.0f, 0.15f, 1.0f}, {1, 0.9f, 0.4f, 1})}),
+              paint(e, "Indicator", {1, 1, 1, 1}));
+    mark->transform().setLocalPosition({0, top + 1.4f, 0});
+    b->brickIndicatorPos = mark;
     SceneObject* labelObj = e.createObject("BaseBuildingProgressLabel", mark);
-    labelObj->transform().setLocalPosition({0, -1.2f, 0});
-    labelObj->transform().setLocalEulerAngles({180, 180, 0});
+    labelObj->transform().setLocalPosition({0, 1.5f, 0});
+    labelObj->transform().setLocalEulerAngles({0, 180, 0});
     auto* label = labelObj->addComponent<eng::TextLabel>();
     label->size = 1.1f;
     label->color = {1, 1, 1, 1};
@@ -568,6 +573,9 @@ void buildHomeBase(Engine& e) {
     SKYSWARM_REQUIRE(wiring, Base, baseInfoText);
     SKYSWARM_REQUIRE(wiring, BaseBuilding, _viewHealthy);
     SKYSWARM_REQUIRE(wiring, BaseBuilding, _viewDamaged);
+    SKYSWARM_REQUIRE(wiring, BaseBuilding, brickIndicatorPos);
+    SKYSWARM_REQUIRE(wiring, BaseBuilding, brickMovePos);
+    SKYSWARM_REQUIRE(wiring, BaseBuilding, modelParent);
     SKYSWARM_REQUIRE(wiring, BaseShield, _rendererCached);
     SKYSWARM_REQUIRE(wiring, PlayerBase, cLBase);
     SKYSWARM_REQUIRE(wiring, PlayerBase, BaseNameText);

@@ -48,3 +48,24 @@ TEST(BaseScenario, TheLevelEndLandsInTheBaseAndTheWaveStrikes) {
               std::string::npos)
         << analytics;
 }
+
+// The window's home-base shots still play through headless: a base part built under two shields,
+// a damaged one, and a wave with bombs in the air.
+TEST(BaseScenario, TheWindowShotsShowTheBaseAsTheySay) {
+    struct Shot {
+        const char* name;
+        int complete, damaged, shields;
+    };
+    const Shot shots[] = {
+        {"window-base-built.json", 3, 0, 2}, {"window-base-damaged.json", 5, 3, 0}, {"window-base-wave.json", 6, 0, 0}};
+    for (const Shot& s : shots) {
+        SCOPED_TRACE(s.name);
+        TempDir dir;
+        const auto r = testing_support::runDocumentedScenario(s.name, dir);
+        ASSERT_EQ(r.status, 0) << r.out << r.err;
+        const auto base = nlohmann::ordered_json::parse(r.out)["state"]["Base"];
+        EXPECT_EQ(base["completeBuildings"], s.complete);
+        EXPECT_EQ(base["damagedBuildings"], s.damaged);
+        EXPECT_EQ(base["standingShields"], s.shields);
+    }
+}

@@ -9,6 +9,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/present/ShaderLooks.h"
 #include "engine/present/ViewSpace.h"
 #include "engine/present/WorldLabels.h"
 #include "engine/present/window/SpriteBatch.h"
@@ -347,10 +348,12 @@ void WorldPainter::collect(Engine& engine, bool seeThrough) {
         for (const ModelPart& part : parts) {
             // A part names its slot; past the renderer's slots it takes the first, as a mesh does.
             const size_t slot = static_cast<size_t>(part.slot) < slots.size() ? static_cast<size_t>(part.slot) : 0;
-            const Color tint = slot < slots.size() && slots[slot] ? slots[slot]->color() : Color{};
-            const Color c = times(part.color, tint);
-            if ((c.a < 0.995f) != seeThrough || c.a <= 0.003f) continue;
-            drawPart(world, part, c, detail, casts);
+            const Material* material = slot < slots.size() ? slots[slot].get() : nullptr;
+            Color c = times(part.color, material ? material->color() : Color{});
+            ModelPart scratch;
+            const ModelPart* shaded = shadePart(material, part, scratch, c);
+            if (!shaded || (c.a < 0.995f) != seeThrough || c.a <= 0.003f) continue;
+            drawPart(world, *shaded, c, detail, casts);
         }
     }
     // Filled once; the shadow pass and the lit pass draw from the same buffers.
