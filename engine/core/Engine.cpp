@@ -22,7 +22,9 @@ Engine::Engine(EngineConfig config)
     : config_(config),
       logicRng_(config.seed),
       presentationRng_(config.seed ^ 0x5eed5eed5eed5eedULL),
-      clock_(std::make_unique<SystemClock>()),
+      // A fixed date moving with game time until the host sets the real calendar (the window does),
+      // so headless runs and tests that never set one stay repeatable.
+      clock_(std::make_unique<FakeClock>(ticks::fromCivil(2026, 1, 1, 9), &time_.unscaledTime)),
       scheduler_(time_) {
     previous_ = g_current;
     g_current = this;

@@ -62,27 +62,45 @@ private:
     Vec3 start_{1, 1, 1};
 };
 
-// Jolts to random offsets of dying strength, drawn when it begins, joined by straight lines.
+enum class Shaken { Position, Rotation, Scale };
+
+const char* shakeName(Shaken what) {
+    switch (what) {
+        case Shaken::Position: return "shakePosition";
+        case Shaken::Rotation: return "shakeRotation";
+        case Shaken::Scale: return "shakeScale";
+    }
+    return "shake";
+}
+
+// Jolts to random offsets of dying strength, drawn when it begins, joined by straight lines. With
+// less than full randomness each jolt mostly swings back against the one before, so it reads as a
+// wobble rather than a drift.
 class ShakeTween : public Tween {
 public:
-    ShakeTween(Transform& t, bool rotation, double seconds, float strength, int vibrato, TweenOptions options)
-        : Tween(t.object(), rotation ? "shakeRotation" : "shakePosition", seconds, std::move(options)),
+    ShakeTween(Transform& t, Shaken what, double seconds, float strength, int vibrato, float randomness, TweenOptions options)
+        : Tween(t.object(), shakeName(what), seconds, std::move(options)),
           t_(t),
-          rotation_(rotation),
+          what_(what),
           strength_(strength),
-          vibrato_(std::max(1, vibrato)) {}
+          vibrato_(std::max(1, vibrato)),
+          randomness_(std::clamp(randomness, 0.0f, 180.0f) / 180.0f) {}
 
 protected:
     Ease defaultEase() const override { return Ease::Linear; }
     void begin() override {
         startPosition_ = t_.localPosition();
         startRotation_ = t_.localRotation();
+        startScale_ = t_.localScale();
         Rng& rng = t_.object().engine().presentationRng();
         points_.assign(1, Vec3(0));
+        Vec3 last(1, 1, 1);
         for (int k = 0; k < vibrato_; ++k) {
-            Vec3 d(rng.range(-1.0f, 1.0f), rng.range(-1.0f, 1.0f), rng.range(-1.0f, 1.0f));
+            const Vec3 random(rng.range(-1.0f, 1.0f), rng.range(-1.0f, 1.0f), rng.range(-1.0f, 1.0f));
+            Vec3 d = tweening::mix(-last, random, randomness_);
             const float len = glm::length(d);
             d = len > 1e-3f ? d / len : Vec3(1, 0, 0);
+            last = d;
             points_.push_back(d * strength_ * static_cast<float>(vibrato_ - k) / static_cast<float>(vibrato_));
         }
         points_.push_back(Vec3(0));
@@ -101,15 +119,20 @@ protected:
 
 private:
     void place(const Vec3& offset) {
-        if (rotation_) t_.setLocalRotation(startRotation_ * math::fromEuler(offset));
-        else t_.setLocalPosition(startPosition_ + offset);
+        switch (what_) {
+            case Shaken::Position: t_.setLocalPosition(startPosition_ + offset); break;
+            case Shaken::Rotation: t_.setLocalRotation(startRotation_ * math::fromEuler(offset)); break;
+            case Shaken::Scale: t_.setLocalScale(startScale_ + offset); break;
+        }
     }
     Transform& t_;
-    bool rotation_;
+    Shaken what_;
     float strength_;
     int vibrato_;
+    float randomness_;
     Vec3 startPosition_{0};
     Quat startRotation_{1, 0, 0, 0};
+    Vec3 startScale_{1, 1, 1};
     std::vector<Vec3> points_;
 };
 
@@ -182,11 +205,15 @@ TweenHandle punchScale(Transform& target, const Vec3& punch, double seconds, int
 }
 
 TweenHandle shakePosition(Transform& target, double seconds, float strength, int vibrato, TweenOptions options) {
-    return start(std::make_unique<ShakeTween>(target, false, seconds, strength, vibrato, std::move(options)));
+    return start(std::make_unique<ShakeTween>(target, Shaken::Position, seconds, strength, vibrato, 180.0f, std::move(options)));
 }
 
 TweenHandle shakeRotation(Transform& target, double seconds, float strength, int vibrato, TweenOptions options) {
-    return start(std::make_unique<ShakeTween>(target, true, seconds, strength, vibrato, std::move(options)));
+    return start(std::make_unique<ShakeTween>(target, Shaken::Rotation, seconds, strength, vibrato, 180.0f, std::move(options)));
+}
+
+TweenHandle shakeScale(Transform& target, double seconds, float strength, int vibrato, float randomness, TweenOptions options) {
+    return start(std::make_unique<ShakeTween>(target, Shaken::Scale, seconds, strength, vibrato, randomness, std::move(options)));
 }
 
 }  // namespace eng::tween

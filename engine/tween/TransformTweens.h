@@ -35,6 +35,10 @@ TweenHandle punchScale(Transform& target, const Vec3& punch, double seconds, int
 // dying strength (presentation randomness), back to exactly the start.
 TweenHandle shakePosition(Transform& target, double seconds, float strength = 1, int vibrato = 10, TweenOptions options = {});
 TweenHandle shakeRotation(Transform& target, double seconds, float strength = 90, int vibrato = 10, TweenOptions options = {});
+// Local scale jolted the same way, back to exactly the start; `randomness` (0 to 180 degrees) is how
+// far a jolt may stray from swinging straight back against the one before.
+TweenHandle shakeScale(Transform& target, double seconds, float strength = 1, int vibrato = 10, float randomness = 90,
+                       TweenOptions options = {});
 
 }  // namespace tween
 

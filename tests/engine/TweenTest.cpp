@@ -281,6 +281,27 @@ TEST_F(TweenTest, AShakeJoltsAndComesBackToItsStart) {
     EXPECT_TRUE(math::nearlyEqual(t().localRotation() * math::kForward, before * math::kForward, 1e-5f));
 }
 
+// With no randomness each jolt swings straight back against the one before: the scale alternates
+// around its start on the (1, 1, 1) diagonal, growing and shrinking by at most the strength.
+TEST_F(TweenTest, AScaleShakeWobblesAroundTheStartAndSettlesOnIt) {
+    t().setLocalScale({2, 2, 2});
+    tween::shakeScale(t(), 0.5, 0.8f, 7, 0);
+    bool grew = false, shrank = false;
+    for (int i = 0; i < 29; ++i) {
+        engine.step();
+        const Vec3 off = t().localScale() - Vec3(2);
+        EXPECT_NEAR(off.x, off.y, 1e-4f);
+        EXPECT_NEAR(off.y, off.z, 1e-4f);
+        EXPECT_LE(glm::length(off), 0.8f + 1e-4f);
+        grew = grew || off.x > 0.1f;
+        shrank = shrank || off.x < -0.1f;
+    }
+    EXPECT_TRUE(grew);
+    EXPECT_TRUE(shrank);
+    engine.step();
+    EXPECT_EQ(t().localScale(), Vec3(2, 2, 2));
+}
+
 TEST_F(TweenTest, StartsCompletionsAndKillsAreRecordedWithWhatTheyDo) {
     recorder->clear();
     tween::scale(t(), Vec3(2, 2, 2), 0.3, {.ease = Ease::InOutBounce, .delay = 0.1});
