@@ -62,6 +62,7 @@
 #include "scenes/run/PlaneBuilder.h"
 #include "scenes/run/ResultsBuilder.h"
 #include "scenes/run/SettingsBuilder.h"
+#include "scenes/run/ShopBuilder.h"
 
 namespace scenes {
 
@@ -655,7 +656,7 @@ void buildBossStage(Engine& e) {
     auto* shop = e.createObject("shopmanager", managers)->addComponent<shopmanager>();
     shop->armoryData = saver;
     shop->pC = pC;
-    shop->jetCommonMat = plane.skinTextures;
+    buildShop(e, {canvas, &gM->cB->object(), UI, shop, pC, &planeContent, loadout.ui}, ShopContent::load(content));
     shop->unlockObj = hudPanel(e, UI->commonPanel.get(), "unlockObj", false);
 
     gM->UI = UI;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -62,6 +63,21 @@ eng::SceneObject* dialogCard(eng::Engine& e, eng::SceneObject* panel, eng::Vec2 
     heading->color = {1, 0.85f, 0.25f, 1};
     heading->object().getComponent<eng::RectTransform>()->sizeDelta = {size.x - 60, 120};
     return card;
+}
+
+eng::SceneObject* uiWidget(eng::Engine& e, eng::SceneObject* parent, const std::string& name, eng::Vec2 at, eng::Vec2 size) {
+    eng::SceneObject* o = e.createObject(name, parent);
+    auto* rect = o->addComponent<eng::RectTransform>();
+    rect->anchoredPosition = at;
+    rect->sizeDelta = size;
+    return o;
+}
+
+eng::SceneObject* opButton(eng::Engine& e, eng::SceneObject* parent, const std::string& name, eng::Vec2 at, eng::Vec2 size,
+                           eng::Component* target, const char* operation, eng::OpArg arg) {
+    eng::SceneObject* o = uiWidget(e, parent, name, at, size);
+    o->addComponent<eng::Button>()->onClick.addOperation(target, operation, arg);
+    return o;
 }
 
 eng::SceneObject* labelButton(eng::SceneObject* button, const char* sprite, std::string word, float fontSize) {

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/core/Operations.h"
 
 namespace eng {
+class Component;
 class Engine;
 class SceneObject;
 class Slider;
@@ -27,6 +29,11 @@ eng::SceneObject* dialogCard(eng::Engine& e, eng::SceneObject* panel, eng::Vec2 
 // "brickIcon"): the text starts where the picture ends.
 eng::Text* amountText(eng::Engine& e, eng::SceneObject* parent, const std::string& name, eng::Vec2 at, bool isBrick,
                       float fontSize = 0);
+// A UI object of that size, placed from its parent's centre.
+eng::SceneObject* uiWidget(eng::Engine& e, eng::SceneObject* parent, const std::string& name, eng::Vec2 at, eng::Vec2 size);
+// A button there that calls `operation` of `target` (with `arg`) when pressed; it draws nothing yet.
+eng::SceneObject* opButton(eng::Engine& e, eng::SceneObject* parent, const std::string& name, eng::Vec2 at, eng::Vec2 size,
+                           eng::Component* target, const char* operation, eng::OpArg arg = {});
 // Gives a button its picture and its word, the word over the whole of it.
 eng::SceneObject* labelButton(eng::SceneObject* button, const char* sprite, std::string word, float fontSize = 52);
 

@@ -51,6 +51,7 @@
 #include "scenes/run/PlaneBuilder.h"
 #include "scenes/run/ResultsBuilder.h"
 #include "scenes/run/SettingsBuilder.h"
+#include "scenes/run/ShopBuilder.h"
 #include "scenes/run/SwarmBuilder.h"
 #include "scenes/run/TrackBuilder.h"
 
@@ -275,7 +276,8 @@ void buildRunLevel(Engine& e) {
 
     // The plane is its own object, so it can die, revive and fly off apart from the missiles; until
     // the drop it rides with the swarm's tilting holder, so plane and missiles lean together.
-    const PlaneParts plane = buildPlane(e, controllers, UI->healthContainer.get(), PlaneContent::load(content));
+    const PlaneContent planeContent = PlaneContent::load(content);
+    const PlaneParts plane = buildPlane(e, controllers, UI->healthContainer.get(), planeContent);
     planeCntrlr* pC = plane.plane;
     planegunmanager* gun = plane.gun;
     SceneObject* gunObj = plane.gunObj;
@@ -299,7 +301,7 @@ void buildRunLevel(Engine& e) {
     auto* shop = e.createObject("shopmanager", managers)->addComponent<shopmanager>();
     shop->armoryData = saver;
     shop->pC = pC;
-    shop->jetCommonMat = plane.skinTextures;
+    buildShop(e, {canvas, mainCamera, UI, shop, pC, &planeContent, loadout.ui}, ShopContent::load(content));
     buildEndZone(e, *endPart, EndZoneContent::load(content), {rC, gM, eM, brain});
     addJackpotHud(e, canvas, *UI, *gM, *shop);
     if (eM->brickUINoText) shop->brickPos = eM->brickUINoText->object().getComponent<eng::RectTransform>();
@@ -374,6 +376,7 @@ void checkRunLevelContent(eng::Content& content) {
     MetaConfig::load(content);
     EndZoneContent::load(content);
     HudLayout::load(content);
+    ShopContent::load(content);
 }
 
 }  // namespace scenes

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <map>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -95,6 +97,49 @@ void armoryWants(Strategy strategy, const ScreenView& view, std::vector<Wanted>&
     wanted.push_back({"CloseArmoryButton", Press::Once});
 }
 
+// The daily rewards, the unlock bar's offer and the skin shop. Every strategy claims a day slot
+// when the daily button's dot says one is ready (it is free); the good strategy takes the bar's
+// skin by video, the bad one declines it, the random one tosses a coin (offerWants). In the shop, opened when
+// its dot says a skin is affordable, the good strategy buys the cheapest skin shown for coins,
+// the random one any, the bad one never goes in.
+// The offer covers the win panel, so it comes before everything else.
+void offerWants(bool takeOffer, std::vector<Wanted>& wanted) {
+    if (takeOffer) wanted.push_back({"RewardClaimButton", Press::Video});
+    wanted.push_back({"NoThanksButton", Press::Once});
+}
+
+void shopWants(Strategy strategy, const ScreenView& view, const std::map<std::string, bool>& pressed,
+               std::vector<Wanted>& wanted) {
+    wanted.push_back({"CloseDailyUnlockButton", Press::Once});
+    wanted.push_back({"CliamButton", Press::Once});
+    wanted.push_back({"BackButton", Press::Once});
+    if (view.marked("dailyIndi")) wanted.push_back({"dailyButton", Press::Once});
+    if (strategy == Strategy::Bad) return;
+    if (view.marked("buyIndi")) wanted.push_back({"shopButton", Press::Once});
+    if (!view.button("CloseShopButton")) return;
+    // One skin a visit: once a card's coins were pressed, out.
+    bool bought = false;
+    for (const auto& [name, done] : pressed)
+        bought = bought || (done && (name.starts_with("commonSkin") || name.starts_with("epicSkin")) && endsWith(name, "Cash"));
+    if (!bought) {
+        const SeenButton* pick = nullptr;
+        long best = 0;
+        for (const SeenButton& b : view.buttons) {
+            if (!(b.name.starts_with("commonSkin") || b.name.starts_with("epicSkin")) || !endsWith(b.name, "Cash")) continue;
+            const long price = std::strtol(b.words.c_str(), nullptr, 10);
+            if (!pick || (strategy == Strategy::Good && price < best)) {
+                pick = &b;
+                best = price;
+            }
+        }
+        if (pick) wanted.push_back({pick->name, Press::Upgrade});
+        // Nothing affordable on this tab: the other one (the shown one's press changes nothing).
+        wanted.push_back({"commonTab", Press::Once});
+        wanted.push_back({"epicTab", Press::Once});
+    }
+    wanted.push_back({"CloseShopButton", Press::Once});
+}
+
 }  // namespace
 
 bool parseStrategy(const std::string& text, Strategy& out) {
@@ -115,7 +160,10 @@ const char* strategyName(Strategy s) {
 }
 
 Autopilot::Autopilot(Options options)
-    : options_(options), rng_(options.seed ^ 0xa070b170a070b170ULL), aimRng_(options.seed ^ 0x0a1b0a1b0a1b0a1bULL) {}
+    : options_(options),
+      rng_(options.seed ^ 0xa070b170a070b170ULL),
+      offerRng_(options.seed ^ 0x5107b0a7d5107b0aULL),
+      aimRng_(options.seed ^ 0x0a1b0a1b0a1b0a1bULL) {}
 
 void Autopilot::newMiss() {
     // Anywhere in the unit disc but its middle: scaled by aimMiss() to how far off it lands.
@@ -139,6 +187,8 @@ void Autopilot::newScene() {
     rowPick_ = -1;
     bursts_.clear();
     newMiss();
+    // The random player makes up its mind about this scene's skin offer once.
+    takeOffer_ = options_.strategy == Strategy::Good || (options_.strategy == Strategy::Random && offerRng_.chance(0.5));
 }
 
 void Autopilot::act(eng::Engine& engine) {
@@ -164,6 +214,7 @@ bool Autopilot::pressButton(eng::Engine& engine, const ScreenView& view) {
     // The login screen: the agreement's box when its tick does not show, then the guest login.
     if (!view.marked("duigouImg")) wanted.push_back({"DuiGouBtn", Press::Once});
     wanted.push_back({"GuestLoginBtn", Press::Once});
+    offerWants(takeOffer_, wanted);
     wanted.insert(wanted.end(), {{"ChaoJiDaoDan_closeBtn", Press::Once},
                                  {"DisablePlaneUpgrade", Press::Once},
                                  {"ContinueButton", Press::Once},
@@ -174,6 +225,7 @@ bool Autopilot::pressButton(eng::Engine& engine, const ScreenView& view) {
     if (options_.revive) wanted.push_back({"ReviveRV", Press::Video});
     if (options_.skip) wanted.push_back({"RvSkipButton", Press::Video});
     wanted.push_back({"ReplayLevel", Press::Once});
+    shopWants(options_.strategy, view, pressed_, wanted);
     armoryWants(options_.strategy, view, wanted);
     wanted.push_back({"StartButton", Press::Once});
     // In the home base: a look at the next base and back, then on to the levels.
@@ -183,8 +235,10 @@ bool Autopilot::pressButton(eng::Engine& engine, const ScreenView& view) {
     for (auto it = seenSince_.begin(); it != seenSince_.end();)
         it = view.button(it->first) ? std::next(it) : seenSince_.erase(it);
     // In the armory, or on the way in, the finger stays off the track (a swipe would start the run).
-    bool armory = view.button("CloseArmoryButton") || view.button("CloseItemPanelButton");
-    for (const Wanted& w : wanted) armory = armory || (w.name == "armoryButton" && !pressed_[w.name]);
+    bool armory = view.button("CloseArmoryButton") || view.button("CloseItemPanelButton") || view.button("CloseShopButton") ||
+                  view.button("BackButton") || view.button("CliamButton");
+    for (const Wanted& w : wanted)
+        armory = armory || ((w.name == "armoryButton" || w.name == "shopButton" || w.name == "dailyButton") && !pressed_[w.name]);
     if (frame_ < quietUntil_) return armory;
 
     for (const Wanted& w : wanted) {

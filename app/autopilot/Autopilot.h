@@ -63,11 +63,13 @@ private:
     Options options_;
     Eyes eyes_;
     eng::Rng rng_;
+    eng::Rng offerRng_;  // its own, so taking offers leaves the gate choices as they were
     int64_t frame_ = 0;
     int sceneLoads_ = -1;
     int64_t quietUntil_ = 0;                    // no button is pressed before this frame
     std::map<std::string, int64_t> seenSince_;  // button name to the frame it was first seen
     std::map<std::string, bool> pressed_;
+    bool takeOffer_ = false;
     float rowDepth_ = 0;  // the gate row it picked for, to keep a random pick through the row
     int rowPick_ = -1;
     std::map<uintptr_t, int> bursts_;  // bursts fired at each drawn target of this scene

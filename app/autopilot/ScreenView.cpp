@@ -55,7 +55,8 @@ constexpr float kPairDistance = 0.12f;
 // The HUD's missile count and the level drawn over the swarm, by the places they are drawn in.
 constexpr std::string_view kCountText = "RocketNoText";
 // The signs it reads off the menu and the armory (scenes/run/ArmoryBuilder.cpp).
-constexpr std::string_view kMarks[] = {"upgradeIndicator", "newItemIndicator", "RvObj", "SelectedObj", "duigouImg"};
+constexpr std::string_view kMarks[] = {"upgradeIndicator", "newItemIndicator", "RvObj",    "SelectedObj",
+                                       "duigouImg",        "buyIndi",          "dailyIndi"};
 constexpr std::string_view kLevelText = "LevelNoText";
 // Marks sit on the model's object or on one of its few parents.
 constexpr int kMarkDepth = 4;
@@ -278,7 +279,10 @@ ScreenView Eyes::look(eng::Engine& engine) {
         const eng::Canvas* canvas = rect->canvas();
         if (!canvas || !canvas->onScreen() || !canvas->isActiveAndEnabled()) continue;
         if (!eng::drawsSomething(button->object())) continue;  // a player cannot find it
-        view.buttons.push_back({button->object().name(), rect->screenRect()});
+        std::string words;
+        for (const eng::Text* t : button->object().getComponentsInChildren<eng::Text>(false))
+            if (t->isActiveAndEnabled() && !t->text().empty()) words += (words.empty() ? "" : " ") + t->text();
+        view.buttons.push_back({button->object().name(), rect->screenRect(), std::move(words)});
     }
     for (const auto& ref : marks_) {
         const eng::Image* image = ref.get();
@@ -288,7 +292,7 @@ ScreenView Eyes::look(eng::Engine& engine) {
         const eng::Canvas* canvas = rect->canvas();
         if (!canvas || !canvas->onScreen() || !canvas->isActiveAndEnabled()) continue;
         if (!eng::drawsSomething(image->object())) continue;
-        view.marks.push_back({image->object().name(), rect->screenRect()});
+        view.marks.push_back({image->object().name(), rect->screenRect(), {}});
     }
     return view;
 }

@@ -10,9 +10,10 @@
 //   hazards   the drawn obstacles, blockers, enemy rockets and drones on the track
 //   targets   the drawn enemies, buildings and thrown objects the turret can shoot; `foes` when
 //             enemies or buildings are among them (the boss stage)
-//   buttons   the active, interactable buttons of the screen canvases, with their rectangles
+//   buttons   the active, interactable buttons of the screen canvases, with their rectangles and
+//             the words drawn on them
 //   marks     the drawn signs a player reads off a screen: the armory's dots, a card's video mark
-//             and its "equipped" badge, with their rectangles
+//             and its "equipped" badge, the shop's and the daily rewards' dots, with their rectangles
 //
 // Screen points are pixels from the lower-left corner, y up, as the input takes them.
 #include <cstdint>
@@ -57,6 +58,7 @@ struct SeenHazard {
 struct SeenButton {
     std::string name;  // how the player tells one button from another: its look, named by its object
     eng::Rect rect;
+    std::string words;  // the texts drawn on it (a price, a label), one after another
 };
 
 struct ScreenView {

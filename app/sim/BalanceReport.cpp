@@ -95,8 +95,13 @@ eng::Json summaryJson(const BalanceSummary& s) {
     for (const auto& [cause, n] : s.causes) causes[cause] = n;
     eng::Json totals = eng::Json::array();
     for (const auto& t : s.totals)
-        totals.push_back(
-            {{"after", t.after}, {"coins", t.coins}, {"bricks", t.bricks}, {"spent", t.spent}, {"levels", t.levels}});
+        totals.push_back({{"after", t.after},
+                          {"coins", t.coins},
+                          {"bricks", t.bricks},
+                          {"spent", t.spent},
+                          {"levels", t.levels},
+                          {"skins", t.skins},
+                          {"skinSpent", t.skinSpent}});
     return {{"played", s.played},   {"wins", s.wins},     {"skips", s.skips}, {"fails", s.fails}, {"stuck", s.stuck},
             {"revives", s.revives}, {"layouts", layouts}, {"causes", causes}, {"totals", totals}};
 }
@@ -125,6 +130,12 @@ std::string summaryText(const BalanceSummary& s) {
         char line[160];
         std::snprintf(line, sizeof line, "  %5d  coins %8d  bricks %6d  spent %7d  %s\n", t.after, t.coins, t.bricks, t.spent,
                       t.levels.c_str());
+        out += line;
+    }
+    out += "\nskins held and coins spent on skins, after level played:\n";
+    for (const auto& t : s.totals) {
+        char line[96];
+        std::snprintf(line, sizeof line, "  %5d  skins %3d  spent %8d\n", t.after, t.skins, t.skinSpent);
         out += line;
     }
     return out;
@@ -174,7 +185,7 @@ BalanceSummary summarize(const std::vector<LevelRow>& rows) {
             if (r.power > r.maxPower) ++l.aboveMax;
         }
         if (s.played % kTotalsEvery == 0 || s.played == static_cast<int>(rows.size()))
-            s.totals.push_back({s.played, r.coinsTotal, r.bricksTotal, r.coinsSpent, r.itemLevels});
+            s.totals.push_back({s.played, r.coinsTotal, r.bricksTotal, r.coinsSpent, r.itemLevels, r.skinsOwned, r.skinCoins});
     }
     return s;
 }

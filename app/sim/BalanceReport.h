@@ -33,6 +33,8 @@ struct BalanceSummary {
         int after = 0, coins = 0, bricks = 0;
         int spent = 0;       // coins the armory's levels cost
         std::string levels;  // the unlocked items' levels
+        int skins = 0;       // skins held
+        int skinSpent = 0;   // coins the shop took for skins
     };
     std::vector<Totals> totals;  // after every tenth level played, and after the last
 };

@@ -14,6 +14,7 @@
 #include "game/SceneIndex.h"
 #include "game/armory/ArmoryDataSaver.h"
 #include "game/combat/basemanager.h"
+#include "game/economy/shopmanager.h"
 #include "game/run/IngameUI.h"
 #include "game/run/endPart.h"
 #include "game/run/newrocketContrlr.h"
@@ -129,6 +130,15 @@ public:
         }
     }
 
+    // The skins held, and the coins the shop took for them since the play began.
+    void skinTotals(LevelRow& row) const {
+        if (const ArmoryDataSaver* save = engine_.findComponent<ArmoryDataSaver>(true)) {
+            for (int owned : save->skin.rareSkinsUnlock) row.skinsOwned += owned == 1 ? 1 : 0;
+            for (int owned : save->skin.epicSkinsUnlock) row.skinsOwned += owned == 1 ? 1 : 0;
+        }
+        row.skinCoins = static_cast<int>(shopmanager::skinCoinsSpent - skinCoinsAtStart_);
+    }
+
     LevelRow close(bool stuck) {
         LevelRow row = *row_;
         row_.reset();
@@ -139,6 +149,7 @@ public:
         row.coins = row.coinsTotal - startCoins_;
         row.bricks = row.bricksTotal - startBricks_;
         armoryTotals(row);
+        skinTotals(row);
         row.frames = engine_.time().frameCount - openedFrame_;
         const IngameUI* ui = ui_.get();
         if (ui) row.stars = ui->starVal;
@@ -158,6 +169,7 @@ private:
     const PlayOptions& options_;
     std::optional<LevelRow> row_;
     int startCoins_ = 0, startBricks_ = 0;
+    int64_t skinCoinsAtStart_ = shopmanager::skinCoinsSpent;
     double openedAt_ = 0;
     int64_t openedFrame_ = 0;
     eng::Ref<IngameUI> ui_;

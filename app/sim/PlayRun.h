@@ -31,6 +31,8 @@ struct LevelRow {
     int coinsTotal = 0, bricksTotal = 0;
     int coinsSpent = 0;      // what the item levels held cost in coins, all told
     std::string itemLevels;  // the unlocked items' levels: missiles, planes, guns
+    int skinsOwned = 0;      // common and epic skins held
+    int skinCoins = 0;       // coins paid for skins so far in this play
     std::string cause;       // why it failed: "plane destroyed", "out of missiles", "too little power"
     int64_t frames = 0;
 };

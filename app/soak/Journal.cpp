@@ -130,6 +130,8 @@ JournalState readJournal(const std::filesystem::path& file) {
             h.committed = valueOf(line);
             h.pending.clear();
             if (h.committed && !(h.committed->kind == StoredValue::Kind::Int && h.committed->i == 0)) ++h.setCommits;
+            if (h.committed && h.committed->kind == StoredValue::Kind::Int && h.committed->i != 0)
+                ++h.valueCommits[h.committed->i];
         }
     }
     endRun();

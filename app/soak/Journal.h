@@ -34,7 +34,8 @@ struct KeyHistory {
     bool writtenInLastRun = false;
     MaybeValue beforeLatest;
     MaybeValue latest;
-    int setCommits = 0;  // commits of a value other than 0, over every run
+    int setCommits = 0;                   // commits of a value other than 0, over every run
+    std::map<int64_t, int> valueCommits;  // commits of each whole number other than 0, over every run
 };
 
 struct FileHistory {

@@ -253,9 +253,15 @@ std::vector<Finding> checkRestart(const JournalState& journal, const fs::path& d
         for (const auto& [key, history] : journal.keys) {
             if (g.prefix ? !key.starts_with(g.markKey) : key != g.markKey) continue;
             ++n.keys;
-            if (history.setCommits > 1)
+            if (g.eachValue) {
+                for (const auto& [value, commits] : history.valueCommits)
+                    if (commits > 1)
+                        out.push_back({"delivered twice", g.what, "once (" + key + " set to " + std::to_string(value) + " once)",
+                                       std::to_string(commits) + " times"});
+            } else if (history.setCommits > 1) {
                 out.push_back({g.prefix ? "paid order delivered twice" : "delivered twice", g.prefix ? key : g.what,
                                "once (" + key + " set once)", std::to_string(history.setCommits) + " times"});
+            }
         }
     }
     checkPaidOrders(dataFolder, prefs, out, n);

@@ -45,10 +45,13 @@ struct OnceGrant {
     const char* what;
     const char* markKey;
     bool prefix = false;
+    // The mark is a count that only grows, one step a grant: each of its values is set once.
+    bool eachValue = false;
 };
 inline constexpr OnceGrant kOnceGrants[] = {
     {"starting bricks", "baseUnlockedcheckPref"},
     {"paid orders", "payDelivered_", true},
+    {"a day slot of the daily rewards", "dayNoPref", false, true},
 };
 // A trade the desktop SDK was paid for and cleared (desktop_trades.json) was delivered: its mark
 // must be in the store, else the order was lost.

@@ -42,7 +42,8 @@ ArmoryDataSaver::ArmoryDataSaver(const ArmoryAssets& assets)
       indicator(assets.initial.indicator),
       armoryData(assets.armoryData),
       saveData(assets.saveData),
-      lootBoxData(assets.lootBoxData) {
+      lootBoxData(assets.lootBoxData),
+      initialSkin_(assets.initial.skin) {
     auto& ops = operations();
     ENG_OP(ops, SetCurrentRocket);
     ENG_OP(ops, SetCurrentPlane);
@@ -410,6 +411,13 @@ void ArmoryDataSaver::keepRecordsInRange() {
         for (int& n : *list) cards.clamp(n, 0, INT_MAX, "cards");
     cards.report("CardsData");
     Corrections skins;
+    // A save from before the shop grew has fewer skins: the new ones start as the first record has them.
+    const auto pad = [](std::vector<int>& flags, const std::vector<int>& initial) {
+        for (size_t i = flags.size(); i < initial.size(); ++i) flags.push_back(initial[i]);
+        for (int& f : flags) f = f == 1 ? 1 : 0;
+    };
+    pad(skin.rareSkinsUnlock, initialSkin_.rareSkinsUnlock);
+    pad(skin.epicSkinsUnlock, initialSkin_.epicSkinsUnlock);
     const auto& selectable = skin.isEpicSkin ? skin.epicSkinsUnlock : skin.rareSkinsUnlock;
     skins.clamp(skin.selectedSkinNo, 0, std::max(0, static_cast<int>(selectable.size()) - 1), "selectedSkinNo");
     skins.report("SkinData");

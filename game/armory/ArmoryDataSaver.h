@@ -142,4 +142,5 @@ private:
     // Saves are outside input: every index and count is brought within the catalogue, logged
     // once per record; the files are rewritten only when something else changes.
     void keepRecordsInRange();
+    SkinData initialSkin_;
 };

@@ -176,10 +176,16 @@ void planeCntrlr::SetPlaneSkin() {
             spdlog::error("plane {} has no body in jetSkin ({} planes); skinning plane 0", no, jetSkin.size());
             no = 0;
         }
-        if (eng::Renderer* body = jetSkin[no].get()) body->material().setTexture(eng::Material::kMainTexture, texture);
+        if (eng::Renderer* body = jetSkin[no].get()) {
+            body->material().setTexture(eng::Material::kMainTexture, texture);
+            body->material().setColor(shop->skinColor(texture));
+        }
     }
     for (auto& wing : wings)
-        if (wing) wing->material().setTexture(eng::Material::kMainTexture, texture);
+        if (wing) {
+            wing->material().setTexture(eng::Material::kMainTexture, texture);
+            wing->material().setColor(shop->skinColor(texture));
+        }
     if (shop->isEpicSkins) ChangeExtraMat(selectedPlane(), shop->SKinSelectedNo);
 }
 

@@ -351,7 +351,7 @@ void IngameUI::OpenShopMethod() {
 }
 
 void IngameUI::GotoShop(int no) {
-    if (sM) sM->openUnlockNo = no + 1;
+    shopmanager::openUnlockNo = no + 1;
     openShop = true;
     spdlog::info("openShopNo is : {}", no + 1);
 }
@@ -791,8 +791,8 @@ void IngameUI::leaveLevel(bool payReward) {
 
 // The store half of a result, once, as one transaction: the won and failed marks cleared, the
 // level and the progress strip advanced outside an attack run, the layout counter outside the
-// boss stage, what the exit pays, the jackpot and the bricks of a won level, the loot record with
-// the crate's stars and, when it filled, its box. A kill leaves the level before its result with
+// boss stage, what the exit pays, the jackpot, the bricks and the unlock bar's step of a won
+// level, the loot record with the crate's stars and, when it filled, its box. A kill leaves the level before its result with
 // nothing of it paid, or the level after with all of it.
 bool IngameUI::StoreResult(bool won, const std::function<void()>& pay) {
     if (resultStored_) return false;
@@ -821,6 +821,7 @@ bool IngameUI::StoreResult(bool won, const std::function<void()>& pay) {
             if (won) eM->SaveBrick();
             else eM->DropLevelBricks();  // a failed level skipped by video earns nothing from its end zone
         }
+        if (won && rL) rL->StoreProgress();
         if (levelNoPref > 1 && armorySave) {
             armorySave->SaveLootData();  // joins the transaction: written at its commit
             if (openLootCrate && prefs) PrefKeys::lootBoxOwedPref.write(*prefs, 1);

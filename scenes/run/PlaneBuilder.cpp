@@ -41,15 +41,6 @@ std::shared_ptr<const eng::Model> shapes(std::string name, const eng::Color& col
     return m;
 }
 
-std::shared_ptr<const eng::Model> planeModel(const PlaneModel& p) {
-    if (p.model) return p.model;
-    return shapes("plane " + p.name, p.color,
-                  {{{0, 0, 0}, {0.6f, 0.5f, p.length}},
-                   {{0, 0, 0.1f}, {p.wingSpan, 0.1f, 0.8f}},
-                   {{0, 0.35f, -p.length * 0.42f}, {0.1f, 0.6f, 0.4f}},
-                   {{0, 0.05f, -p.length * 0.45f}, {1.2f, 0.08f, 0.35f}}});
-}
-
 eng::ParticleSystem* gunEffect(Engine& e, const std::string& name, SceneObject* parent, const eng::Color& c, int count,
                                float speed) {
     SceneObject* o = e.createObject(name, parent);
@@ -160,6 +151,15 @@ eng::Vec2 degreeRange(const ContentNode& n, const char* key, eng::Vec2 fallback)
 
 }  // namespace
 
+std::shared_ptr<const eng::Model> planeModel(const PlaneModel& p) {
+    if (p.model) return p.model;
+    return shapes("plane " + p.name, p.color,
+                  {{{0, 0, 0}, {0.6f, 0.5f, p.length}},
+                   {{0, 0, 0.1f}, {p.wingSpan, 0.1f, 0.8f}},
+                   {{0, 0.35f, -p.length * 0.42f}, {0.1f, 0.6f, 0.4f}},
+                   {{0, 0.05f, -p.length * 0.45f}, {1.2f, 0.08f, 0.35f}}});
+}
+
 PlaneContent PlaneContent::load(eng::Content& content) {
     const ContentNode catalogue = content.load(kArmoryCatalogue);
     const ContentNode n = content.load(kPlaneFile);
@@ -183,8 +183,6 @@ PlaneContent PlaneContent::load(eng::Content& content) {
         }
         s.planes.push_back(m);
     }
-    for (const ContentNode& skin : n["skins"].elements()) s.skins.push_back(skin.asColor());
-    if (s.skins.empty()) n["skins"].fail("needs at least one skin");
     if (n.has("healthBar")) {
         const ContentNode bar = n["healthBar"];
         if (bar.has("startColor")) s.startHealthColor = bar["startColor"].asColor();
@@ -289,7 +287,6 @@ PlaneParts buildPlane(Engine& e, SceneObject* parent, SceneObject* hud, const Pl
     parts.gun = gun;
     parts.gunObj = gunObj;
     pC->pgM = gun;
-    for (size_t i = 0; i < c.skins.size(); ++i) parts.skinTextures.push_back("planeSkin" + std::to_string(i));
     return parts;
 }
 

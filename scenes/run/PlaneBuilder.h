@@ -1,6 +1,6 @@
 #pragma once
 // The player's plane of a run level, built from content/run/plane.json: one model per plane under
-// `planeParent` with the skin colour, the health display in the HUD, and the forward gun with one
+// `planeParent`, the health display in the HUD, and the forward gun with one
 // model and effect set per gun, its range blocker, its bullet template and the two target health
 // bars. The plane is its own object, not part of the swarm: it carries the swarm until the drop.
 //
@@ -37,10 +37,12 @@ struct PlaneModel {
     std::shared_ptr<const eng::Model> model;  // from content/models/ when the plane names one
 };
 
+// The model of a plane: body, wings, fin and tail plane, in its own colour.
+std::shared_ptr<const eng::Model> planeModel(const PlaneModel& p);
+
 // Everything the plane and its gun read from run/plane.json, checked against the armory catalogue.
 struct PlaneContent {
     std::vector<PlaneModel> planes;  // one per plane of the catalogue
-    std::vector<eng::Color> skins;
     eng::Color startHealthColor{0.3f, 0.85f, 0.35f, 1}, HalfHealthColor{0.98f, 0.78f, 0.2f, 1};
     std::vector<std::string> gunIcons;  // from the catalogue
     std::vector<eng::Color> gunColors;  // one per gun of the catalogue
@@ -61,7 +63,6 @@ struct PlaneParts {
     planeCntrlr* plane = nullptr;
     planegunmanager* gun = nullptr;
     eng::SceneObject* gunObj = nullptr;
-    std::vector<std::string> skinTextures;  // the shop's common skins
 };
 
 // The plane under `parent`, its health display under `hud` (null: none).

@@ -113,7 +113,8 @@ TEST(Autopilot, SteersToTheGateItsStrategyPicksAndIsBlindToAGateWhoseLabelIsHidd
 }
 
 TEST(Autopilot, OpensTheArmoryWhenItsDotShowsAndBuysTheLevelUpItsStrategyPicks) {
-    // Two missiles with their cards, the second equipped; 150 coins pay for one of them.
+    // Two missiles with their cards, the second equipped; 150 coins pay for one of them. The day's
+    // slot was claimed at the clock's start, so no daily coins come in.
     struct Case {
         autopilot::Strategy strategy;
         int missile0, missile1, cash;
@@ -122,7 +123,7 @@ TEST(Autopilot, OpensTheArmoryWhenItsDotShowsAndBuysTheLevelUpItsStrategyPicks) 
     for (const Case& c : cases) {
         SCOPED_TRACE(autopilot::strategyName(c.strategy));
         const auto session = replayed(R"({"seed": 1, "scene": 1,
-            "prefs": {"levelNoPref": 4, "cashPref": 150},
+            "prefs": {"levelNoPref": 4, "cashPref": 150, "dayNoPref": 1, "LastTimeClicked": "639028548000000000"},
             "files": {"RocketSave.json": "{\"currentRocketNo\":1,\"totalUnlocked\":2,\"nextBaseLevel\":3,\"upgrades\":[0,0,0,0,0,0]}",
                       "CardSave.json": "{\"currentRocketCards\":[10,10,0,0,0,0],\"currentPlaneCards\":[0,0,0,0,0,0],\"currentGunCards\":[0,0,0,0,0,0],\"firstTimeUnlocked\":0}"},
             "steps": [{"wait": 0.2}]})");

@@ -1,7 +1,11 @@
 #pragma once
-// Observers of the store's durable writes for kill tables: one counts the steps of a run, the other
-// reports each step to the parent and stops dead at step `at`, until the kill.
+// Observers of the store's durable writes for kill tables: one counts the steps of a run, one
+// reports each step to the parent and stops dead at step `at`, until the kill, and one reports
+// each step and pauses a moment after it, so a kill after N reports lands at that step.
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include "common/KilledWriter.h"
 #include "engine/store/StoreObserver.h"
@@ -23,6 +27,16 @@ struct StopAt : eng::StoreObserver {
         if (steps == at)
             for (;;) pause();
     }
+};
+
+struct StoreStepReporter : eng::StoreObserver {
+    explicit StoreStepReporter(const ReportStep& r) : report(r) {}
+    void step(eng::WriteStep) override {
+        report(++steps);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    const ReportStep& report;
+    int steps = 0;
 };
 
 }  // namespace testing_support
