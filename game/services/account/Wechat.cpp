@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* kKey = "wechat_userinfo";
 
-bool blank(const std::string& s) {
+bool blankField(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
 }
 
@@ -39,7 +39,7 @@ WechatUserInfo& Wechat::UserInfo() {
 
 bool Wechat::isLogined() {
     const WechatUserInfo& u = UserInfo();
-    return !blank(u.openid) && !blank(u.accesstoken);
+    return !blankField(u.openid) && !blankField(u.accesstoken);
 }
 
 void Wechat::Login(std::function<void()> onLogined) {
@@ -53,7 +53,7 @@ void Wechat::Login(std::function<void()> onLogined) {
 
 void Wechat::Received(const WechatUserInfo& user) {
     WechatUserInfo& info = UserInfo();
-    if (blank(user.openid) || blank(user.accesstoken)) {
+    if (blankField(user.openid) || blankField(user.accesstoken)) {
         info = {};
         if (eng::Prefs* p = wechatPrefs()) p->deleteKey(kKey);
     } else {
