@@ -52,11 +52,12 @@ void buildLoginScreen(eng::Engine& e) {
                 60);
     labelButton(pressing(placed(e, buttons, "WxLoginBtn", {0, -330}, {680, 160}), login, "LoginWx"), "button_plain", "微信登录",
                 60);
-    SceneObject* box = pressing(placed(e, buttons, "DuiGouBtn", {-420, -560}, {96, 96}), login, "ClickDuiGou");
-    box->addComponent<eng::Image>("mark_off");
-    SceneObject* tick = e.createObject("duigouImg", box);
-    tick->addComponent<eng::RectTransform>()->stretch();
+    // An empty white box; ticked, a green one inside it with its tick.
+    SceneObject* box = pressing(placed(e, buttons, "DuiGouBtn", {-420, -560}, {110, 110}), login, "ClickDuiGou");
+    box->addComponent<eng::Image>("bar_plain");
+    SceneObject* tick = placed(e, box, "duigouImg", {0, 0}, {86, 86});
     tick->addComponent<eng::Image>("mark_on");
+    words(e, tick, "duigouMark", {0, 0}, {86, 86}, 64, "√");
     words(e, buttons, "AgreeText", {-185, -560}, {330, 90}, 38, "我已阅读并同意");
     labelButton(pressing(placed(e, buttons, "YHXYBtn", {105, -560}, {230, 84}), login, "ClickYHYX"), "button_plain", "用户协议",
                 36);
