@@ -215,6 +215,8 @@ bool Autopilot::pressButton(eng::Engine& engine, const ScreenView& view) {
     if (!view.marked("duigouImg")) wanted.push_back({"DuiGouBtn", Press::Once});
     wanted.push_back({"GuestLoginBtn", Press::Once});
     offerWants(takeOffer_, wanted);
+    // An open coin packs' panel is closed again: the autopilot buys nothing with money.
+    wanted.push_back({"CoinShopClose", Press::Once});
     wanted.insert(wanted.end(), {{"ChaoJiDaoDan_closeBtn", Press::Once},
                                  {"DisablePlaneUpgrade", Press::Once},
                                  {"ContinueButton", Press::Once},

@@ -160,3 +160,27 @@ TEST(Autopilot, LooksAroundTheHomeBaseAndLeavesForTheLevels) {
     EXPECT_TRUE(browsed);
     EXPECT_EQ(engine.scenes().activeIndex(), 1);
 }
+
+// The login screen by its drawn buttons: the agreement's box, then the guest login; and a coin
+// packs' panel that stands open is closed with nothing bought.
+TEST(Autopilot, TicksTheAgreementLogsInAsAGuestAndClosesTheCoinPacks) {
+    const auto session = replayed(R"({"seed": 1, "scene": "MainMenu", "steps": [{"wait": 0.2}]})");
+    ASSERT_TRUE(session);
+    eng::Engine& engine = session->engine();
+    autopilot::Autopilot pilot({});
+    for (int frame = 0; frame < 600 && engine.scenes().activeIndex() != 1; ++frame) {
+        pilot.act(engine);
+        engine.step();
+    }
+    ASSERT_EQ(engine.scenes().activeIndex(), 1);
+    EXPECT_EQ(engine.prefs()->getString("ZtLoginId", ""), "desktop-guest-1");
+    engine.run(30);
+    ASSERT_TRUE(engine.findIncludingInactive("CoinShopButton"));
+    engine.findIncludingInactive("CoinShopPanel")->setActive(true);
+    for (int frame = 0; frame < 300 && engine.findIncludingInactive("CoinShopPanel")->activeSelf(); ++frame) {
+        pilot.act(engine);
+        engine.step();
+    }
+    EXPECT_FALSE(engine.findIncludingInactive("CoinShopPanel")->activeSelf());
+    EXPECT_EQ(engine.prefs()->getInt("cashPref", 0), 0);
+}
