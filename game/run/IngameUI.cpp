@@ -549,13 +549,15 @@ std::string IngameUI::failReason() const {
     if (gM && gM->isBaseLevel) return "没能击败首领";
     if (!gM || !rC || !(gM->WinPowerNo > 0)) return "导弹威力不足";
     const int needed = static_cast<int>(std::ceil(gM->WinPowerNo * 0.3f));
-    return "导弹威力不足\n威力 " + std::to_string(rC->currentPowerNo) + " / 一星需要 " + std::to_string(needed);
+    // The power is the run's gains, below zero after losing gates; a player is shown none rather
+    // than less than none.
+    return "导弹威力不足\n威力 " + std::to_string(std::max(rC->currentPowerNo, 0)) + " / 一星需要 " + std::to_string(needed);
 }
 
 void IngameUI::ShowPowerTarget() {
     if (!powerTarget || !rC || !gM) return;
     const float target = gM->WinPowerNo;
-    const int power = rC->currentPowerNo;
+    const int power = std::max(rC->currentPowerNo, 0);  // as in failReason()
     powerTarget->setActive(true);
     if (powerTargetText)
         powerTargetText->setText("威力 " + std::to_string(power) + " / 目标 " + std::to_string(static_cast<int>(target)));

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ResultsWorld.h"
@@ -108,20 +109,25 @@ TEST(Hud, ContinueShowsTheCoinsItPays) {
 
 // A run with no star says so, and why: 35 power where the first star needs 30 % of 300.
 TEST(Hud, AZeroStarFailHasATitleAndItsReason) {
-    ResultsWorld w;
-    w.ui->StartGame();
-    w.gM->WinPowerNo = 300;
-    w.rC->currentPowerNo = 35;
-    w.ui->starVal = 0;
-    w.ui->Fail(0, false);
-    w.engine.run(3);
-    ASSERT_EQ(w.ui->failPanel && w.ui->failPanel->activeSelf(), true);
-    const eng::SceneObject* title = w.ui->failPanel->findChild("failTitle");
-    ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->getComponent<eng::Text>()->text(), "闯关失败");
-    const Written reason = lastWritten(w, "ui.text", "failReason");
-    EXPECT_EQ(reason.text, "导弹威力不足\n威力 35 / 一星需要 90");
-    EXPECT_TRUE(reason.outline);
+    // Gates that take away more levels than the run gained leave its power below zero: it reads 0.
+    for (const auto& [power, text] :
+         {std::pair{35, "导弹威力不足\n威力 35 / 一星需要 90"}, std::pair{-190, "导弹威力不足\n威力 0 / 一星需要 90"}}) {
+        SCOPED_TRACE(power);
+        ResultsWorld w;
+        w.ui->StartGame();
+        w.gM->WinPowerNo = 300;
+        w.rC->currentPowerNo = power;
+        w.ui->starVal = 0;
+        w.ui->Fail(0, false);
+        w.engine.run(3);
+        ASSERT_EQ(w.ui->failPanel && w.ui->failPanel->activeSelf(), true);
+        const eng::SceneObject* title = w.ui->failPanel->findChild("failTitle");
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->getComponent<eng::Text>()->text(), "闯关失败");
+        const Written reason = lastWritten(w, "ui.text", "failReason");
+        EXPECT_EQ(reason.text, text);
+        EXPECT_TRUE(reason.outline);
+    }
 }
 
 // At the end zone: 210 of a 300 target is 70 %, two stars, so two of the three marks fill.
