@@ -9,6 +9,8 @@
 //     the heap allocations made inside the steps (the step should make none once warm). An
 //     unoptimised (sanitizer) build only checks that it runs, with 10 steps an iteration: 600
 //     would take minutes at 20,000.
+// scripts/bench-physics-compare runs these beside the same benchmarks of an earlier commit, in
+// turns on the same two cores, and prints both.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -239,7 +241,9 @@ void BM_FallingBodiesThroughTriggers(benchmark::State& state) {
         state.ResumeTiming();
     }
     const double iterations = static_cast<double>(std::max<int64_t>(static_cast<int64_t>(state.iterations()), 1));
-    state.counters["us_per_step"] = micros / (iterations * kSteps);  // aim: 100 or less at 2,000
+    // aim: at 2,000 a third of the step before it moved onto the world's arrays; 20,000 at most ten
+    // times 2,000
+    state.counters["us_per_step"] = micros / (iterations * kSteps);
     state.counters["enters_per_iteration"] = enters / iterations;
     state.counters["allocations_per_step"] = static_cast<double>(allocated) / (iterations * kSteps);
 }

@@ -41,22 +41,6 @@ void PhysicsWorld::add(Collider& c) {
     colliders_.push_back(p);
     settingsChanged(c);
     joined_.emplace_back(&c, c.registration_);
-    if (const RigidBody* b = c.object().getComponent<RigidBody>(); b && b->world_ == this)
-        linkShape(static_cast<size_t>(b->slot_));
-}
-
-// A body places a collider of its own object as it moves it, so that pose is read once a step.
-void PhysicsWorld::linkShape(size_t body) {
-    if (bodies_.shape[body] >= 0) return;
-    for (const auto& component : bodies_.owner[body]->object().components()) {
-        const auto* c = dynamic_cast<const Collider*>(component.get());
-        if (!c || c->world_ != this) continue;
-        Proxy& p = colliders_[static_cast<size_t>(c->slot_)];
-        if (p.body >= 0) continue;
-        p.body = static_cast<int32_t>(body);
-        bodies_.shape[body] = c->slot_;
-        return;
-    }
 }
 
 void PhysicsWorld::settingsChanged(const Collider& c) {
@@ -92,17 +76,13 @@ bool PhysicsWorld::takesPart(const Collider& c) const { return !c.object().marke
 void PhysicsWorld::remove(Collider& c) {
     if (c.slot_ < 0) return;
     const auto i = static_cast<size_t>(c.slot_);
-    const int32_t body = colliders_[i].body;
-    if (body >= 0) bodies_.shape[static_cast<size_t>(body)] = -1;
     if (i + 1 != colliders_.size()) {
         colliders_[i] = colliders_.back();
         colliders_[i].collider->slot_ = static_cast<int32_t>(i);
-        if (colliders_[i].body >= 0) bodies_.shape[static_cast<size_t>(colliders_[i].body)] = static_cast<int32_t>(i);
     }
     colliders_.pop_back();
     c.slot_ = -1;
     c.world_ = nullptr;
-    if (body >= 0) linkShape(static_cast<size_t>(body));  // another collider of the object, if it has one
 }
 
 void PhysicsWorld::Bodies::push(RigidBody& b) {
@@ -118,7 +98,6 @@ void PhysicsWorld::Bodies::push(RigidBody& b) {
     kinematic.push_back(b.kinematic_);
     gravity.push_back(b.gravity_);
     grounded.push_back(s.grounded);
-    shape.push_back(-1);
 }
 
 void PhysicsWorld::Bodies::moveLastTo(size_t i) {
@@ -133,7 +112,6 @@ void PhysicsWorld::Bodies::moveLastTo(size_t i) {
     kinematic[i] = kinematic.back();
     gravity[i] = gravity.back();
     grounded[i] = grounded.back();
-    shape[i] = shape.back();
 }
 
 void PhysicsWorld::Bodies::pop() {
@@ -148,7 +126,6 @@ void PhysicsWorld::Bodies::pop() {
     kinematic.pop_back();
     gravity.pop_back();
     grounded.pop_back();
-    shape.pop_back();
 }
 
 void PhysicsWorld::add(RigidBody& b) {
@@ -156,18 +133,15 @@ void PhysicsWorld::add(RigidBody& b) {
     b.slot_ = static_cast<int32_t>(bodies_.size());
     b.world_ = this;
     bodies_.push(b);
-    linkShape(bodies_.size() - 1);
 }
 
 void PhysicsWorld::remove(RigidBody& b) {
     if (b.slot_ < 0) return;
     b.out_ = b.state();  // it keeps moving as it did if it comes back
     const auto i = static_cast<size_t>(b.slot_);
-    if (const int32_t s = bodies_.shape[i]; s >= 0) colliders_[static_cast<size_t>(s)].body = -1;
     if (i + 1 != bodies_.size()) {
         bodies_.moveLastTo(i);
         bodies_.owner[i]->slot_ = static_cast<int32_t>(i);
-        if (const int32_t s = bodies_.shape[i]; s >= 0) colliders_[static_cast<size_t>(s)].body = static_cast<int32_t>(i);
     }
     bodies_.pop();
     b.slot_ = -1;
@@ -178,7 +152,6 @@ void PhysicsWorld::physicsStep() { simulate(Time::kFixedStep); }
 
 void PhysicsWorld::simulate(double seconds) {
     takeSpawnPoses();
-    ++steps_;
     moveBodies(static_cast<float>(seconds));
     findContacts();
 
@@ -233,12 +206,10 @@ void PhysicsWorld::moveBodies(float dt) {
     }
 
     // Then each body's transform once: where it is now (anything may have moved it since the last
-    // step), where it goes, its turn, the ground, and the pose of the collider it carries.
+    // step), where it goes, its turn and the ground.
     Transform* const* transforms = bodies_.transform.data();
-    const int32_t* shapes = bodies_.shape.data();
     uint8_t* grounded = bodies_.grounded.data();
     const float gLength = glm::length(g);
-    Pose scratch;
     for (size_t i = 0; i < n; ++i) {
         if (i + kPrefetchAhead < n) __builtin_prefetch(&transforms[i + kPrefetchAhead]->localPosition(), 1);
         if (kinematic[i]) {
@@ -276,11 +247,6 @@ void PhysicsWorld::moveBodies(float dt) {
                 grounded[i] = true;
             }
         }
-        if (shapes[i] >= 0) {
-            Proxy& c = colliders_[static_cast<size_t>(shapes[i])];
-            place(c, t.worldPose(scratch));
-            c.posedStep = steps_;
-        }
     }
 }
 
@@ -295,13 +261,16 @@ bool samePose(const Pose& a, const Pose& b) {
 }
 }  // namespace
 
-// Bit for bit the same pose places the same shape, so a collider that stood still keeps it.
+// Bit for bit the same pose places the same shape, so a static collider that stood still keeps
+// it; for one that moves, the comparison would only cost.
 void PhysicsWorld::place(Proxy& p, const Pose& pose) {
-    if (p.placed && samePose(pose, p.placedAt)) return;
+    if (p.isStatic) {
+        if (p.placed && samePose(pose, p.placedAt)) return;
+        p.placedAt = pose;
+        p.placed = true;
+    }
     p.local.place(pose, p.shape);
     p.bounds = p.shape.bounds();
-    p.placedAt = pose;
-    p.placed = true;
 }
 
 void PhysicsWorld::findContacts() {
@@ -315,15 +284,13 @@ void PhysicsWorld::findContacts() {
     const bool anyMarked = engine().anyMarkedForDestruction();
     for (size_t i = 0; i < n; ++i) {
         if (i + kPrefetchAhead < n) {
-            const Proxy& ahead = colliders_[i + kPrefetchAhead];
-            if (ahead.posedStep != steps_) {
-                __builtin_prefetch(&ahead.object->transform());
-                __builtin_prefetch(&ahead.object->transform().localScale());
-            }
+            const Transform& ahead = colliders_[i + kPrefetchAhead].object->transform();
+            __builtin_prefetch(&ahead);
+            __builtin_prefetch(&ahead.localScale());
         }
         Proxy& p = colliders_[i];
         if (anyMarked && p.object->markedForDestruction()) continue;
-        if (p.posedStep != steps_) place(p, p.object->transform().worldPose(scratch));
+        place(p, p.object->transform().worldPose(scratch));
         if (!p.bounds.isFinite()) {  // a broken pose takes no part, and starts afresh once mended
             p.hasPrevious = false;
             continue;

@@ -103,17 +103,15 @@ private:
         ColliderShape local;
         bool trigger = false;
         bool isStatic = false;
-        bool placed = false;  // `shape` is placed at `placedAt`: a collider that did not move is not placed again
+        bool placed = false;  // a static collider's `shape` is placed at `placedAt`: if it did not move, not again
         bool hasPrevious = false;
-        Pose placedAt;
         WorldShape shape;      // as of the last step
         Aabb bounds;           // of the shape
         Vec3 motion{0, 0, 0};  // of the centre over the last step
         Vec3 previousCenter{0, 0, 0};
         uint64_t objectSequence = 0;
-        uint64_t posedStep = 0;  // the step in which its body placed it
-        int32_t body = -1;       // the body on its object that places it as it moves it, if any
         Collider* collider = nullptr;
+        Pose placedAt;  // last, as only static colliders keep it
     };
     // The bodies' step state, one array a quantity, indexed by the body's slot, so that the
     // integration runs down contiguous memory.
@@ -124,7 +122,6 @@ private:
         std::vector<Vec3> velocity, angularVelocity, linearAccel, angularAccel;
         std::vector<float> drag;  // at least 0
         std::vector<uint8_t> kinematic, gravity, grounded;
-        std::vector<int32_t> shape;  // the collider slot it places, or -1
         size_t size() const { return owner.size(); }
         void push(RigidBody& b);
         void moveLastTo(size_t i);  // then pop
@@ -148,7 +145,6 @@ private:
     void settingsChanged(const Collider& c);
     void add(RigidBody& b);
     void remove(RigidBody& b);
-    void linkShape(size_t body);
     static void place(Proxy& p, const Pose& pose);
     void takeSpawnPoses();
     void sweepFromHere(const Collider& c);  // the next step's motion starts at the pose now
@@ -165,7 +161,6 @@ private:
     Bodies bodies_;
     std::vector<std::pair<Ref<Collider>, uint64_t>> joined_;  // since the last spawn poses, by registration
     uint64_t registrations_ = 0;
-    uint64_t steps_ = 0;
 
     std::vector<BroadProxy> broad_;
     std::vector<uint32_t> broadToSlot_;
