@@ -35,7 +35,7 @@ LevelBase buildLevelBase(eng::Engine& e, const std::vector<LevelSky>& skies) {
     gM.bulletcI = e.createObject("bulletcI")->addComponent<eng::ImpulseSource>();
     base.light = e.createObject("DirectionLight");
     base.light->addComponent<eng::Light>();
-    base.light->transform().setEulerAngles({50, -30, 0});
+    base.light->transform().setEulerAngles({50, -60, 0});  // from the front right, so shadows fall beside what casts them
     gM.DirectionLight = base.light;
     return base;
 }

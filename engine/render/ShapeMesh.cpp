@@ -17,7 +17,7 @@ struct Segments {
     int rings;   // bands of the sphere
 };
 
-Segments segments(MeshDetail detail) { return detail == MeshDetail::Near ? Segments{16, 10} : Segments{6, 4}; }
+Segments segments(MeshDetail detail) { return detail == MeshDetail::Near ? Segments{16, 10} : Segments{8, 6}; }
 
 void face(Triangles& t, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
     t.insert(t.end(), {{a, n}, {b, n}, {c, n}, {a, n}, {c, n}, {d, n}});

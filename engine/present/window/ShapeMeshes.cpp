@@ -53,19 +53,19 @@ ShapeMeshes::Mesh upload(const ShapeMesh& shape) {
 }  // namespace
 
 ShapeMeshes::ShapeMeshes() {
-    for (MeshDetail detail : {MeshDetail::Near, MeshDetail::Far})
+    for (size_t list = 0; list < kLists; ++list)
         for (size_t s = 0; s < kShapeCount; ++s)
-            meshes_[static_cast<size_t>(detail)][s] = upload(shapeMesh(static_cast<Shape>(s), detail));
+            meshes_[list][s] = upload(shapeMesh(static_cast<Shape>(s), list == kFar ? MeshDetail::Far : MeshDetail::Near));
 }
 
-void ShapeMeshes::fill(Shape shape, MeshDetail detail, const std::vector<Instance>& instances) {
+void ShapeMeshes::fill(Shape shape, size_t list, const std::vector<Instance>& instances) {
     if (instances.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, meshes_[static_cast<size_t>(detail)][static_cast<size_t>(shape)].instances);
+    glBindBuffer(GL_ARRAY_BUFFER, meshes_[list][static_cast<size_t>(shape)].instances);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
 }
 
-void ShapeMeshes::draw(Shape shape, MeshDetail detail, GLsizei count) {
-    const Mesh& m = meshes_[static_cast<size_t>(detail)][static_cast<size_t>(shape)];
+void ShapeMeshes::draw(Shape shape, size_t list, GLsizei count) {
+    const Mesh& m = meshes_[list][static_cast<size_t>(shape)];
     if (!m.vao || count <= 0) return;
     glBindVertexArray(m.vao);
     glDrawElementsInstanced(GL_TRIANGLES, m.indices, GL_UNSIGNED_INT, nullptr, count);

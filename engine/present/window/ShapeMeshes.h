@@ -34,13 +34,16 @@ public:
     ShapeMeshes(const ShapeMeshes&) = delete;
     ShapeMeshes& operator=(const ShapeMeshes&) = delete;
 
-    // Hands the mesh its instances for this pass.
-    void fill(Shape shape, MeshDetail detail, const std::vector<Instance>& instances);
+    // Each shape has a mesh in each list: near and far detail, and near again for patterned parts,
+    // which another program draws.
+    static constexpr size_t kNear = 0, kFar = 1, kPatterned = 2, kLists = 3;
+    // Hands the mesh of a list its instances for this pass.
+    void fill(Shape shape, size_t list, const std::vector<Instance>& instances);
     // Draws the first count instances filled last.
-    void draw(Shape shape, MeshDetail detail, GLsizei count);
+    void draw(Shape shape, size_t list, GLsizei count);
 
 private:
-    std::array<std::array<Mesh, kShapeCount>, 2> meshes_{};
+    std::array<std::array<Mesh, kShapeCount>, kLists> meshes_{};
 };
 
 }  // namespace eng

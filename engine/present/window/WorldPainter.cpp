@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -28,7 +30,7 @@ namespace eng {
 
 namespace {
 
-const char* kLitVertex = R"(#version 330 core
+const char* kLitVertex = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in mat4 model;
@@ -53,26 +55,45 @@ void main() {
     gl_Position = viewProjection * world;
 })";
 
-// Lambert light from the sun, shadowed by the shadow map; a sky-and-ground ambient; a soft rim
-// toward the sky so objects read against it; the ground patterns; linear fog by distance.
-const char* kLitFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec3 vWorld;
-in vec4 vColor;
-in vec3 vShadow;
-flat in int vPattern;
+// Lambert light from the sun; a sky-and-ground ambient; a soft rim toward the sky so objects read
+// against it; linear fog by distance. Shared by the stages below, as GLSL.
+const char* kShading = R"(
 uniform vec3 lightDir;
 uniform vec3 lightColor;
 uniform vec3 ambient;
 uniform vec3 fogColor;
 uniform vec2 fogRange;
 uniform bool fogOn;
-uniform bool shadowOn;
-uniform vec2 shadowTexel;
-uniform sampler2DShadow shadowMap;
 uniform vec3 eye;
 uniform vec3 rimColor;
+vec3 shade(vec3 n, vec3 world, vec3 base, float seen) {
+    vec3 toEye = normalize(eye - world);
+    if (dot(n, toEye) < 0.0) n = -n;  // the inside of an open shape
+    float facing = dot(n, -lightDir);
+    float sun = max(facing, 0.0) * (facing > 0.0 ? seen : 1.0);
+    float sky = 0.75 + 0.25 * n.y;
+    vec3 lit = base * (ambient * sky + lightColor * sun);
+    float edge = 1.0 - max(dot(n, toEye), 0.0);
+    lit += rimColor * edge * edge * edge * (0.25 + 0.25 * max(n.y, 0.0));
+    if (fogOn) {
+        float f = clamp((distance(world, eye) - fogRange.x) / max(fogRange.y - fogRange.x, 0.001), 0.0, 1.0);
+        lit = mix(lit, fogColor, f);
+    }
+    return lit;
+})";
+
+// Per pixel. The grounds are drawn by a program of their own, with their patterns and the shadows
+// cast on them: the software renderer would work both out for every pixel of every part.
+const char* kLitFragment = R"(
+in vec3 vNormal;
+in vec3 vWorld;
+in vec4 vColor;
+in vec3 vShadow;
+flat in int vPattern;
+uniform bool shadowOn;
+uniform sampler2DShadow shadowMap;
 out vec4 fragColor;
+#ifdef PATTERNS
 float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 float noise(vec2 p) {
     vec2 i = floor(p), f = fract(p);
@@ -98,34 +119,47 @@ vec3 pattern(vec3 base, vec2 p) {
     }
     return base;
 }
+#endif
+#ifdef PATTERNS
 float lightSeen() {
     if (!shadowOn || any(lessThan(vShadow, vec3(0.0))) || any(greaterThan(vShadow, vec3(1.0)))) return 1.0;
-    float bias = 0.0025;
-    float sum = 0.0;
-    sum += texture(shadowMap, vec3(vShadow.xy + vec2(-0.5, -0.5) * shadowTexel, vShadow.z - bias));
-    sum += texture(shadowMap, vec3(vShadow.xy + vec2(0.5, -0.5) * shadowTexel, vShadow.z - bias));
-    sum += texture(shadowMap, vec3(vShadow.xy + vec2(-0.5, 0.5) * shadowTexel, vShadow.z - bias));
-    sum += texture(shadowMap, vec3(vShadow.xy + vec2(0.5, 0.5) * shadowTexel, vShadow.z - bias));
-    return sum * 0.25;
+    // One look-up: the linear filter compares the four nearest texels and blends them.
+    // A shadow keeps some of the sun, as the sky's light fills it.
+    return mix(0.35, 1.0, texture(shadowMap, vec3(vShadow.xy, vShadow.z - 0.0025)));
 }
+#else
+float lightSeen() { return 1.0; }
+#endif
 void main() {
-    vec3 n = normalize(vNormal);
-    vec3 toEye = normalize(eye - vWorld);
-    if (dot(n, toEye) < 0.0) n = -n;  // the inside of an open shape
-    vec3 base = vPattern > 0 ? pattern(vColor.rgb, vWorld.xz) : vColor.rgb;
-    float facing = dot(n, -lightDir);
-    float sun = max(facing, 0.0) * (facing > 0.0 ? lightSeen() : 1.0);
-    float sky = 0.75 + 0.25 * n.y;
-    vec3 lit = base * (ambient * sky + lightColor * sun);
-    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
-    lit += rimColor * rim * (0.25 + 0.25 * max(n.y, 0.0));
-    if (fogOn) {
-        float d = distance(vWorld, eye);
-        float f = clamp((d - fogRange.x) / max(fogRange.y - fogRange.x, 0.001), 0.0, 1.0);
-        lit = mix(lit, fogColor, f);
-    }
-    fragColor = vec4(lit, vColor.a);
+#ifdef PATTERNS
+    vec3 base = pattern(vColor.rgb, vWorld.xz);
+#else
+    vec3 base = vColor.rgb;
+#endif
+    fragColor = vec4(shade(normalize(vNormal), vWorld, base, lightSeen()), vColor.a);
 })";
+
+// Far parts, a few pixels tall: shaded at their corners, each pixel only blends between them.
+const char* kFarVertex = R"(
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+layout(location = 2) in mat4 model;
+layout(location = 6) in vec4 normal0;
+layout(location = 7) in vec3 normal1;
+layout(location = 8) in vec3 normal2;
+layout(location = 9) in vec4 color;
+uniform mat4 viewProjection;
+out vec4 vLit;
+void main() {
+    vec4 world = model * vec4(position, 1.0);
+    vLit = vec4(shade(normalize(mat3(normal0.xyz, normal1, normal2) * normal), world.xyz, color.rgb, 1.0), color.a);
+    gl_Position = viewProjection * world;
+})";
+
+const char* kFarFragment = R"(
+in vec4 vLit;
+out vec4 fragColor;
+void main() { fragColor = vLit; })";
 
 const char* kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 position;
@@ -136,10 +170,11 @@ void main() { gl_Position = lightViewProjection * model * vec4(position, 1.0); }
 const char* kShadowFragment = R"(#version 330 core
 void main() {})";
 
-constexpr int kShadowSize = 1024;    // texels on a side of the shadow map
-constexpr float kShadowReach = 34;   // the shadowed square's half side, in world units
-constexpr float kShadowAhead = 26;   // its centre, this far along the view from the eye
-constexpr float kShadowDepth = 160;  // the light's depth range around that centre
+constexpr int kShadowSize = 1024;          // texels on a side of the shadow map
+constexpr float kShadowAhead = 50;         // the shadowed square's centre, this far along the view...
+constexpr float kShadowFarthest = 600;     // ...or where the view meets the ground, up to this far
+constexpr float kShadowReach = 40;         // its half side, in world units, at least...
+constexpr float kShadowReachShare = 0.5f;  // ...or this share of the distance to its centre
 
 constexpr float kLabelPixels = 64;  // labels are rendered at this size and scaled into the world
 
@@ -157,14 +192,36 @@ Color skyColor(RenderSettings& settings) {
 
 }  // namespace
 
-WorldPainter::WorldPainter(SpriteBatch& batch, TextCache& texts) : batch_(batch), texts_(texts) {
-    program_ = gl::program(kLitVertex, kLitFragment);
-    uLightViewProjection_ = gl::uniform(program_, "lightViewProjection");
-    uShadowOn_ = gl::uniform(program_, "shadowOn");
-    uShadowTexel_ = gl::uniform(program_, "shadowTexel");
-    uRimColor_ = gl::uniform(program_, "rimColor");
-    glUseProgram(program_);
-    glUniform1i(gl::uniform(program_, "shadowMap"), 0);
+WorldPainter::LitProgram::LitProgram(const std::string& vertex, const std::string& fragment) {
+    id = gl::program(vertex.c_str(), fragment.c_str());
+    viewProjection = gl::uniform(id, "viewProjection");
+    lightDir = gl::uniform(id, "lightDir");
+    lightColor = gl::uniform(id, "lightColor");
+    ambient = gl::uniform(id, "ambient");
+    fogColor = gl::uniform(id, "fogColor");
+    fogRange = gl::uniform(id, "fogRange");
+    fogOn = gl::uniform(id, "fogOn");
+    eye = gl::uniform(id, "eye");
+    lightViewProjection = gl::uniform(id, "lightViewProjection");
+    shadowOn = gl::uniform(id, "shadowOn");
+    rimColor = gl::uniform(id, "rimColor");
+    glUseProgram(id);
+    glUniform1i(gl::uniform(id, "shadowMap"), 0);
+}
+
+namespace {
+// A stage's source: the version, what it defines, the shading, then its own.
+std::string stage(const char* own, bool shading, const char* defines = "") {
+    return std::string("#version 330 core\n") + defines + (shading ? kShading : "") + own;
+}
+}  // namespace
+
+WorldPainter::WorldPainter(SpriteBatch& batch, TextCache& texts)
+    : batch_(batch),
+      texts_(texts),
+      lit_{LitProgram(stage(kLitVertex, false), stage(kLitFragment, true)),
+           LitProgram(stage(kLitVertex, false), stage(kLitFragment, true, "#define PATTERNS\n")),
+           LitProgram(stage(kFarVertex, true), stage(kFarFragment, false))} {
     shadowProgram_ = gl::program(kShadowVertex, kShadowFragment);
     uShadowViewProjection_ = gl::uniform(shadowProgram_, "lightViewProjection");
     glGenTextures(1, &shadowTexture_);
@@ -184,14 +241,6 @@ WorldPainter::WorldPainter(SpriteBatch& batch, TextCache& texts) : batch_(batch)
     glReadBuffer(GL_NONE);
     shadowReady_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    uViewProjection_ = gl::uniform(program_, "viewProjection");
-    uLightDir_ = gl::uniform(program_, "lightDir");
-    uLightColor_ = gl::uniform(program_, "lightColor");
-    uAmbient_ = gl::uniform(program_, "ambient");
-    uFogColor_ = gl::uniform(program_, "fogColor");
-    uFogRange_ = gl::uniform(program_, "fogRange");
-    uFogOn_ = gl::uniform(program_, "fogOn");
-    uEye_ = gl::uniform(program_, "eye");
 }
 
 WorldPainter::~WorldPainter() {
@@ -200,7 +249,7 @@ WorldPainter::~WorldPainter() {
     glDeleteFramebuffers(1, &shadowFramebuffer_);
     glDeleteTextures(1, &shadowTexture_);
     glDeleteProgram(shadowProgram_);
-    glDeleteProgram(program_);
+    for (const LitProgram& p : lit_) glDeleteProgram(p.id);
 }
 
 // The sky fades from its colour overhead to the fog's at the horizon; below the horizon is the
@@ -281,37 +330,38 @@ void WorldPainter::draw(Engine& engine, int width, int height) {
     drawSky(engine, width, height, camera);
 
     RenderSettings& settings = engine.module<RenderSettings>();
-    glUseProgram(program_);
-    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
     Vec3 lightDir{0.3f, -1, 0.4f}, lightColor{0.6f, 0.6f, 0.6f};
     if (Light* sun = Light::sun(engine)) {
         lightDir = sun->direction();
         lightColor = Vec3(sun->color.r, sun->color.g, sun->color.b) * sun->intensity;
     }
     lightDir = glm::normalize(lightDir);
-    glUniform3fv(uLightDir_, 1, glm::value_ptr(lightDir));
-    glUniform3fv(uLightColor_, 1, glm::value_ptr(lightColor));
-    const Color& a = settings.ambientLight;
-    glUniform3f(uAmbient_, a.r, a.g, a.b);
-    const Fog& fog = settings.fog();
-    glUniform1i(uFogOn_, fog.enabled ? 1 : 0);
-    glUniform3f(uFogColor_, fog.color.r, fog.color.g, fog.color.b);
-    glUniform2f(uFogRange_, fog.startDistance, fog.endDistance);
-    glUniform3fv(uEye_, 1, glm::value_ptr(eye_));
-    // The rim takes the sky's colour, so an edge against the sky melts into it instead of a dark line.
-    const Color rim = skyColor(settings);
-    glUniform3f(uRimColor_, rim.r, rim.g, rim.b);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     collect(engine, false);
+    fogEnd_ = settings.fog().enabled ? settings.fog().endDistance : 0;
     const bool shadows = drawShadows(lightDir);
-    glUseProgram(program_);
-    glUniform1i(uShadowOn_, shadows ? 1 : 0);
-    glUniformMatrix4fv(uLightViewProjection_, 1, GL_FALSE, glm::value_ptr(lightViewProjection_));
-    glUniform2f(uShadowTexel_, 1.0f / kShadowSize, 1.0f / kShadowSize);
+    const Color& a = settings.ambientLight;
+    const Fog& fog = settings.fog();
+    // The rim takes the sky's colour, so an edge against the sky melts into it instead of a dark line.
+    const Color rim = skyColor(settings);
+    for (const LitProgram& p : lit_) {
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection_));
+        glUniform3fv(p.lightDir, 1, glm::value_ptr(lightDir));
+        glUniform3fv(p.lightColor, 1, glm::value_ptr(lightColor));
+        glUniform3f(p.ambient, a.r, a.g, a.b);
+        glUniform1i(p.fogOn, fog.enabled ? 1 : 0);
+        glUniform3f(p.fogColor, fog.color.r, fog.color.g, fog.color.b);
+        glUniform2f(p.fogRange, fog.startDistance, fog.endDistance);
+        glUniform3fv(p.eye, 1, glm::value_ptr(eye_));
+        glUniform3f(p.rimColor, rim.r, rim.g, rim.b);
+        glUniform1i(p.shadowOn, shadows ? 1 : 0);
+        glUniformMatrix4fv(p.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection_));
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture_ : 0);
     drawCollected();
@@ -344,7 +394,8 @@ void WorldPainter::collect(Engine& engine, bool seeThrough) {
         const std::vector<ModelPart>& parts = model.partsAt(distance);
         const MeshDetail detail = &parts == &model.farParts ? MeshDetail::Far : MeshDetail::Near;
         const glm::mat4 world = view::worldMatrix(r->transform());
-        const bool casts = !seeThrough && model.castsShadow;
+        // Far parts cast none: a few pixels of shadow are not worth drawing a thousand times.
+        const bool casts = !seeThrough && model.castsShadow && detail == MeshDetail::Near;
         for (const ModelPart& part : parts) {
             // A part names its slot; past the renderer's slots it takes the first, as a mesh does.
             const size_t slot = static_cast<size_t>(part.slot) < slots.size() ? static_cast<size_t>(part.slot) : 0;
@@ -356,41 +407,80 @@ void WorldPainter::collect(Engine& engine, bool seeThrough) {
             drawPart(world, *shaded, c, detail, casts);
         }
     }
-    // Filled once; the shadow pass and the lit pass draw from the same buffers.
-    for (size_t d = 0; d < instances_.size(); ++d)
-        for (size_t shape = 0; shape < kShapeCount; ++shape)
-            meshes_.fill(static_cast<Shape>(shape), static_cast<MeshDetail>(d), instances_[d][shape]);
+    // Opaque parts nearest first, so the depth test spares the pixels behind them (the clouds
+    // overlap a lot); see-through ones farthest first, so they blend in the right order.
+    const Vec3 eye = eye_;
+    auto depth = [eye](const ShapeMeshes::Instance& i) { return glm::length(Vec3(i.model[3]) - eye); };
+    for (size_t l = 0; l < instances_.size(); ++l) {
+        for (size_t shape = 0; shape < kShapeCount; ++shape) {
+            auto& list = instances_[l][shape];
+            const auto split = list.begin() + static_cast<std::ptrdiff_t>(casters_[l][shape]);
+            auto order = [&](auto from, auto to) {
+                std::sort(from, to,
+                          [&](const auto& x, const auto& y) { return seeThrough ? depth(x) > depth(y) : depth(x) < depth(y); });
+            };
+            order(list.begin(), split);
+            order(split, list.end());
+            // Filled once; the shadow pass and the lit pass draw from the same buffers.
+            meshes_.fill(static_cast<Shape>(shape), l, list);
+        }
+    }
 }
 
 void WorldPainter::drawCollected() {
-    for (size_t d = 0; d < instances_.size(); ++d) {
+    for (size_t l = 0; l < instances_.size(); ++l) {
+        glUseProgram(lit_[l == ShapeMeshes::kPatterned ? 1 : l == ShapeMeshes::kFar ? 2 : 0].id);
         for (size_t shape = 0; shape < kShapeCount; ++shape) {
-            const auto& list = instances_[d][shape];
+            const auto& list = instances_[l][shape];
             if (list.empty()) continue;
-            meshes_.draw(static_cast<Shape>(shape), static_cast<MeshDetail>(d), static_cast<GLsizei>(list.size()));
+            meshes_.draw(static_cast<Shape>(shape), l, static_cast<GLsizei>(list.size()));
             ++drawCalls_;
         }
     }
 }
 
-// Casters are collected first in each shape's list, so the shadow pass draws only them.
+// Casters are collected first in each shape's list, so the shadow pass draws only them. Shadows
+// fall on the grounds alone, so without a ground in the frame (the track high over the clouds)
+// there is no pass at all.
 bool WorldPainter::drawShadows(const Vec3& lightDir) {
     if (!shadowReady_) return false;
-    size_t casters = 0;
-    for (auto& level : casters_)
-        for (size_t n : level) casters += n;
-    if (casters == 0) return false;
-    // A square of the world ahead of the eye, seen along the light; its centre moves in whole
-    // texels so the shadows' edges stand still while the camera glides.
+    // The grounds' boxes in the world.
+    std::vector<std::pair<Vec3, Vec3>> grounds;
+    for (const auto& list : instances_[ShapeMeshes::kPatterned]) {
+        for (const ShapeMeshes::Instance& i : list) {
+            Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+            for (int c = 0; c < 8; ++c) {
+                const Vec3 p = Vec3(i.model * glm::vec4(c & 1 ? 0.5f : -0.5f, c & 2 ? 0.5f : -0.5f, c & 4 ? 0.5f : -0.5f, 1));
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
+            grounds.emplace_back(lo, hi);
+        }
+    }
+    // Centred where the view meets the ground below it, else a little ahead of the eye.
+    float ahead = kShadowAhead, nearest = std::numeric_limits<float>::max();
+    if (forward_.y < -0.05f) {
+        for (const auto& [lo, hi] : grounds) {
+            const float t = (eye_.y - hi.y) / -forward_.y;
+            const Vec3 p = eye_ + forward_ * t;
+            if (t > 0 && t < nearest && p.x >= lo.x && p.x <= hi.x && p.z >= lo.z && p.z <= hi.z) nearest = t;
+        }
+        if (nearest < std::numeric_limits<float>::max()) ahead = std::min(nearest, kShadowFarthest);
+    }
+    // A ground lost in the fog shows no shadow.
+    if (fogEnd_ > 0 && ahead - kShadowReach > fogEnd_) return false;
+    const Vec3 centre = eye_ + forward_ * ahead;
+    const float reach = std::max(kShadowReach, ahead * kShadowReachShare), depth = 4 * reach;
+    bool ground = false;
+    for (const auto& [lo, hi] : grounds) ground = ground || glm::length(glm::clamp(centre, lo, hi) - centre) < reach * 1.5f;
+    if (!ground) return false;
     const Vec3 up = std::abs(lightDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
     const glm::mat4 look = glm::lookAt(Vec3(0), lightDir, up);
-    Vec3 centre = eye_ + forward_ * kShadowAhead;
     glm::vec4 c = look * glm::vec4(centre, 1);
-    const float texel = 2 * kShadowReach / kShadowSize;
+    const float texel = 2 * reach / kShadowSize;
     c.x = std::floor(c.x / texel) * texel;
     c.y = std::floor(c.y / texel) * texel;
-    const glm::mat4 ortho = glm::ortho(c.x - kShadowReach, c.x + kShadowReach, c.y - kShadowReach, c.y + kShadowReach,
-                                       -c.z - kShadowDepth, -c.z + kShadowDepth);
+    const glm::mat4 ortho = glm::ortho(c.x - reach, c.x + reach, c.y - reach, c.y + reach, -c.z - depth, -c.z + depth);
     lightViewProjection_ = ortho * look;
     GLint framebuffer = 0;
     GLint viewport[4] = {0, 0, 0, 0};
@@ -401,11 +491,11 @@ bool WorldPainter::drawShadows(const Vec3& lightDir) {
     glClear(GL_DEPTH_BUFFER_BIT);
     glUseProgram(shadowProgram_);
     glUniformMatrix4fv(uShadowViewProjection_, 1, GL_FALSE, glm::value_ptr(lightViewProjection_));
-    for (size_t d = 0; d < instances_.size(); ++d) {
+    for (size_t l = 0; l < instances_.size(); ++l) {
         for (size_t shape = 0; shape < kShapeCount; ++shape) {
-            const size_t n = casters_[d][shape];
+            const size_t n = casters_[l][shape];
             if (n == 0) continue;
-            meshes_.draw(static_cast<Shape>(shape), static_cast<MeshDetail>(d), static_cast<GLsizei>(n));
+            meshes_.draw(static_cast<Shape>(shape), l, static_cast<GLsizei>(n));
             ++drawCalls_;
         }
     }
@@ -440,8 +530,9 @@ void WorldPainter::drawMesh(Shape shape, MeshDetail detail, const glm::mat4& mod
     const float det = glm::determinant(glm::mat3(model));
     if (!(std::abs(det) > 1e-12f)) return;
     const glm::mat3 n = glm::inverseTranspose(glm::mat3(model));
-    auto& list = instances_[static_cast<size_t>(detail)][static_cast<size_t>(shape)];
-    size_t& casters = casters_[static_cast<size_t>(detail)][static_cast<size_t>(shape)];
+    const size_t l = pattern > 0 ? ShapeMeshes::kPatterned : detail == MeshDetail::Far ? ShapeMeshes::kFar : ShapeMeshes::kNear;
+    auto& list = instances_[l][static_cast<size_t>(shape)];
+    size_t& casters = casters_[l][static_cast<size_t>(shape)];
     list.push_back({model, {glm::vec4(n[0], pattern), glm::vec4(n[1], 0), glm::vec4(n[2], 0)}, color});
     if (casts) {
         // Keep the casters at the front: swap the new one in behind the last caster.

@@ -7,6 +7,7 @@
 // least their least screen height, and none where the HUD draws: engine/present/WorldLabels.h).
 // It owns the shape meshes and the lit program; the sprite batch and the texts are shared.
 #include <array>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -46,19 +47,27 @@ private:
     void drawParticles(Engine& engine);
     void drawLabels(Engine& engine);
 
+    // The lit shaders' program and its uniforms: one plain, one with the ground patterns, one
+    // shading far parts at their corners.
+    struct LitProgram {
+        LitProgram(const std::string& vertex, const std::string& fragment);
+        GLuint id = 0;
+        GLint viewProjection = -1, lightDir = -1, lightColor = -1, ambient = -1, fogColor = -1, fogRange = -1, fogOn = -1,
+              eye = -1, lightViewProjection = -1, shadowOn = -1, rimColor = -1;
+    };
+
     SpriteBatch& batch_;
     TextCache& texts_;
     ShapeMeshes meshes_;
-    GLuint program_ = 0;
-    GLint uViewProjection_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uFogColor_ = -1, uFogRange_ = -1,
-          uFogOn_ = -1, uEye_ = -1, uLightViewProjection_ = -1, uShadowOn_ = -1, uShadowTexel_ = -1, uRimColor_ = -1;
+    std::array<LitProgram, 3> lit_;
     GLuint shadowProgram_ = 0, shadowTexture_ = 0, shadowFramebuffer_ = 0;
     GLint uShadowViewProjection_ = -1;
     bool shadowReady_ = false;
+    float fogEnd_ = 0;  // this frame's, 0 without fog
     glm::mat4 lightViewProjection_{1};
-    // This pass's parts by detail and shape, the shadow casters first in each list.
-    std::array<std::array<std::vector<ShapeMeshes::Instance>, kShapeCount>, 2> instances_;
-    std::array<std::array<size_t, kShapeCount>, 2> casters_{};
+    // This pass's parts by list (near, far, patterned) and shape, the shadow casters first in each.
+    std::array<std::array<std::vector<ShapeMeshes::Instance>, kShapeCount>, ShapeMeshes::kLists> instances_;
+    std::array<std::array<size_t, kShapeCount>, ShapeMeshes::kLists> casters_{};
     glm::mat4 viewProjection_{1};
     Vec3 eye_{0, 0, 0}, right_{1, 0, 0}, up_{0, 1, 0}, forward_{0, 0, 1};
     int drawCalls_ = 0;
