@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <map>
 
 #include "engine/content/Content.h"
 
@@ -92,8 +93,39 @@ Model Model::fromContent(const ContentNode& node, std::string name) {
         model.farDistance = far["distance"].asFloat();
         if (!(model.farDistance > 0)) far["distance"].fail("must be above 0");
         model.farParts = readParts(far, modelColor);
+        model.farKeep = far.getInt("keep", 0);
+        if (model.farKeep < 0 || model.farKeep > 100000) far["keep"].fail("must be 0 to 100000");
     }
     return model;
+}
+
+std::vector<bool> drawnFar(const std::vector<std::pair<const Model*, float>>& seen) {
+    std::map<const Model*, std::vector<float>> beyond;
+    for (const auto& [model, distance] : seen)
+        if (model && !model->farParts.empty() && model->farKeep > 0 && distance > model->farDistance)
+            beyond[model].push_back(distance);
+    std::map<const Model*, float> farFrom;  // the keep-th nearest's distance beyond; none: all kept
+    for (auto& [model, distances] : beyond) {
+        const size_t keep = static_cast<size_t>(model->farKeep);
+        if (distances.size() <= keep) continue;
+        std::nth_element(distances.begin(), distances.begin() + static_cast<std::ptrdiff_t>(keep), distances.end());
+        farFrom[model] = distances[keep];
+    }
+    std::vector<bool> far;
+    far.reserve(seen.size());
+    for (const auto& [model, distance] : seen) {
+        if (!model || model->farParts.empty() || !(distance > model->farDistance)) {
+            far.push_back(false);
+            continue;
+        }
+        if (model->farKeep <= 0) {
+            far.push_back(true);
+            continue;
+        }
+        const auto from = farFrom.find(model);
+        far.push_back(from != farFrom.end() && distance >= from->second);
+    }
+    return far;
 }
 
 ModelBounds Model::bounds() const {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -51,11 +52,10 @@ struct Model {
     // thousand far missiles cost what a few near ones do; none: the parts at every distance.
     std::vector<ModelPart> farParts;
     float farDistance = 0;
+    // The nearest so many keep their parts at any distance, so a swarm of a few dozen looks the
+    // same near or far and only a crowd turns to far parts; 0: none.
+    int farKeep = 0;
     bool castsShadow = true;  // clouds and grounds do not
-
-    const std::vector<ModelPart>& partsAt(float distance) const {
-        return !farParts.empty() && distance > farDistance ? farParts : parts;
-    }
 
     // The box around every part, in the model's axes.
     ModelBounds bounds() const;
@@ -63,5 +63,9 @@ struct Model {
     // Throws ContentError, naming the file and JSON path, for anything malformed.
     static Model fromContent(const ContentNode& node, std::string name);
 };
+
+// For each model seen at its distance from the eye, whether it is drawn with its far parts: past
+// its far distance, and, for a model that keeps some, not among the nearest so many of it beyond.
+std::vector<bool> drawnFar(const std::vector<std::pair<const Model*, float>>& seen);
 
 }  // namespace eng

@@ -25,6 +25,10 @@ TEST(WindowScenarios, TheCarryAndFallShotsShowARunUnderWay) {
     const auto fall = replayWindowScenario("window-run-fall.json");
     EXPECT_EQ(fall["newrocketContrlr"]["spawnCount"], 20);
     EXPECT_EQ(fall["gamemanager"]["cameraCount"], 3);
+    // The frame benchmark's thousand: 3 to start, 997 added in the fall.
+    const auto many = replayWindowScenario("window-run-fall-many.json");
+    EXPECT_EQ(many["newrocketContrlr"]["activeRockets"], 1000);
+    EXPECT_EQ(many["newrocketContrlr"]["StartDropRocket"], true);
 }
 
 TEST(WindowScenarios, TheVideoShotOpensARewardedVideoThatHeadlessRunsAnswerAtOnce) {

@@ -186,7 +186,7 @@ TEST_F(RenderStateTest, MalformedModelsNameTheFileAndPath) {
     }
 }
 
-// A far missile is drawn with its far parts; the distance itself still shows the near ones.
+// A far missile is drawn with its far parts; at the far distance itself, still the near ones.
 TEST_F(RenderStateTest, FarPartsReplaceThePartsPastTheirDistance) {
     world.content.replace(
         "models/test.json",
@@ -195,7 +195,8 @@ TEST_F(RenderStateTest, FarPartsReplaceThePartsPastTheirDistance) {
             {{"parts", {{{"shape", "capsule"}}, {{"shape", "wedge"}}, {{"shape", "bevelbox"}, {"pattern", "grass"}}}},
              {"far", {{"distance", 30}, {"shape", "sphere"}}},
              {"shadow", false}}},
-           {"Near", {{"shape", "box"}}}}}});
+           {"Near", {{"shape", "box"}}},
+           {"Crowd", {{"shape", "capsule"}, {"far", {{"distance", 10}, {"keep", 2}, {"shape", "sphere"}}}}}}}});
     auto& library = engine.module<ModelLibrary>();
     const auto far = library.find("Far");
     ASSERT_TRUE(far);
@@ -204,13 +205,20 @@ TEST_F(RenderStateTest, FarPartsReplaceThePartsPastTheirDistance) {
     EXPECT_EQ(far->parts[2].pattern, Pattern::Grass);
     EXPECT_EQ(far->parts[0].pattern, Pattern::None);
     EXPECT_FALSE(far->castsShadow);
-    EXPECT_EQ(far->partsAt(0).size(), 3u);
-    EXPECT_EQ(far->partsAt(30).size(), 3u);
-    ASSERT_EQ(far->partsAt(30.5f).size(), 1u);
-    EXPECT_EQ(far->partsAt(30.5f)[0].shape, Shape::Sphere);
+    ASSERT_EQ(far->farParts.size(), 1u);
+    EXPECT_EQ(far->farParts[0].shape, Shape::Sphere);
     const auto near = library.find("Near");
     EXPECT_TRUE(near->castsShadow);
-    EXPECT_EQ(&near->partsAt(1e6f), &near->parts);
+    const auto crowd = library.find("Crowd");
+    EXPECT_EQ(crowd->farKeep, 2);
+    // Past the far distance only; a crowd keeps its two nearest beyond it in full, whatever their order.
+    const std::vector<std::pair<const Model*, float>> seen{
+        {far.get(), 0},    {far.get(), 30},  {far.get(), 30.5f}, {near.get(), 1e6f}, {nullptr, 50},
+        {crowd.get(), 60}, {crowd.get(), 5}, {crowd.get(), 40},  {crowd.get(), 11},  {crowd.get(), 25},
+    };
+    EXPECT_EQ(drawnFar(seen), (std::vector<bool>{false, false, true, false, false, true, false, true, false, false}));
+    // With no more beyond than it keeps, a crowd is drawn in full.
+    EXPECT_EQ(drawnFar({{crowd.get(), 60}, {crowd.get(), 40}}), (std::vector<bool>{false, false}));
 }
 
 TEST_F(RenderStateTest, DirectionalLightTurnsWithItsObject) {

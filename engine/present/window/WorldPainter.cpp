@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string>
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -385,14 +386,22 @@ void WorldPainter::collect(Engine& engine, bool seeThrough) {
         for (auto& list : level) list.clear();
     for (auto& level : casters_)
         for (size_t& n : level) n = 0;
+    std::vector<Renderer*> renderers;
+    std::vector<std::pair<const Model*, float>> seen;
     for (Renderer* r : engine.findComponents<Renderer>()) {
         if (!r->isVisible()) continue;
+        renderers.push_back(r);
+        seen.emplace_back(r->model().get(), glm::length(r->transform().position() - eye_));
+    }
+    const std::vector<bool> far = drawnFar(seen);
+    for (size_t k = 0; k < renderers.size(); ++k) {
+        Renderer* r = renderers[k];
         const auto& slots = r->sharedMaterials();
         const Model& model = *r->model();
-        const Vec3 at = r->transform().position();
-        const float distance = glm::length(at - eye_);
-        const std::vector<ModelPart>& parts = model.partsAt(distance);
-        const MeshDetail detail = &parts == &model.farParts ? MeshDetail::Far : MeshDetail::Near;
+        const std::vector<ModelPart>& parts = far[k] ? model.farParts : model.parts;
+        // One kept in full past its far distance still shows every part, with the far meshes.
+        const bool beyond = !model.farParts.empty() && seen[k].second > model.farDistance;
+        const MeshDetail detail = beyond ? MeshDetail::Far : MeshDetail::Near;
         const glm::mat4 world = view::worldMatrix(r->transform());
         // Far parts cast none: a few pixels of shadow are not worth drawing a thousand times.
         const bool casts = !seeThrough && model.castsShadow && detail == MeshDetail::Near;
