@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/TransformTweens.h"
+#include "game/base/PlayerBase.h"
 #include "game/run/endPart.h"
 #include "game/run/explosionParent.h"
 #include "game/run/meshRocket.h"
@@ -25,13 +26,13 @@ void partrocket::MoveRocket(const std::vector<eng::Vec3>& points, meshRocket* mi
     moveCount = 0;
     currentTarget = movePoints[0];
     canmove = true;
-    if (!missile) return;
     if (isPlayerBase) {
         transform().setLocalScale(startScale);
         eng::tween::scale(transform(), FinalScale, 0.1);
-        missile->object().setActive(false);
+        if (missile) missile->object().setActive(false);
         return;
     }
+    if (!missile) return;
     if (isFirst) {
         missile->object().setActive(false);
         return;
@@ -73,6 +74,11 @@ void partrocket::update() {
 
 void partrocket::arrive() {
     canmove = false;
+    if (PlayerBase* base = pBase.get()) {
+        object().setActive(false);
+        base->BuildBase();
+        return;
+    }
     const eng::Vec3 at = transform().position();
     if (partsDestroyer* building = pD.get()) {
         if (isMiss) building->RocketMiss(isLast);

@@ -91,6 +91,18 @@ HomeBaseContent HomeBaseContent::load(eng::Content& content) {
     if (c.prevBaseHealthpref < 1) start["prevBaseHealthpref"].fail("a building costs 1 brick or more");
     c.brickValPref = start.getInt("brickValPref", c.brickValPref);
     if (c.brickValPref < 1) start["brickValPref"].fail("a landing lays 1 brick or more");
+    const ContentNode pattern = start["LevelPattern"];
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const int steps = pattern[i].asInt();
+        // A level of no steps would cost nothing, and its building would stand without a brick.
+        if (steps < 1 || steps > 100) pattern[i].fail("must be 1 to 100 steps of 15 bricks");
+        c.LevelPattern.push_back(steps);
+    }
+    if (c.LevelPattern.empty()) pattern.fail("needs at least one level");
+    if (start.has("launchAt")) c.launchAt = start["launchAt"].asVec3();
+    if (start.has("trajectoryHeight")) c.trajectoryHeight = vec2(start["trajectoryHeight"]);
+    if (start.has("trajectoryWidth")) c.trajectoryWidth = vec2(start["trajectoryWidth"]);
+    if (c.trajectoryHeight.y < c.trajectoryHeight.x) start["trajectoryHeight"].fail("is upside down");
     c.locked = n["locked"].asColor();
     const ContentNode shields = n["shields"];
     for (const ContentNode& s : shields.elements()) c.shields.push_back({s["size"].asVec3(), s["color"].asColor()});

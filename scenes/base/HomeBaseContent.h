@@ -57,8 +57,11 @@ struct ShieldLook {
 };
 
 struct HomeBaseContent {
+    std::vector<int> LevelPattern;
     int prevBaseHealthpref = 85;
     int brickValPref = 1;
+    eng::Vec3 launchAt{0, 1, 14};  // where thrown bricks start
+    eng::Vec2 trajectoryHeight{2, 5}, trajectoryWidth{-3, 3};
     int shieldNoPref = 3;
     eng::Color locked;
     std::vector<ShieldLook> shields;

@@ -22,6 +22,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/SceneIndex.h"
@@ -41,6 +42,7 @@
 #include "game/base/PlayerBase.h"
 #include "game/base/TimeCalculater.h"
 #include "game/base/subBaseController.h"
+#include "game/run/partrocket.h"
 #include "scenes/BootstrapScenes.h"
 #include "scenes/BuilderParts.h"
 #include "scenes/Wiring.h"
@@ -444,10 +446,11 @@ void buildScreen(Engine& e, Built& s) {
     base.baseInfoText = words(info, "", 64);
     info->setActive(false);
 
-    SceneObject* panel = widget(e, "basePanel", canvas, {0.5f, 0}, {0, 400}, {900, 200});
+    SceneObject* panel = widget(e, "basePanel", canvas, {0.5f, 0}, {0, 440}, {900, 330});
     panel->addComponent<eng::Image>("panel");
-    words(widget(e, "ProgressTitle", panel, {0.5f, 1}, {0, -45}, {860, 60}), "基地进度", 44);
-    SceneObject* back = widget(e, "ProgressBack", panel, {0.5f, 0}, {-60, 60}, {500, 44});
+    words(widget(e, "ProgressTitle", panel, {0.5f, 1}, {-200, -45}, {400, 60}), "基地进度", 44);
+    pB.TotalBrickText = words(widget(e, "TotalBrickText", panel, {0.5f, 1}, {230, -45}, {380, 60}), "", 44, {1, 0.75f, 0.5f, 1});
+    SceneObject* back = widget(e, "ProgressBack", panel, {0.5f, 1}, {-60, -115}, {500, 44});
     back->addComponent<eng::Image>("bar_back");
     SceneObject* fill = e.createObject("ProgressFill", back);
     auto* fillRect = fill->addComponent<eng::RectTransform>();
@@ -459,7 +462,15 @@ void buildScreen(Engine& e, Built& s) {
     auto* bar = panel->addComponent<BaseTotalProgressBar>();
     bar->_targetBase = s.base;
     bar->_progressBarImage = fillRect;
-    bar->_progressLabel = words(widget(e, "ProgressLabel", panel, {0.5f, 0}, {300, 60}, {160, 60}), "0%", 48);
+    bar->_progressLabel = words(widget(e, "ProgressLabel", panel, {0.5f, 1}, {300, -115}, {160, 60}), "0%", 48);
+    // Held, it throws bricks; let go, it stops.
+    SceneObject* brick = widget(e, "BrickButton", panel, {0.5f, 0}, {-110, 85}, {560, 130});
+    labelButton(brick, "button", "按住投砖", 56);
+    auto* hold = brick->addComponent<eng::PointerEvents>();
+    hold->onPointerDown.addOperation(s.pB, "StartShoot");
+    hold->onPointerUp.addOperation(s.pB, "StopShoot", false);
+    pB.BoostPercentText =
+        words(widget(e, "BoostPercentText", panel, {0.5f, 0}, {300, 85}, {240, 60}), "", 44, {0.6f, 1, 0.6f, 1});
     base.basePanel = panel;
 
     base.prevSubBaseArrow = pressable(e, "prevSubBaseArrow", canvas, {0, 0.5f}, {110, 0}, {160, 160}, "<", s.base, "PrevSubBase");
@@ -509,6 +520,28 @@ void buildHomeBase(Engine& e) {
     s.pB->revengeData = s.save;
     s.pB->prevBaseHealthpref = c.prevBaseHealthpref;
     s.pB->brickValPref = c.brickValPref;
+    s.pB->LevelPattern = c.LevelPattern;
+    s.pB->trajectoryHeight = c.trajectoryHeight;
+    s.pB->trajectoryWidth = c.trajectoryWidth;
+    SceneObject* launch = e.createObject("Startpoint");
+    launch->transform().setPosition(c.launchAt);
+    s.pB->Startpoint = launch;
+    // A second of throws at one a physics step.
+    SceneObject* pool = e.createObject("BrickPool");
+    const auto brickModel = model("brick", {part(Shape::Box, {0, 0, 0}, {0.6f, 0.3f, 0.35f}, {0.8f, 0.38f, 0.25f, 1}),
+                                            part(Shape::Box, {0, 0.16f, 0}, {0.62f, 0.03f, 0.37f}, {0.92f, 0.85f, 0.75f, 1})});
+    const auto brickMat = paint(e, "Brick", {1, 1, 1, 1});
+    for (int i = 0; i < 50; ++i) {
+        SceneObject* b = drawn(e, "brick", pool, brickModel, brickMat);
+        auto* flight = b->addComponent<partrocket>();
+        flight->isPlayerBase = true;
+        flight->pBase = s.pB;
+        flight->moveSpeed = 26;
+        flight->startScale = eng::Vec3(0.4f);
+        flight->FinalScale = eng::Vec3(1);
+        b->setActive(false);
+        s.pB->pR.push_back(flight);
+    }
     s.tC->cLBase = s.base;
     s.tC->pB = s.pB;
 
@@ -579,6 +612,9 @@ void buildHomeBase(Engine& e) {
     SKYSWARM_REQUIRE(wiring, BaseShield, _rendererCached);
     SKYSWARM_REQUIRE(wiring, PlayerBase, cLBase);
     SKYSWARM_REQUIRE(wiring, PlayerBase, BaseNameText);
+    SKYSWARM_REQUIRE(wiring, PlayerBase, Startpoint);
+    SKYSWARM_REQUIRE(wiring, PlayerBase, pR);
+    SKYSWARM_REQUIRE(wiring, PlayerBase, LevelPattern);
     SKYSWARM_REQUIRE(wiring, TimeCalculater, cLBase);
     wiring.check(e);
 }

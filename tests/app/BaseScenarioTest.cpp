@@ -9,7 +9,8 @@
 using testing_support::TempDir;
 
 TEST(BaseScenario, TheDocumentedBaseScenariosPass) {
-    for (const char* name : {"base-stored.json", "base-browse.json", "base-wave.json"}) {
+    for (const char* name :
+         {"base-stored.json", "base-browse.json", "base-wave.json", "base-build.json", "window-base-throw.json"}) {
         SCOPED_TRACE(name);
         TempDir dir;
         const auto r = testing_support::runDocumentedScenario(name, dir);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <utility>
 
+#include "BaseWorld.h"
 #include "common/KilledWriter.h"
 #include "common/StoreSteps.h"
 #include "common/TempDir.h"
@@ -24,23 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The home base on `data`, as the game opens it.
-struct BaseOn {
-    explicit BaseOn(const fs::path& data) : prefs(data / "prefs.db"), content(eng::Folders::findContentFolder("", "")) {
-        engine.setPrefs(&prefs);
-        engine.setContent(&content);
-        engine.setFolders({data, content.root()});
-        scenes::registerAll(engine);
-        engine.scenes().load(SceneIndex::kHomeBase);
-        engine.step();
-        base = engine.findComponent<Base>();
-    }
-    eng::Engine engine;
-    eng::Prefs prefs;
-    eng::Content content;
-    Base* base = nullptr;
-};
-
+using base_test::BaseOn;
 using testing_support::StepCounter;
 using testing_support::StopAt;
 

@@ -2,6 +2,7 @@
 // The home-base scene as the game builds it from the shipped content, on a fresh data folder whose
 // store starts with the given keys and save files. The shipped first base has five buildings and
 // three shields; level 11 (index 10) with the base unlocking at 7 makes a repair cost of 305.
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,6 +39,24 @@ struct BaseWorld {
     testing_support::TestWorld world;
     Base* base = nullptr;
     PlayerBase* pB = nullptr;
+};
+
+// The home base on a data folder of the caller's, as the game opens it (a kill test's child).
+struct BaseOn {
+    explicit BaseOn(const std::filesystem::path& data)
+        : prefs(data / "prefs.db"), content(eng::Folders::findContentFolder("", "")) {
+        engine.setPrefs(&prefs);
+        engine.setContent(&content);
+        engine.setFolders({data, content.root()});
+        scenes::registerAll(engine);
+        engine.scenes().load(SceneIndex::kHomeBase);
+        engine.step();
+        base = engine.findComponent<Base>();
+    }
+    eng::Engine engine;
+    eng::Prefs prefs;
+    eng::Content content;
+    Base* base = nullptr;
 };
 
 // Four of the first base's five buildings complete, level 11.
