@@ -202,6 +202,8 @@ eng::Json rowJson(const LevelRow& r) {
     j["bricks"] = r.bricks;
     j["coinsTotal"] = r.coinsTotal;
     j["bricksTotal"] = r.bricksTotal;
+    j["skinsOwned"] = r.skinsOwned;
+    j["skinCoins"] = r.skinCoins;
     j["cause"] = r.cause.empty() ? eng::Json(nullptr) : eng::Json(r.cause);
     j["frames"] = r.frames;
     return j;

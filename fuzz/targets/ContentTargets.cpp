@@ -21,6 +21,7 @@
 #include "scenes/run/EconomyBuilder.h"
 #include "scenes/run/EndZoneBuilder.h"
 #include "scenes/run/PlaneBuilder.h"
+#include "scenes/run/ShopBuilder.h"
 #include "scenes/run/SwarmBuilder.h"
 #include "scenes/run/TrackBuilder.h"
 
@@ -104,6 +105,7 @@ const Kind kKinds[] = {
      [](eng::Content& c) { loadWithEngine(c, [](eng::Engine& e) { e.module<eng::ModelLibrary>().load(); }); }, 8192},
     {"content_audio", "audio.json", "content/audio.json",
      [](eng::Content& c) { loadWithEngine(c, [](eng::Engine& e) { e.module<eng::AudioSystem>().loadTable(); }); }, 4096},
+    {"content_shop", "shop/shop.json", "content/shop/shop.json", [](eng::Content& c) { scenes::ShopContent::load(c); }, 8192},
     {"content_sounds", "sounds.json", "content/sounds.json", [](eng::Content& c) { SoundTable::load(c); }, 8192},
     {"content_sprites", "sprites.json", "content/sprites.json", [](eng::Content& c) { eng::SpriteTable::load(c); }, 8192},
 };

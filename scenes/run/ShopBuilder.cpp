@@ -445,8 +445,9 @@ ShopContent ShopContent::load(eng::Content& content) {
     if (s.epic.size() <= static_cast<size_t>(shopmanager::kBladelessEpicSkin))
         n["epic"].fail("needs epic skin " + std::to_string(shopmanager::kBladelessEpicSkin) + ", the one without the blade");
     const ContentNode daily = n["daily"];
-    s.msToWait = daily["msToWait"].asDouble() > 0 ? static_cast<long long>(daily["msToWait"].asDouble()) : 0;
-    if (s.msToWait < 1000 || s.msToWait > 30LL * 86'400'000) daily["msToWait"].fail("a wait from 1 s to 30 days in ms");
+    const double wait = daily["msToWait"].asDouble();
+    if (!(wait >= 1000 && wait <= 30.0 * 86'400'000)) daily["msToWait"].fail("a wait from 1 s to 30 days in ms");
+    s.msToWait = static_cast<long long>(wait);
     for (const ContentNode& slot : daily["slots"].elements()) {
         DailySlot d{slot["money"].asInt(), slot.getBool("isSpecial", false)};
         if (d.money < 0 || d.money > 100'000'000) slot["money"].fail("coins from 0 to 100,000,000");
