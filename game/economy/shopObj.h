@@ -35,7 +35,8 @@ public:
     eng::Ref<eng::SceneObject> crateObj, gunObj;
     eng::Ref<eng::ParticleSystem> smokePart;
     eng::Ref<shopmanager> sM;
-    eng::Vec3 NormalCamPos{0, -0.2f, 9}, upgradeCamPos{0, -0.4f, 8}, crateCamPos{0, -0.2f, 7};
+    // Where the stage stands in front of the camera: in the top third of the screen, above the panels.
+    eng::Vec3 NormalCamPos{0, 3.2f, 10.5f}, upgradeCamPos{0, 2.8f, 9.5f}, crateCamPos{0, 2.6f, 8.5f};
     // The stage turns only while a finger drags over this band of the screen (fractions of its height).
     float stageBottom = 0.62f, stageTop = 0.95f;
 

@@ -116,6 +116,7 @@ std::vector<shopItems*> shopmanager::cards(int family) const {
 void shopmanager::OpenShop(bool isArmory) {
     isArmoryopen = isArmory;
     isShopOpen = true;
+    showHud(false);
     economy::setShown(shopPanel, true);
     economy::setShown(menuPanel, false);
     if (shopObj* stage = sO.get()) stage->ChangeJet(selectedPlaneNo, true);
@@ -127,6 +128,7 @@ void shopmanager::OpenShop(bool isArmory) {
 void shopmanager::OpenUnlockShop() {
     isArmoryopen = false;
     isShopOpen = true;
+    showHud(false);
     economy::setShown(shopPanel, true);
     economy::setShown(menuPanel, false);
     // The page the level chose is 1-based; a plane the catalogue lacks shows the equipped one.
@@ -144,6 +146,7 @@ void shopmanager::CloseShop() {
         for (const shopItems* card : cards(family))
             if (card->isVideoPending) return;
     isShopOpen = false;
+    showHud(true);
     economy::setShown(shopPanel, false);
     if (shopObj* stage = sO.get()) stage->CloseContainer();
     if (isArmoryopen) {
@@ -154,6 +157,18 @@ void shopmanager::CloseShop() {
     }
     if (planeCntrlr* plane = pC.get()) plane->OnPlane();
     IngameUI::openShop = false;
+}
+
+void shopmanager::showHud(bool on) {
+    // The level's title and the run's bars would stand over the showcase.
+    IngameUI* ui = IngameUI::Instance.get();
+    if (!ui) return;
+    if (!on) {
+        hudWasShown_ = ui->gameplayPanel && ui->gameplayPanel->activeSelf();
+        commonWasShown_ = ui->commonPanel && ui->commonPanel->activeSelf();
+    }
+    economy::setShown(ui->gameplayPanel, on && hudWasShown_);
+    economy::setShown(ui->commonPanel, on && commonWasShown_);
 }
 
 void shopmanager::ShopClick(int shopNo) {

@@ -148,7 +148,9 @@ protected:
 
 private:
     int levelNo() const;
+    void showHud(bool on);
     bool skinInRange(bool isEpic, int skin) const;
     bool baseSkinVideoPending_ = false;
     eng::Rng rewardRng_;
+    bool hudWasShown_ = false, commonWasShown_ = false;
 };

@@ -73,7 +73,7 @@ std::shared_ptr<eng::Model> epicExtras(const SkinEntry& skin, const PlaneModel& 
 std::shared_ptr<eng::Model> bladeModel() {
     const eng::Color grey{0.25f, 0.27f, 0.3f, 1};
     return shapesModel("normal blade",
-                       {boxPart({0, 0, 0}, {1.3f, 0.12f, 0.05f}, grey), boxPart({0, 0, 0}, {0.12f, 1.3f, 0.05f}, grey),
+                       {boxPart({0, 0, 0}, {0.9f, 0.08f, 0.04f}, grey), boxPart({0, 0, 0}, {0.08f, 0.9f, 0.04f}, grey),
                         boxPart({0, 0, -0.05f}, {0.22f, 0.22f, 0.15f}, {0.85f, 0.2f, 0.2f, 1})});
 }
 
