@@ -287,8 +287,9 @@ void buildEnvironment(Engine& e, Built& s, const BaseLook& look, int n, SceneObj
     Base& base = *s.base;
     const std::string no = std::to_string(n);
     SceneObject* env = e.createObject("environment_" + no, root);
-    drawn(e, "Ground", env, model("ground_" + no, {part(Shape::Box, {0, -0.5f, -2}, {30, 1, 26}, look.ground)}),
-          paint(e, "Ground_" + no, {1, 1, 1, 1}));
+    ModelPart ground = part(Shape::Box, {0, -0.5f, -2}, {30, 1, 26}, look.ground);
+    ground.pattern = eng::Pattern::Grass;  // the window paints it as grass, with the buildings' shadows
+    drawn(e, "Ground", env, model("ground_" + no, {ground}), paint(e, "Ground_" + no, {1, 1, 1, 1}));
     auto bare = paint(e, "Bare_" + no, look.bare);
     BuildingsVarient v;
     v.name = look.name;
