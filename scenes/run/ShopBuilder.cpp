@@ -399,7 +399,8 @@ void buildUnlockOffer(eng::Engine& e, const ShopParts& parts, const ShopContent&
     panel->addComponent<eng::Image>("shade_light");
     rL->UnlockPanel = panel;
     SceneObject* card = uiWidget(e, panel, "card", {0, -420}, {940, 640});
-    auto* border = card->addComponent<eng::Image>("panel");
+    // Nearly opaque: the win panel under it must not read through the offer.
+    auto* border = card->addComponent<eng::Image>("loot_back");
     label(e, card, "title", {0, 235}, {900, 100}, 66, "解锁新皮肤")->color = {1, 0.85f, 0.25f, 1};
     rL->newItemText = label(e, card, "newItemText", {0, 140}, {900, 70}, 42);
     rL->UnlockRewardText = label(e, card, "UnlockRewardText", {0, 60}, {900, 90}, 60);
