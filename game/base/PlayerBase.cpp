@@ -11,14 +11,18 @@
 #include "engine/core/Rng.h"
 #include "engine/input/Input.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/base/Base.h"
 #include "game/base/BaseBuilding.h"
 #include "game/base/MetaDataSaver.h"
+#include "game/combat/AudioManager.h"
 #include "game/economy/PrefKeys.h"
+#include "game/economy/admanager.h"
 #include "game/economy/pluginScript.h"
 #include "game/run/levelprogress.h"
 #include "game/run/partrocket.h"
+#include "game/services/ads/AdNames.h"
 
 namespace {
 
@@ -42,6 +46,11 @@ PlayerBase::PlayerBase() {
     ENG_OP(ops, StopShoot);
     ENG_OP(ops, BuildBase);
     ENG_OP(ops, FinishBaseChange);
+    ENG_OP(ops, CheckBrickCount);
+    ENG_OP(ops, RepairButton);
+    ENG_OP(ops, RVRepairBase);
+    ENG_OP(ops, GrantRepair);
+    ops.set("ShowRepaired", std::function<void()>([this] { showRepaired(); }));
     ops.set("CheckItemUnlock", std::function<void()>([this] {
                 StopAction = false;
                 if (canShoot) StartShoot();
@@ -92,6 +101,84 @@ void PlayerBase::onCreate() {
 void PlayerBase::start() {
     SetBaseName();
     showCounts();
+    CheckBrickCount();
+}
+
+void PlayerBase::CheckBrickCount() {
+    const Base* base = cLBase.get();
+    const bool damaged = base && base->attackedBaseNoPref != 0;
+    for (const auto& o : hasBricksObj)
+        if (o) o->setActive(!damaged);
+    for (const auto& o : noBricksObj)
+        if (o) o->setActive(damaged);
+    if (!damaged) return;
+    StopShoot(false);
+    if (eng::Text* t = RepairBrickNoText.get()) t->setText("修复 " + std::to_string(base->RepairBrickNoPref) + " 砖");
+    if (eng::SceneObject* b = repairButton.get())
+        if (auto* button = b->getComponent<eng::Button>()) button->interactable = brickNoPref >= base->RepairBrickNoPref;
+}
+
+void PlayerBase::RepairButton(bool isRv) {
+    if (isRv) {
+        RVRepairBase();
+        return;
+    }
+    const Base* base = cLBase.get();
+    if (repairing_ || !base || base->attackedBaseNoPref == 0 || brickNoPref < base->RepairBrickNoPref) return;
+    const int cost = base->RepairBrickNoPref;
+    repair(cost);
+    if (pluginScript* pS = pluginScript::Instance.get())
+        pS->MoneyTransaction(true, cost, brickNoPref, "BaseRepair", "bricks", "NO SHOP");
+}
+
+void PlayerBase::RVRepairBase() {
+    const Base* base = cLBase.get();
+    admanager* ads = admanager::Instance.get();
+    if (repairing_ || !ads || !base || base->attackedBaseNoPref == 0) return;
+    repairing_ = true;
+    const eng::Ref<PlayerBase> self = this;
+    // Only a video that played mends the base; any other end frees the button again.
+    ads->OnRewardButtonClicked(
+        AdNames::fast_mfzs,
+        [self](bool played) {
+            if (PlayerBase* p = self.get()) {
+                p->repairing_ = false;
+                p->GrantRepair(played);
+            }
+        },
+        [self] {
+            if (self) self->repairing_ = false;
+        });
+}
+
+void PlayerBase::GrantRepair(bool isSuccess) {
+    const Base* base = cLBase.get();
+    if (!isSuccess || repairing_ || !base || base->attackedBaseNoPref == 0) return;
+    repair(0);
+}
+
+void PlayerBase::repair(int bricks) {
+    Base* base = cLBase.get();
+    repairing_ = true;
+    auto write = [&] {
+        brickNoPref -= bricks;
+        if (eng::Prefs* prefs = engine().prefs()) PrefKeys::brickNoPref.write(*prefs, brickNoPref);
+        base->ResetBaseAttackNo();
+    };
+    if (eng::Prefs* prefs = engine().prefs()) prefs->transaction(write);
+    else write();
+    showCounts();
+    if (AudioManager* audio = AudioManager::instance.get()) audio->Play("Repair");
+    for (const auto& o : noBricksObj)
+        if (o) o->setActive(false);
+    callLater("ShowRepaired", 1.0);
+}
+
+void PlayerBase::showRepaired() {
+    if (Base* base = cLBase.get()) base->RepairAllBuildings();
+    isBaseDamaged = false;
+    repairing_ = false;
+    CheckBrickCount();
 }
 
 void PlayerBase::showCounts() {

@@ -70,8 +70,11 @@ public:
     eng::Ref<MetaDataSaver> revengeData;
     eng::Ref<eng::SceneObject> currentPart, Startpoint;
     std::vector<eng::Ref<partrocket>> pR;
-    eng::Ref<eng::Text> BaseNameText, BaseLevelText, TotalBrickText, BoostPercentText;
+    eng::Ref<eng::Text> BaseNameText, BaseLevelText, TotalBrickText, BoostPercentText, RepairBrickNoText;
     eng::Ref<eng::SceneObject> revengeObj, LoadingPanel;
+    // Shown with a usable base (the brick button) and with a damaged one (the repair buttons).
+    std::vector<eng::Ref<eng::SceneObject>> hasBricksObj, noBricksObj;
+    eng::Ref<eng::SceneObject> repairButton;
 
     // The cost at level `level` from `seed`: LevelPattern[min(level, last)] steps of 15 above it.
     BuildingCost CostAt(int level, int seed) const;
@@ -79,6 +82,12 @@ public:
     void StartShoot();
     void StopShoot(bool stopBool);
     void BuildBase();
+    // The damaged look: the repair buttons instead of the brick button, the cost on the brick repair.
+    void CheckBrickCount();
+    // With bricks (false) when they pay the cost, or by the video "fast_mfzs" (true); once a damage.
+    void RepairButton(bool isRv);
+    void RVRepairBase();
+    void GrantRepair(bool isSuccess);
     void SetBaseName();
     // The revenge list shows while opponents are stored.
     void CheckRevengeObj();
@@ -106,8 +115,12 @@ private:
     void SetBaseInput();
     void showCounts();
     void saveThrow(const Completion* done);
+    // Mends the base: the bricks it costs and the damage cleared land together.
+    void repair(int bricks);
+    void showRepaired();
 
     std::deque<Completion> landing_;  // completions thrown and not yet landed
     int changingFrom_ = -1;           // the base being left while the base change plays
     bool leaving_ = false;
+    bool repairing_ = false;  // a repair was paid or its video is on screen
 };

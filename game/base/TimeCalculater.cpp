@@ -12,6 +12,7 @@
 
 namespace {
 constexpr double kBetweenStrikes = 1.5;
+constexpr double kDamageShownAfter = 4;
 }  // namespace
 
 TimeCalculater::TimeCalculater() {
@@ -62,7 +63,10 @@ void TimeCalculater::WaveStrike() {
     if (base && p) base->AttackBase(p->PlayerBasePartNoPref, isEnd);
     BaseAttackLeftNoPref = std::max(BaseAttackLeftNoPref - 1, 0);
     saveLeft();
-    if (isEnd) FuncCalled = false;
+    if (!isEnd) return;
+    FuncCalled = false;
+    // Once the last attackers have bombed, the base shows whether it needs mending.
+    if (PlayerBase* player = pB.get()) player->callLater("CheckBrickCount", kDamageShownAfter);
 }
 
 bool TimeCalculater::writeState(nlohmann::ordered_json& out) const {

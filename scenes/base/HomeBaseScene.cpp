@@ -472,6 +472,17 @@ void buildScreen(Engine& e, Built& s) {
     hold->onPointerUp.addOperation(s.pB, "StopShoot", false);
     pB.BoostPercentText =
         words(widget(e, "BoostPercentText", panel, {0.5f, 0}, {300, 85}, {240, 60}), "", 44, {0.6f, 1, 0.6f, 1});
+    pB.hasBricksObj.push_back(brick);
+    // A damaged base is mended before building goes on: with its bricks, or by a video.
+    SceneObject* repairs = widget(e, "RepairGroup", panel, {0.5f, 0}, {0, 85}, {860, 130});
+    SceneObject* withBricks = widget(e, "repairButton", repairs, {0, 0.5f}, {215, 0}, {420, 130});
+    withBricks->addComponent<eng::Image>("button");
+    withBricks->addComponent<eng::Button>()->onClick.addOperation(s.pB, "RepairButton", false);
+    pB.RepairBrickNoText = words(widget(e, "RepairBrickNoText", withBricks, {0.5f, 0.5f}, {0, 0}, {420, 130}), "修复", 48);
+    pB.repairButton = withBricks;
+    pressable(e, "RVRepairButton", repairs, {1, 0.5f}, {-215, 0}, {420, 130}, "看视频修复", s.pB, "RVRepairBase");
+    repairs->setActive(false);
+    pB.noBricksObj.push_back(repairs);
     base.basePanel = panel;
 
     base.prevSubBaseArrow = pressable(e, "prevSubBaseArrow", canvas, {0, 0.5f}, {110, 0}, {160, 160}, "<", s.base, "PrevSubBase");

@@ -147,26 +147,11 @@ TEST(PlayerBase, AKilledCompletingThrowCountsTheLevelOnce) {
         throwFor(w.engine, *w.engine.findComponent<PlayerBase>(), 0.03);
         eng::setStoreObserver(nullptr);
     };
-    int total = 0;
-    {
-        testing_support::TempDir data;
-        setUp(data.path());
-        testing_support::StepCounter counter;
-        play(data.path(), &counter);
-        total = counter.steps;
-    }
-    ASSERT_GE(total, 1);
     const Found before{10, 0, 82, -1, -1, 4}, after{7, 1, 0, 1, 1, 6};
-    for (int at = 1; at <= total + 1; ++at) {
-        testing_support::TempDir data;
-        setUp(data.path());
-        testing_support::killAfterReports(at, [&](const testing_support::ReportStep& report) {
-            testing_support::StopAt stop(at, report);
-            play(data.path(), &stop);
-            for (;;) report(-1);
-        });
-        const Found f = found(data.path());
-        EXPECT_TRUE(f == before || f == after) << "killed at step " << at << " of " << total;
-        if (at == total + 1) EXPECT_EQ(f, after);
-    }
+    const int total = testing_support::killAtEveryStep(setUp, play, [&](const fs::path& data, int at, int steps) {
+        const Found f = found(data);
+        EXPECT_TRUE(f == before || f == after) << "killed at step " << at << " of " << steps;
+        if (at == steps + 1) EXPECT_EQ(f, after);
+    });
+    EXPECT_GE(total, 1);
 }
