@@ -52,6 +52,7 @@ inline constexpr OnceGrant kOnceGrants[] = {
     {"starting bricks", "baseUnlockedcheckPref"},
     {"paid orders", "payDelivered_", true},
     {"a day slot of the daily rewards", "dayNoPref", false, true},
+    {"loot box cards", "lootBoxOpenedPref", false, true},
 };
 // A trade the desktop SDK was paid for and cleared (desktop_trades.json) was delivered: its mark
 // must be in the store, else the order was lost.

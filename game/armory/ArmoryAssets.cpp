@@ -54,8 +54,15 @@ ArmoryAssets loadArmoryAssets(eng::Content& content) {
     auto catalogue =
         std::make_shared<ArmoryDataStorage>(ArmoryDataStorage::fromContent(content.load("armory/ArmoryDataStorage.json")));
     a.initial = readInitialRecords(content.load("armory/ArmoryDataSaver.json"), *catalogue);
+    const auto lootFile = content.load("armory/LootBoxData.json");
+    LootBoxData loot = LootBoxData::fromContent(lootFile);
+    loot.predefinedLoot = LootBoxData::readPredefinedLoot(
+        lootFile,
+        {static_cast<int>(catalogue->rockets.size()), static_cast<int>(catalogue->planes.size()),
+         static_cast<int>(catalogue->guns.size())},
+        {a.initial.rocket.totalUnlocked, a.initial.plane.totalUnlocked, a.initial.gun.totalUnlocked});
     a.armoryData = std::move(catalogue);
-    a.lootBoxData = std::make_shared<LootBoxData>(LootBoxData::fromContent(content.load("armory/LootBoxData.json")));
+    a.lootBoxData = std::make_shared<LootBoxData>(std::move(loot));
     a.saveData = std::make_shared<SavingNameSO>(SavingNameSO::fromContent(content.load("armory/SavingNameSO.json")));
     return a;
 }

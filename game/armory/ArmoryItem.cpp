@@ -11,6 +11,7 @@
 #include "game/armory/ArmoryDataSaver.h"
 #include "game/armory/ArmoryItemPanel.h"
 #include "game/armory/ArmoryUI.h"
+#include "game/economy/PrefKeys.h"
 #include "game/economy/pluginScript.h"
 #include "game/run/IngameUI.h"
 
@@ -29,7 +30,6 @@ ArmoryItem::ArmoryItem() {
     ENG_OP(operations(), OpenArmoryIventory);
     ENG_OP(operations(), ItemOpenedEvent);
     ENG_OP(operations(), UpgardeLevel);
-    ENG_OP(operations(), SaveCardsData);
 }
 
 const ArmoryDataStorage* ArmoryItem::catalogue() const { return armorySave ? armorySave->armoryData.get() : nullptr; }
@@ -213,8 +213,15 @@ void ArmoryItem::UpgradeItem() {
     spdlog::info("LevelUpgrade {} {} to level {}", categoryName(categoryNo), itemIndex, currentLevel + 1);
 }
 
-void ArmoryItem::SaveCardsData() {
-    if (armorySave) armorySave->SaveCardData();
+void ArmoryItem::SaveCardsData(int total, int granted) {
+    ArmoryDataSaver* save = armorySave.get();
+    if (!save) return;
+    currentCard = std::clamp(total, 0, PrefKeys::kMostCount);
+    save->SetItemCards(categoryNo, itemIndex, currentCard);
+    if (pluginScript* pS = pluginScript::Instance.get())
+        pS->CardTransaction(title(), categoryName(categoryNo), missionNo(), granted, false, currentCard, "LevelEnd Rewards");
+    LoadValues();
+    CheckCardVal();
 }
 
 bool ArmoryItem::writeState(nlohmann::ordered_json& out) const {

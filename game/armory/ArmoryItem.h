@@ -85,7 +85,8 @@ public:
     void UpgardeLevel();
     // The level-up's store writes: the level (category file), the cards (card file), the texts.
     void UpgradeItem();
-    void SaveCardsData();
+    // The cards a loot box leaves the item with, `granted` of them new: the card file and the report.
+    void SaveCardsData(int total, int granted);
 
     const std::string& title() const;
     const std::string& picture() const;

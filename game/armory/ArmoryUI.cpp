@@ -17,6 +17,7 @@
 #include "game/armory/ArmoryDataSaver.h"
 #include "game/armory/ArmoryItem.h"
 #include "game/armory/ArmoryItemPanel.h"
+#include "game/armory/LootManager.h"
 #include "game/base/metamanager.h"
 #include "game/combat/ShooterCntrl.h"
 #include "game/combat/planeCntrlr.h"
@@ -86,8 +87,13 @@ void ArmoryUI::LoadWinlootFiller() {
                                  },
                              .onComplete =
                                  [self] {
-                                     if (self && self->currentLootWinValue >= self->NextLootWinValue)
-                                         self->currentLootWinValue = self->NextLootWinValue;
+                                     ArmoryUI* ui = self.get();
+                                     if (!ui || ui->currentLootWinValue < ui->NextLootWinValue) return;
+                                     if (ui->winlootBoxImg) ui->winlootBoxImg->setSprite(ui->completeLootSprite);
+                                     ui->currentLootWinValue = ui->NextLootWinValue;
+                                     if (ui->winChestObj)
+                                         eng::tween::punchScale(ui->winChestObj->transform(), eng::Vec3(0.15f), 0.7, 2, 0.1f,
+                                                                {.loops = -1});
                                  }});
 }
 
@@ -118,7 +124,10 @@ void ArmoryUI::start() {
             card->armoryUI = this;
             card->armorySave = armorySave;
             card->LoadValues();
-            if (card->itemIndex < unlocked) card->EnableItem();
+            if (card->itemIndex < unlocked) {
+                card->EnableItem();
+                if (lootM) lootM->AddLootItems(card);
+            }
             if (card->itemIndex == equipped) card->SelectItem(false);
             else card->DeselectItem();
             card->CheckCardVal();  // a locked card shows neither button
@@ -249,8 +258,10 @@ void ArmoryUI::LoadOutButton() {
 void ArmoryUI::CloseArmory() {
     // A level-up on show finishes on this screen first.
     if (upgradeBusy()) return;
-    if (isHangarOpen) isHangarOpen = false;
-    else if (menuPanel) menuPanel->setActive(true);
+    // Opened from the loot box, the menu was never shown; closing shows it all the same, else the
+    // level could not be started.
+    isHangarOpen = false;
+    if (menuPanel) menuPanel->setActive(true);
     if (armoryPanel) armoryPanel->setActive(false);
     if (armoryInfoPanel) armoryInfoPanel->setActive(false);
     isInfoPanelOpen = false;

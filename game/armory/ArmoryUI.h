@@ -20,6 +20,7 @@ class ArmoryDataSaver;
 class ArmoryItem;
 class ArmoryItemPanel;
 class IngameUI;
+class LootManager;
 class gamemanager;
 namespace eng {
 class Image;
@@ -47,12 +48,17 @@ public:
     eng::Ref<newrocketContrlr> rC;
     eng::Ref<planegunmanager> planeGunM;
     eng::Ref<ArmoryDataSaver> armorySave;
+    eng::Ref<LootManager> lootM;                          // the loot box's pool of unlocked items, filled at start
     std::shared_ptr<const ArmoryDataStorage> armoryData;  // the save's catalogue when not set
 
     // The win panel's loot-box bar: set from the crate before the level's stars are added, then
     // filled up to them. The menu panels the result and upgrade screens hide and show again.
     eng::Ref<eng::Slider> winLootSlider;
     eng::Ref<eng::Text> winLootText;
+    // The crate at the bar's end: full, it takes this picture and pulses until the panel goes.
+    std::string completeLootSprite = "crate_full";
+    eng::Ref<eng::Image> winlootBoxImg;
+    eng::Ref<eng::SceneObject> winChestObj;
     eng::Ref<eng::SceneObject> menuPanel, menuItemPanel, cashPanel;
     eng::Ref<eng::SceneObject> armoryPanel, armoryInfoPanel, skinPanel;
     eng::Ref<eng::SceneObject> armoryButton, skinButton, rewardButton;

@@ -32,6 +32,7 @@ constexpr std::array kAll{
     &boosFight,
     &normalFight,
     &lootBoxOwedPref,
+    &lootBoxOpenedPref,
     &cashPref,
     &brickNoPref,
     &boostNoPref,

@@ -79,6 +79,9 @@ inline constexpr Key normalFight = flag("normalFight");
 // 1 from the result that filled the loot crate (its box stored with the level's advance) until the
 // player leaves the loot screen; a start that finds it set offers the box again.
 inline constexpr Key lootBoxOwedPref = flag("lootBoxOwedPref");
+// The number of the last loot box whose cards were granted, set with the grant: a box is granted
+// once, and a box number stored twice is a grant delivered twice.
+inline constexpr Key lootBoxOpenedPref = count("lootBoxOpenedPref");
 
 // Currencies and home base.
 inline constexpr Key cashPref = count("cashPref");

@@ -11,12 +11,12 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/armory/ArmoryUI.h"
-#include "game/armory/LootManager.h"
 #include "game/economy/RewardLoader.h"
 #include "game/run/IngameUI.h"
 #include "scenes/BuilderParts.h"
 #include "scenes/run/HudBuilder.h"
 #include "scenes/run/HudLayout.h"
+#include "scenes/run/LootBuilder.h"
 
 namespace scenes {
 
@@ -115,6 +115,8 @@ void buildWinPanel(eng::Engine& e, IngameUI* UI, ArmoryUI* armorUI, const HudLay
     UI->cratePos = crateIcon;
     if (armorUI) {
         armorUI->winLootSlider = bar;
+        armorUI->winlootBoxImg = crateIcon->getComponent<eng::Image>();
+        armorUI->winChestObj = crateIcon;
         armorUI->winLootText = resultText(e, crate, "winLootText", {0, 0});
         armorUI->winLootText->fontSize = 36;
         armorUI->winLootText->outline = true;
@@ -237,21 +239,6 @@ void buildHud(eng::Engine& e, SceneObject* canvas, IngameUI* UI, const HudLayout
     buildTrialOffer(e, canvas, UI);
 }
 
-// The full crate's box. Its cards come with the loot screen; until then it shows the box and goes on.
-void buildLootPanel(eng::Engine& e, SceneObject* canvas, LootManager* loot) {
-    SceneObject* panel = fullPanel(e, canvas, "lootPanel");
-    panel->addComponent<eng::Image>("loot_back");  // the win panel behind is done with
-    loot->lootPanel = panel;
-    SceneObject* card = dialogCard(e, panel, {0, 0}, {900, 1100}, "宝箱已满");
-    SceneObject* crate = sized(resultWidget(e, card, "crate", {0, 110}), {380, 320});
-    crate->addComponent<eng::Image>("crate");
-    sized(resultWidget(e, crate, "lid", {0, 50}), {380, 30})->addComponent<eng::Image>("crate_band");
-    sized(resultWidget(e, crate, "latch", {0, 30}), {70, 80})->addComponent<eng::Image>("bar_fill");
-    cardText(e, card, "lootText", {0, -160}, "星星装满了宝箱！", 46);
-    labelButton(sized(resultButton(e, card, "ContinueButton", {0, -380}, loot, "ContinueButton"), {460, 140}), "button", "继续",
-                56);
-}
-
 }  // namespace
 
 void buildResultPanels(eng::Engine& e, SceneObject* hudCanvas, IngameUI* UI, ArmoryUI* armorUI) {
@@ -260,7 +247,7 @@ void buildResultPanels(eng::Engine& e, SceneObject* hudCanvas, IngameUI* UI, Arm
     buildWinPanel(e, UI, armorUI, hud);
     buildFailPanels(e, UI, hud);
     buildHud(e, hudCanvas, UI, hud);
-    buildLootPanel(e, hudCanvas, e.createObject("LootManager", hudCanvas)->addComponent<LootManager>());
+    buildLootScreen(e, hudCanvas, armorUI);
     // The scene's own bare panels get their words.
     if (SceneObject* loading = UI->loadingPanel.get()) {
         loading->addComponent<eng::Image>("loot_back");

@@ -15,6 +15,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/store/Files.h"
 #include "engine/store/StoreObserver.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/SceneIndex.h"
 #include "game/armory/ArmoryDataSaver.h"
@@ -28,90 +30,10 @@
 #include "game/services/ads/AD.h"
 #include "game/services/bootstrap/GameCtrl.h"
 #include "scenes/RunLevelScene.h"
+#include "tests/game/armory/ScreenWorld.h"
 
-namespace {
-
-// Missile 0 at level 2 of the shipped catalogue: 30 cards and 300 coins to level up; plane 0 at
-// level 0: 10 cards and 100 coins; plane 1 needs base level 2.
-struct ScreenWorld {
-    // On a data folder of its own, or on `data` (a restart after a kill).
-    explicit ScreenWorld(const std::filesystem::path& data = {})
-        : dir(data.empty() ? fresh.path() : data), prefs(dir / "prefs.db"), content(eng::Folders::findContentFolder("", "")) {
-        engine.setPrefs(&prefs);
-        engine.setContent(&content);
-        engine.setFolders({dir, content.root()});
-        AD::Reset();
-        GameTest::Reset();
-        GameCtrl::Reset();
-        IngameUI::showAds = false;
-        metamanager::hangerForceLand = false;
-        desktop::DesktopSdkSettings s;
-        s.dataFolder = dir;
-        s.loadSeconds = 0;
-        sdk = desktop::installDesktopSdk(engine, s);
-        scenes::registerRunLevel(engine);
-    }
-    ~ScreenWorld() {
-        AD::Reset();
-        GameTest::Reset();
-        GameCtrl::Reset();
-    }
-    void start(int cash, int rocketCards, int planeCards = 0, int levelNo = 4, const std::string& indicator = "") {
-        prefs.setInt("levelNoPref", levelNo);
-        prefs.setInt("cashPref", cash);
-        write("RocketSave", R"({"currentRocketNo":0,"totalUnlocked":1,"nextBaseLevel":1,"upgrades":[2,0,0,0,0,0]})");
-        write("CardSave", "{\"currentRocketCards\":[" + std::to_string(rocketCards) + ",0,0,0,0,0],\"currentPlaneCards\":[" +
-                              std::to_string(planeCards) +
-                              ",0,0,0,0,0],\"currentGunCards\":[0,0,0,0,0,0],\"firstTimeUnlocked\":1}");
-        if (!indicator.empty()) write("IndicatorSave", indicator);
-        load();
-    }
-    void load() {
-        engine.scenes().load(SceneIndex::kLevel);
-        engine.run(3);
-        screen = engine.findComponent<ArmoryUI>(true);
-        ASSERT_NE(screen, nullptr);
-    }
-    void write(const std::string& name, const std::string& text) { eng::files::writeAtomic(dir / (name + ".json"), text); }
-    std::string file(const std::string& name) const { return eng::files::readText(dir / (name + ".json")).value_or("<missing>"); }
-    ArmoryItem* missile() const { return screen->rocketItems.at(0).get(); }
-    ArmoryItem* plane(int i) const { return screen->planeItems.at(static_cast<size_t>(i)).get(); }
-    bool shown(const char* name) const {
-        const eng::SceneObject* o = engine.findIncludingInactive(name);
-        return o && o->activeInHierarchy();
-    }
-    bool shown(const eng::Ref<eng::SceneObject>& o) const { return o && o->activeInHierarchy(); }
-    // Switched on, whatever its panel (the third level's plane upgrade covers the menu at first).
-    bool on(const char* name) const {
-        const eng::SceneObject* o = engine.findIncludingInactive(name);
-        return o && o->activeSelf();
-    }
-    void videos(desktop::AdOutcome outcome) { sdk->setAdOutcome("upgrade_dj_mfzs", {outcome, 100, false}); }
-    void openPanel(ArmoryItem* card) {
-        screen->OpenArmory(true);
-        card->OpenArmoryIventory();
-    }
-
-    testing_support::TempDir fresh;
-    std::filesystem::path dir;
-    eng::Engine engine{eng::EngineConfig{.seed = 1}};
-    eng::Prefs prefs;
-    eng::Content content;
-    std::shared_ptr<desktop::DesktopSdk> sdk;
-    ArmoryUI* screen = nullptr;
-};
-
-// Reports every step of the durable writes to the killing parent.
-struct StepReporter : eng::StoreObserver {
-    explicit StepReporter(const testing_support::ReportStep& r) : report(r) {}
-    // Waits after each report, so the kill lands at that step rather than some steps on.
-    void step(eng::WriteStep) override {
-        report(++steps);
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    }
-    const testing_support::ReportStep& report;
-    int steps = 0;
-};
+using armory_test::ScreenWorld;
+using armory_test::StepReporter;
 
 TEST(ArmoryScreen, ACardShowsWhatItsLevelUpTakes) {
     struct Case {
@@ -338,4 +260,37 @@ TEST(ArmoryScreen, ClosingTheArmoryCarriesOutTheHeldBackLanding) {
     EXPECT_FALSE(w.shown("loadingPanel"));
 }
 
-}  // namespace
+// Needed 5, 3 stars in the crate, a level of two: the bar runs linearly from 3 to 5 in 0.7 s, then
+// the crate turns full and pulses until the panel goes.
+TEST(ArmoryScreen, TheWinBarFillsToTheCrateAndTheFullCratePulses) {
+    ScreenWorld w;
+    w.start(0, 0);
+    ArmoryUI* ui = w.screen;
+    ui->armorySave->loot.currentStars = 3;
+    ui->armorySave->loot.NextStarsCount = 5;
+    ui->SetWinLootBoxSlider(2, false);
+    EXPECT_EQ(ui->winLootText->text(), "3/5");
+    ui->LoadWinlootFiller();
+    w.engine.runFor(0.35);
+    EXPECT_NEAR(ui->winLootSlider->value(), 4.0f, 0.05f);
+    EXPECT_EQ(ui->winLootText->text(), "4/5");
+    EXPECT_NE(ui->winlootBoxImg->sprite(), "crate_full");
+    w.engine.runFor(0.36);
+    EXPECT_EQ(ui->winLootSlider->value(), 5.0f);
+    EXPECT_EQ(ui->winlootBoxImg->sprite(), "crate_full");
+    std::vector<float> scales;
+    for (int i = 0; i < 120; ++i) {
+        w.engine.step();
+        scales.push_back(ui->winChestObj->transform().localScale().x);
+    }
+    const auto [least, most] = std::minmax_element(scales.begin(), scales.end());
+    EXPECT_GT(*most, 1.05f);  // out by up to 0.15, again and again
+    EXPECT_LT(*least, 1.01f);
+    w.engine.runFor(10);
+    float later = 0;
+    for (int i = 0; i < 42; ++i) {
+        w.engine.step();
+        later = std::max(later, ui->winChestObj->transform().localScale().x);
+    }
+    EXPECT_GT(later, 1.05f);
+}

@@ -482,8 +482,8 @@ TEST(Results, TheMeterNeedleSwingsAndTheClaimPaysTheZoneUnderIt) {
 }
 
 // A crate the level's stars fill: with skipAds the box opens at once from the continue, its
-// record and the box's mark are stored with the level's advance, and the box's continue clears
-// the mark and loads the next level.
+// record and the box's mark are stored with the level's advance; the crate's tap grants its cards
+// and clears the mark, and the box's continue, shown after the reveal, loads the next level.
 TEST(Results, AFullCrateWithSkipAdsOpensTheLootBoxAtOnce) {
     ResultsWorld w([](eng::Prefs& p) { p.setInt("levelNoPref", 4); });
     ArmoryDataSaver* save = w.ui->armorySave.get();
@@ -507,8 +507,13 @@ TEST(Results, AFullCrateWithSkipAdsOpensTheLootBoxAtOnce) {
     EXPECT_NE(saved.find("\"StarsLevel\":" + std::to_string(boxes + 1)), std::string::npos) << saved;
     EXPECT_EQ(w.pref("lootBoxOwedPref"), 1);
     EXPECT_EQ(w.engine.scenes().activeIndex(), 1);
-    EXPECT_EQ(eng::click(w.engine, "ContinueButton"), eng::ClickResult::Clicked);
+    EXPECT_NE(eng::click(w.engine, "ContinueButton"), eng::ClickResult::Clicked);  // not before the reveal
+    w.seconds(0.6);
+    EXPECT_EQ(eng::click(w.engine, "crateButton"), eng::ClickResult::Clicked);
+    w.seconds(1.1);
     EXPECT_EQ(w.pref("lootBoxOwedPref"), 0);
+    w.seconds(3.1);
+    EXPECT_EQ(eng::click(w.engine, "ContinueButton"), eng::ClickResult::Clicked);
     w.engine.run(3);
     EXPECT_EQ(w.pref("levelNoPref"), 5);
     EXPECT_TRUE(IngameUI::Instance && IngameUI::Instance->levelNoPref == 5);
