@@ -75,7 +75,7 @@ void armoryWants(Strategy strategy, const ScreenView& view, std::vector<Wanted>&
         return;
     }
     if (view.marked("upgradeIndicator") || view.marked("newItemIndicator")) wanted.push_back({"armoryButton", Press::Once});
-    if (!view.button("CloseArmoryButton")) return;
+    if (!view.button("CloseArmoryButton") && !view.button("CloseItemPanelButton")) return;
     // The coin level-ups this page shows (a card with the video mark would take a video): the good
     // strategy buys the equipped item first, the random one any.
     std::vector<std::string> coins, equipped;
@@ -219,9 +219,12 @@ bool Autopilot::pressButton(eng::Engine& engine, const ScreenView& view) {
     wanted.push_back({"CoinShopClose", Press::Once});
     wanted.insert(wanted.end(), {{"ChaoJiDaoDan_closeBtn", Press::Once},
                                  {"DisablePlaneUpgrade", Press::Once},
-                                 {"ContinueButton", Press::Once},
-                                 {"FreeSkinButton", Press::Once},
-                                 {"RVSkinButton", Press::Video}});
+                                 {"crateButton", Press::Once}});
+    // A full crate's box, tripled when the strategy takes videos, then on by its continue (the armory
+    // is visited through the menu's dot, as after any level).
+    if (options_.multiply) wanted.push_back({"getedRV_3", Press::Video});
+    wanted.insert(wanted.end(),
+                  {{"ContinueButton", Press::Once}, {"FreeSkinButton", Press::Once}, {"RVSkinButton", Press::Video}});
     if (options_.multiply) wanted.push_back({"RVExtraMoney", Press::Video});
     wanted.push_back({"NextLevel", Press::Once});
     if (options_.revive) wanted.push_back({"ReviveRV", Press::Video});
