@@ -34,6 +34,27 @@ TEST(ArmoryContent, TheShippedCatalogueIsAProgression) {
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 7u);
 }
 
+// The first box tripled gives the starting missile its first level-up; the later ones bring the
+// plane and the gun more.
+TEST(ArmoryContent, TheShippedBoxesStartEveryCategory) {
+    testing_support::TestWorld w;
+    const ArmoryAssets a = loadArmoryAssets(w.content);
+    const auto& boxes = a.lootBoxData->predefinedLoot;
+    ASSERT_GE(boxes.size(), 3u);
+    ASSERT_EQ(boxes[0].lootItems[0], (LootItemRef{0, 0}));
+    EXPECT_EQ(boxes[0].Cards[0], 10);  // half 5, tripled 15: past the 10 of the first level-up
+    EXPECT_EQ(a.armoryData->CardsAmount[0], 10);
+    int plane = 0, gun = 0;
+    for (size_t b = 1; b < boxes.size(); ++b)
+        for (size_t i = 0; i < boxes[b].lootItems.size(); ++i) {
+            EXPECT_EQ(boxes[b].lootItems[i].item, 0);
+            if (boxes[b].lootItems[i].category == 1) plane += boxes[b].Cards[i];
+            if (boxes[b].lootItems[i].category == 2) gun += boxes[b].Cards[i];
+        }
+    EXPECT_GE(plane, 10);
+    EXPECT_GE(gun, 10);
+}
+
 // Authoring mistakes stop the load with the file and the JSON path of the value.
 TEST(ArmoryContent, BrokenContentNamesItsFileAndPath) {
     struct Case {
@@ -59,6 +80,24 @@ TEST(ArmoryContent, BrokenContentNamesItsFileAndPath) {
         {"armory/SavingNameSO.json", [](eng::Json& j) { j["GunSaveName"] = "../prefs"; }, "/GunSaveName"},
         {"armory/SavingNameSO.json", [](eng::Json& j) { j["lootSaveName"] = j["cardSaveName"]; }, "/lootSaveName"},
         {"armory/LootBoxData.json", [](eng::Json& j) { j["startsRequired"] = 5; }, "/startsRequired"},
+        // An authored box names catalogue items a new player has, each once, with an amount each.
+        {"armory/LootBoxData.json", [](eng::Json& j) { j["predefinedLoot"][0]["lootItems"][1]["item"] = 6; },
+         "/predefinedLoot/0/lootItems/1/item"},
+        {"armory/LootBoxData.json", [](eng::Json& j) { j["predefinedLoot"][1]["lootItems"][0]["item"] = 1; },
+         "/predefinedLoot/1/lootItems/0/item"},
+        {"armory/LootBoxData.json", [](eng::Json& j) { j["predefinedLoot"][0]["lootItems"][2]["category"] = "Skin"; },
+         "/predefinedLoot/0/lootItems/2/category"},
+        {"armory/LootBoxData.json",
+         [](eng::Json& j) { j["predefinedLoot"][0]["lootItems"][1] = j["predefinedLoot"][0]["lootItems"][0]; },
+         "/predefinedLoot/0/lootItems/1"},
+        {"armory/LootBoxData.json",
+         [](eng::Json& j) {
+             j["predefinedLoot"][2]["Cards"] = {10, 8};
+         },
+         "/predefinedLoot/2/Cards"},
+        {"armory/LootBoxData.json", [](eng::Json& j) { j["predefinedLoot"][2]["Cards"][1] = 0; }, "/predefinedLoot/2/Cards/1"},
+        {"armory/LootBoxData.json", [](eng::Json& j) { j["predefinedLoot"][0]["lootItems"] = eng::Json::array(); },
+         "/predefinedLoot/0/lootItems"},
     };
     for (const Case& c : cases) {
         testing_support::TestWorld w;
