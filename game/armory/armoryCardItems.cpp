@@ -15,14 +15,14 @@
 #include "game/armory/LootManager.h"
 
 namespace {
-std::string whole(float v) {
+std::string cardNumber(float v) {
     if (std::nearbyint(v) == v) return std::to_string(static_cast<long long>(v));
     return std::to_string(v);
 }
-float fraction(float current, float needed) { return needed > 0 ? std::min(1.0f, current / needed) : 1.0f; }
+float cardShare(float current, float needed) { return needed > 0 ? std::min(1.0f, current / needed) : 1.0f; }
 }  // namespace
 
-std::string armoryCardItems::countText(float current) const { return whole(current) + "/" + whole(maxCardCount); }
+std::string armoryCardItems::countText(float current) const { return cardNumber(current) + "/" + cardNumber(maxCardCount); }
 
 void armoryCardItems::ShowItem(ArmoryItem& shown, float current, float added) {
     item = &shown;
@@ -39,7 +39,7 @@ float armoryCardItems::SetCards() {
     object().setActive(true);
     if (cardCountText) cardCountText->setText(countText(currentCount));
     if (CardFiller) {
-        CardFiller->setFillAmount(fraction(currentCount, maxCardCount));
+        CardFiller->setFillAmount(cardShare(currentCount, maxCardCount));
         if (currentCount >= maxCardCount) CardFiller->setSprite(CompleteCardSprite);
     }
     dummyCurrentCount = currentCount;
@@ -47,7 +47,7 @@ float armoryCardItems::SetCards() {
     dummyCount = 0;
     timer = 0;
     StartAddingValues = false;
-    if (AddCountText) AddCountText->setText("+" + whole(AddCount));
+    if (AddCountText) AddCountText->setText("+" + cardNumber(AddCount));
     if (maxCardCount <= currentCount && lootM) {
         lootM->SetButton();
         ArmoryItem* i = item.get();
@@ -91,13 +91,13 @@ void armoryCardItems::flightEnded() {
         // The count ends where the bar does, whatever the frames left of it.
         card->StartAddingValues = false;
         card->dummyCount = static_cast<int>(card->AddCount);
-        if (card->AddCountText) card->AddCountText->setText("+" + whole(card->AddCount));
+        if (card->AddCountText) card->AddCountText->setText("+" + cardNumber(card->AddCount));
         if (card->CardFiller && card->currentCount >= card->maxCardCount) card->CardFiller->setSprite(card->CompleteCardSprite);
         if (card->cardCountText) card->cardCountText->setText(card->countText(card->currentCount));
         card->dummyCurrentCount = card->currentCount;
         card->revealed_ = true;
     };
-    if (CardFiller) eng::tween::fill(*CardFiller, fraction(currentCount, maxCardCount), 1.5, {.onComplete = done});
+    if (CardFiller) eng::tween::fill(*CardFiller, cardShare(currentCount, maxCardCount), 1.5, {.onComplete = done});
     else done();
 }
 
