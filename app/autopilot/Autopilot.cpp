@@ -217,9 +217,8 @@ bool Autopilot::pressButton(eng::Engine& engine, const ScreenView& view) {
     offerWants(takeOffer_, wanted);
     // An open coin packs' panel is closed again: the autopilot buys nothing with money.
     wanted.push_back({"CoinShopClose", Press::Once});
-    wanted.insert(wanted.end(), {{"ChaoJiDaoDan_closeBtn", Press::Once},
-                                 {"DisablePlaneUpgrade", Press::Once},
-                                 {"crateButton", Press::Once}});
+    wanted.insert(wanted.end(),
+                  {{"ChaoJiDaoDan_closeBtn", Press::Once}, {"DisablePlaneUpgrade", Press::Once}, {"crateButton", Press::Once}});
     // A full crate's box, tripled when the strategy takes videos, then on by its continue (the armory
     // is visited through the menu's dot, as after any level).
     if (options_.multiply) wanted.push_back({"getedRV_3", Press::Video});
