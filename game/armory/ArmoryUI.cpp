@@ -25,6 +25,7 @@
 #include "game/economy/PrefKeys.h"
 #include "game/economy/admanager.h"
 #include "game/economy/pluginScript.h"
+#include "game/economy/shopmanager.h"
 #include "game/run/IngameUI.h"
 #include "game/run/gamemanager.h"
 #include "game/run/newrocketContrlr.h"
@@ -314,6 +315,8 @@ void ArmoryUI::EquipItem() {
     switch (item->Variation) {
         case ArmoryItem::Plane:
             currentPlaneNo = item->itemIndex;
+            // The plane on screen changes at once, not at the next scene load.
+            if (shopmanager* shop = shopmanager::Instance.get()) shop->UnlockJet(currentPlaneNo);
             GetPlaneAbilities();
             break;
         case ArmoryItem::Gun:

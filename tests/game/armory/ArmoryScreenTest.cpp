@@ -24,7 +24,9 @@
 #include "game/armory/ArmoryItemPanel.h"
 #include "game/armory/ArmoryUI.h"
 #include "game/base/metamanager.h"
+#include "game/combat/planeCntrlr.h"
 #include "game/economy/admanager.h"
+#include "game/economy/shopmanager.h"
 #include "game/run/IngameUI.h"
 #include "game/services/GameTest.h"
 #include "game/services/ads/AD.h"
@@ -216,6 +218,24 @@ TEST(ArmoryScreen, ALockedPlaneShowsTheBaseLevelItNeedsAndNoButtons) {
     w.screen->EquipItem();
     EXPECT_EQ(w.screen->currentPlaneNo, 0);
     EXPECT_EQ(w.file("PlaneSave").find(R"("currentPlaneNo":1)"), std::string::npos);
+}
+
+TEST(ArmoryScreen, EquippingAnUnlockedPlaneShowsItsModelAtOnce) {
+    ScreenWorld w;
+    w.write("PlaneSave", R"({"currentPlaneNo":0,"totalUnlocked":2,"nextBaseLevel":1,"upgrades":[0,0,0,0,0,0]})");
+    w.start(0, 0);
+    planeCntrlr* flying = w.engine.findComponent<planeCntrlr>(true);
+    ASSERT_NE(flying, nullptr);
+    ASSERT_TRUE(flying->planeParent);
+    eng::Transform& models = flying->planeParent->transform();
+    ASSERT_GE(models.childCount(), 2);
+    EXPECT_TRUE(models.child(0)->object().activeSelf());
+    w.openPanel(w.plane(1));
+    w.screen->EquipItem();
+    EXPECT_EQ(w.screen->currentPlaneNo, 1);
+    EXPECT_EQ(shopmanager::Instance->selectedPlaneNo, 1);
+    EXPECT_FALSE(models.child(0)->object().activeSelf());
+    EXPECT_TRUE(models.child(1)->object().activeSelf());
 }
 
 TEST(ArmoryScreen, TheMenuShowsTheArmoryFromTheThirdLevelAndTheStripFromTheFourth) {
