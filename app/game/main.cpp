@@ -14,12 +14,15 @@
 #include <string_view>
 #include <vector>
 
+#include "app/game/DevSession.h"
 #include "app/sim/Logging.h"
 #include "app/sim/Scenario.h"
 #include "app/sim/Session.h"
 #include "desktop_sdk/VideoScreen.h"
+#include "engine/content/JsonReader.h"
 #include "engine/content/OutsideValue.h"
 #include "engine/core/WallClock.h"
+#include "engine/input/Screen.h"
 #include "engine/present/ScreenshotCheck.h"
 #include "engine/present/window/Window.h"
 #include "engine/store/FolderLock.h"
@@ -104,6 +107,33 @@ int checkScreenshot(const std::string& file) {
     return !v.blank && v.showsText() ? 0 : kFailed;
 }
 
+// What a recording starts from: the scenario's set-up and steps as written, with the choices the
+// command line made over them, so the replay needs no options of its own.
+eng::Json recordingSetup(const std::string& scenarioFile, const sim::Scenario& scenario, const sim::SessionOptions& options,
+                         eng::Engine& engine) {
+    eng::Json setup = eng::Json::object();
+    if (!scenarioFile.empty()) {
+        eng::JsonReadError why;
+        if (auto text = eng::files::readText(scenarioFile))
+            if (auto json = eng::readJson(*text, why)) setup = std::move(*json);
+    }
+    setup["seed"] = options.seedGiven ? options.seed : scenario.seed.value_or(options.seed);
+    if (!scenario.scene.is_null()) setup["scene"] = scenario.scene;
+    eng::Json& sdk = setup["sdk"];
+    if (!sdk.is_object()) sdk = eng::Json::object();
+    sdk["videoScreen"] = true;
+    if (!options.ads.empty()) {
+        eng::Json& ads = sdk["ads"];
+        if (!ads.is_object()) ads = eng::Json::object();
+        ads["*"]["outcome"] = options.ads;  // --ads answers for every placement, the named ones too
+        for (auto it = ads.begin(); it != ads.end(); ++it) (*it)["outcome"] = options.ads;
+    }
+    if (!setup.contains("clock")) setup["clock"] = eng::ticks::format(engine.clock().localTicks());
+    const eng::Screen& screen = engine.module<eng::Screen>();
+    setup["screen"] = {{"width", screen.width()}, {"height", screen.height()}};
+    return setup;
+}
+
 bool parseSize(const std::string& text, int& w, int& h) {
     const std::string_view s(text);
     const size_t x = s.find('x');
@@ -124,6 +154,7 @@ int main(int argc, char** argv) {
     options.argv0 = argv[0];
     options.record = false;
     std::string scenarioFile, sceneArg, screenshot, checkFile, size, logLevel = "warn";
+    skyswarm::DevSettings dev;
     int frames = 60;
     bool noSound = false, noVsync = false;
     app.add_option("--scenario", scenarioFile, "apply a scenario's set-up and steps first (docs/scenarios.md)");
@@ -140,6 +171,11 @@ int main(int argc, char** argv) {
     app.add_option("--content", options.contentDir, "another content folder");
     app.add_option("--ads", options.ads, "every ad placement's outcome when no screen shows it: success, failure or notReady");
     app.add_option("--check-screenshot", checkFile, "say whether a PNG shows something and text; exit 1 when not");
+    app.add_option("--record", dev.recordFile,
+                   "record the session as a scenario to FILE that skyswarm-sim replays (its final state goes beside it)");
+    app.add_option("--state", dev.statePath, "on quitting, write the final state to FILE as skyswarm-sim scenario --state does");
+    app.add_flag("--developer", dev.developer,
+                 "turn the developer setting on: the debug keys, the bug-report key (F9), content reloaded as it is saved");
     app.add_flag("--no-sound", noSound, "stay silent");
     app.add_flag("--no-vsync", noVsync, "pace frames by the clock only (frame-time measurements)");
     app.add_option("--log-level", logLevel, "what the log prints on stderr: trace, debug, info, warn, error, off")
@@ -168,6 +204,17 @@ int main(int argc, char** argv) {
         windowOptions.resizable = false;
     }
     if (!shooting && options.dataDir.empty()) options.dataDir = playerDataFolder();
+    const bool recording = !dev.recordFile.empty();
+    if ((recording || !dev.statePath.empty()) && shooting)
+        return fail(kBadInput, "--record and --state play in the window; they do not go with --screenshot");
+    if (recording && dev.statePath.empty()) dev.statePath = skyswarm::stateBeside(dev.recordFile);
+    for (const auto& [flag, file] : {std::pair{"--record", dev.recordFile}, std::pair{"--state", dev.statePath}}) {
+        if (file.empty()) continue;
+        if (const std::string why = skyswarm::checkOutputFile(file, options.dataDir); !why.empty())
+            return fail(kBadInput, std::string(flag) + " " + file + ": " + why);
+    }
+    if (recording && std::filesystem::absolute(dev.recordFile) == std::filesystem::absolute(dev.statePath))
+        return fail(kBadInput, "--state " + dev.statePath + ": it is the recording's own file");
 
     sim::Scenario scenario;
     if (!scenarioFile.empty()) {
@@ -180,16 +227,31 @@ int main(int argc, char** argv) {
         const std::optional<int> index = eng::parseInt(sceneArg, 0);
         scenario.scene = index ? eng::Json(*index) : eng::Json(sceneArg);
     }
+    if (dev.developer) scenario.developer = true;
+    // The developer's ring records the session as --record does, so both run the runner's step.
+    const bool recordsSession = recording || (scenario.developer && !shooting);
 
     // Screenshots run unattended: a box would wait for a press that never comes.
     if (!shooting) eng::setSaveTroubleHandler(tellPlayerOfSaveTrouble);
     try {
         sim::Session session(options);
         eng::Engine& engine = session.engine();
-        // A player's calendar is the real one; screenshots keep the runner's fixed clock.
+        // A player's calendar is the real one; screenshots keep the runner's fixed clock. A recording
+        // starts from the real time and then moves with the game's, as its replay will.
         if (!shooting) engine.setClock(std::make_unique<eng::SystemClock>());
+        if (recordsSession) {
+            const int64_t now = engine.clock().localTicks();
+            engine.setClock(std::make_unique<eng::FakeClock>(now - now % eng::ticks::kPerSecond, &engine.time().unscaledTime));
+        }
         eng::Window window(engine, windowOptions);
         engine.module<desktop::VideoScreen>().attach(session.sdk());
+        skyswarm::DevSession devSession(
+            session, dev, [&window](const std::string& file, std::string& why) { return window.screenshot(file, why); });
+        if (recordsSession) {
+            eng::Json setup = recordingSetup(scenarioFile, scenario, options, engine);
+            if (scenario.developer) setup["developer"] = true;
+            devSession.begin(std::move(setup), scenario.developer);
+        }
 
         std::string error;
         if (!session.setUp(scenario, error)) return fail(kBadInput, error);
@@ -213,17 +275,23 @@ int main(int argc, char** argv) {
         // With --frames alone it plays that many frames in real time and quits.
         const bool counted = app.count("--frames") > 0;
         window.frameSeconds();
+        const eng::Screen& screen = engine.module<eng::Screen>();
         for (int played = 0; !engine.quitRequested() && window.pollEvents() && (!counted || played < frames);) {
+            devSession.afterEvents(screen.width(), screen.height(), engine.applicationPaused());
             if (engine.applicationPaused()) {  // minimised or away: the game waits for the player
                 window.idle();
                 continue;
             }
-            engine.stepSeconds(window.frameSeconds());
+            const double seconds = window.frameSeconds();
+            if (devSession.fixedStep()) engine.step();
+            else engine.stepSeconds(seconds);
             window.draw();
+            devSession.afterDraw();
             window.swap();
             showPendingTrouble();
             ++played;
         }
+        if (!devSession.finish(error)) return fail(kFailed, error);
     } catch (const eng::FolderInUse& e) {
         if (!shooting) showPlayer(SDL_MESSAGEBOX_ERROR, std::string("Skyswarm is already running: ") + e.what() + ".");
         return fail(kBadInput, e.what());

@@ -16,12 +16,16 @@ namespace sim {
 using eng::Json;
 
 std::string Step::describe() const {
-    static const char* names[] = {"wait", "call", "click", "tap", "drag", "hold", "key", "until", "expect"};
+    static const char* names[] = {"wait",   "call",  "click",   "tap",     "drag",  "hold",   "key",   "until",
+                                  "expect", "frame", "pointer", "keyDown", "keyUp", "screen", "pause", "content"};
     std::string s = "step " + std::to_string(index + 1) + " (" + names[static_cast<int>(kind)];
     switch (kind) {
         case Kind::Call:
         case Kind::Click:
-        case Kind::Key: s += " " + target; break;
+        case Kind::Key:
+        case Kind::KeyDown:
+        case Kind::KeyUp: s += " " + target; break;
+        case Kind::Frame: s += " " + std::to_string(frame); break;
         case Kind::Until:
         case Kind::Expect: s += " \"" + condition.text + "\""; break;
         default: break;
@@ -71,6 +75,69 @@ bool seconds(double value, bool positive, const std::string& where, std::string&
     return true;
 }
 
+// A name that stays inside its folder.
+bool relativeInside(const std::string& key) {
+    return !key.empty() && key.front() != '/' && key.find("..") == std::string::npos && key.find('\0') == std::string::npos;
+}
+
+// A screen's size: {"width": W, "height": H}, whole pixels from 1 to kMaxScreenPixels.
+bool readScreen(const Json& v, int& width, int& height, const std::string& at, std::string& error) {
+    const auto side = [](const Json& o, const char* k) {
+        return o.contains(k) && o[k].is_number_integer() && o[k].get<int64_t>() >= 1 && o[k].get<int64_t>() <= kMaxScreenPixels;
+    };
+    if (!v.is_object() || v.size() != 2 || !side(v, "width") || !side(v, "height")) {
+        error = at + ": must be {\"width\": W, \"height\": H}, whole pixels from 1 to " + std::to_string(kMaxScreenPixels);
+        return false;
+    }
+    width = v["width"].get<int>();
+    height = v["height"].get<int>();
+    return true;
+}
+
+// A random stream's state: four 64-bit words as 16 hex digits each.
+bool rngState(const Json& v, std::array<uint64_t, 4>& out) {
+    if (!v.is_array() || v.size() != 4) return false;
+    for (size_t i = 0; i < 4; ++i) {
+        if (!v[i].is_string()) return false;
+        const std::string& t = v[i].get_ref<const std::string&>();
+        if (t.size() != 16 || t.find_first_not_of("0123456789abcdef") != std::string::npos) return false;
+        out[i] = std::stoull(t, nullptr, 16);
+    }
+    // xoshiro's one state it never leaves.
+    return out != std::array<uint64_t, 4>{};
+}
+
+bool parseResume(const Json& v, Scenario::Resume& r, std::string& error) {
+    const auto seconds = [&](const char* k, double& out, double most, double least = 0) {
+        if (!v.contains(k) || !v[k].is_number() || !(v[k].get<double>() >= least) || !(v[k].get<double>() <= most)) return false;
+        out = v[k].get<double>();
+        return true;
+    };
+    double timeScale = 1;
+    const auto pixels = [&](size_t i, double& out) {
+        const bool ok = v.contains("pointer") && v["pointer"].is_array() && v["pointer"].size() == 2 &&
+                        v["pointer"][i].is_number() && std::fabs(v["pointer"][i].get<double>()) <= kMaxDragPixels;
+        if (ok) out = v["pointer"][i].get<double>();
+        return ok;
+    };
+    const bool ok = v.is_object() && v.size() == 9 && pixels(0, r.pointerX) && pixels(1, r.pointerY) && v.contains("frame") &&
+                    v["frame"].is_number_integer() && v["frame"].get<int64_t>() >= 0 && v["frame"].get<int64_t>() <= kMaxFrame &&
+                    seconds("time", r.time.time, 1e9) && seconds("unscaledTime", r.time.unscaledTime, 1e9) &&
+                    seconds("fixedTime", r.time.fixedTime, 1e9) && seconds("fixedOwed", r.fixedOwed, 1, -1) &&
+                    seconds("timeScale", timeScale, eng::Time::kMaxTimeScale) && v.contains("logicRng") &&
+                    rngState(v["logicRng"], r.logicRng) && v.contains("presentationRng") &&
+                    rngState(v["presentationRng"], r.presentationRng);
+    if (!ok) {
+        error =
+            "resume: must be {\"frame\", \"time\", \"unscaledTime\", \"fixedTime\", \"fixedOwed\", \"timeScale\", "
+            "\"logicRng\", \"presentationRng\", \"pointer\"} as a recording writes it";
+        return false;
+    }
+    r.time.frameCount = v["frame"].get<int64_t>();
+    r.time.timeScale = timeScale;
+    return true;
+}
+
 // Members a step may hold besides its kind.
 bool onlyMembers(const Json& j, std::initializer_list<const char*> allowed, const std::string& where, std::string& error) {
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -108,9 +175,24 @@ bool parseStep(const Json& j, size_t index, Step& step, std::string& error) {
         return false;
     }
     static const std::map<std::string, Step::Kind> kinds = {
-        {"wait", Step::Kind::Wait}, {"call", Step::Kind::Call},   {"click", Step::Kind::Click},
-        {"tap", Step::Kind::Tap},   {"drag", Step::Kind::Drag},   {"hold", Step::Kind::Hold},
-        {"key", Step::Kind::Key},   {"until", Step::Kind::Until}, {"expect", Step::Kind::Expect}};
+        {"wait", Step::Kind::Wait},       {"call", Step::Kind::Call},       {"click", Step::Kind::Click},
+        {"tap", Step::Kind::Tap},         {"drag", Step::Kind::Drag},       {"hold", Step::Kind::Hold},
+        {"key", Step::Kind::Key},         {"until", Step::Kind::Until},     {"expect", Step::Kind::Expect},
+        {"pointer", Step::Kind::Pointer}, {"keyDown", Step::Kind::KeyDown}, {"keyUp", Step::Kind::KeyUp},
+        {"screen", Step::Kind::Screen},   {"pause", Step::Kind::Pause},     {"content", Step::Kind::Content}};
+    // "frame" is a step of its own, and the frame a recorded event arrived on beside one.
+    if (j.contains("frame")) {
+        const Json& f = j["frame"];
+        if (!f.is_number_integer() || f.get<int64_t>() < 0 || f.get<int64_t>() > kMaxFrame) {
+            error = where + ".frame: must be a whole number of frames from 0 to " + std::to_string(kMaxFrame);
+            return false;
+        }
+        step.frame = f.get<int64_t>();
+        if (j.size() == 1) {
+            step.kind = Step::Kind::Frame;
+            return true;
+        }
+    }
     std::string kindName;
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (kinds.count(it.key())) {
@@ -128,11 +210,20 @@ bool parseStep(const Json& j, size_t index, Step& step, std::string& error) {
     step.kind = kinds.at(kindName);
     const Json& v = j[kindName];
     const std::string at = where + "." + kindName;
+    const bool recorded = step.kind == Step::Kind::Pointer || step.kind == Step::Kind::KeyDown ||
+                          step.kind == Step::Kind::KeyUp || step.kind == Step::Kind::Screen || step.kind == Step::Kind::Pause ||
+                          step.kind == Step::Kind::Content;
+    if (j.contains("frame") && !recorded) {
+        error = where + ": \"frame\" goes only with pointer, keyDown, keyUp, screen, pause and content";
+        return false;
+    }
     if (step.kind == Step::Kind::Call) {
         if (!onlyMembers(j, {"call", "arg"}, where, error)) return false;
     } else if (step.kind == Step::Kind::Until) {
         if (!onlyMembers(j, {"until", "timeout"}, where, error)) return false;
-    } else if (!onlyMembers(j, {kindName.c_str()}, where, error)) {
+    } else if (step.kind == Step::Kind::Pointer) {
+        if (!onlyMembers(j, {"pointer", "x", "y", "frame"}, where, error)) return false;
+    } else if (!onlyMembers(j, {kindName.c_str(), "frame"}, where, error)) {
         return false;
     }
     switch (step.kind) {
@@ -201,6 +292,53 @@ bool parseStep(const Json& j, size_t index, Step& step, std::string& error) {
             step.seconds = 0.5;
             if (!number(v, "seconds", step.seconds, error, at, false)) return false;
             return seconds(step.seconds, true, at, error);
+        case Step::Kind::Frame: return true;
+        case Step::Kind::Pointer: {
+            static const char* actions[] = {"down", "move", "up", "cancel"};  // eng::PointerAction's order
+            const auto found = std::find_if(std::begin(actions), std::end(actions),
+                                            [&](const char* a) { return v.is_string() && v.get<std::string>() == a; });
+            if (found == std::end(actions)) {
+                error = at + ": must be \"down\", \"move\", \"up\" or \"cancel\"";
+                return false;
+            }
+            step.pointer = static_cast<int>(found - std::begin(actions));
+            if (!number(j, "x", step.x, error, where) || !number(j, "y", step.y, error, where)) return false;
+            if (!(std::fabs(step.x) <= kMaxDragPixels) || !(std::fabs(step.y) <= kMaxDragPixels)) {
+                error = where + ": x and y are pixels within " + std::to_string(static_cast<int>(kMaxDragPixels)) + " either way";
+                return false;
+            }
+            return true;
+        }
+        case Step::Kind::KeyDown:
+        case Step::Kind::KeyUp:
+            if (!v.is_string() || v.get<std::string>().empty() || v.get<std::string>().size() > 64) {
+                error = at + ": must be a key's name";
+                return false;
+            }
+            step.target = v.get<std::string>();
+            return true;
+        case Step::Kind::Screen:
+            if (!readScreen(v, step.width, step.height, at, error)) return false;
+            return true;
+        case Step::Kind::Pause:
+            if (!v.is_boolean()) {
+                error = at + ": must be true or false";
+                return false;
+            }
+            step.paused = v.get<bool>();
+            return true;
+        case Step::Kind::Content:
+            if (!v.is_object() || v.empty()) {
+                error = at + ": must be an object of path under content/ to JSON (null: the file on disk)";
+                return false;
+            }
+            for (auto it = v.begin(); it != v.end(); ++it)
+                if (!relativeInside(it.key())) {
+                    error = at + ": " + Json(it.key()).dump() + " must be a relative path inside its folder";
+                    return false;
+                }
+            step.content = v;
+            return true;
         case Step::Kind::Until:
         case Step::Kind::Expect: {
             if (!v.is_string()) {
@@ -232,8 +370,8 @@ std::optional<Scenario> Scenario::parse(const Json& json, std::string& error) {
         error = "a scenario is a JSON object";
         return std::nullopt;
     }
-    static const char* known[] = {"seed", "prefs", "files", "content",   "contentFields",
-                                  "sdk",  "scene", "clock", "developer", "steps"};
+    static const char* known[] = {"seed",  "prefs",     "files",  "content", "contentFields", "sdk",    "scene",
+                                  "clock", "developer", "screen", "digest",  "adAnswers",     "resume", "steps"};
     for (auto it = json.begin(); it != json.end(); ++it) {
         if (std::find(std::begin(known), std::end(known), it.key()) == std::end(known)) {
             error = "unknown member \"" + it.key() + "\"";
@@ -279,7 +417,7 @@ std::optional<Scenario> Scenario::parse(const Json& json, std::string& error) {
         for (auto it = m.begin(); it != m.end(); ++it) {
             const std::string& key = it.key();
             // Names are shown as JSON, so that a control character cannot cut or break the line.
-            if (key.empty() || key.front() == '/' || key.find("..") != std::string::npos || key.find('\0') != std::string::npos) {
+            if (!relativeInside(key)) {
                 error = std::string(name) + ": " + Json(key).dump() + " must be a relative path inside its folder";
                 return false;
             }
@@ -350,6 +488,41 @@ std::optional<Scenario> Scenario::parse(const Json& json, std::string& error) {
             return std::nullopt;
         }
         s.developer = json["developer"].get<bool>();
+    }
+    if (json.contains("screen")) {
+        int w = 0, h = 0;
+        if (!readScreen(json["screen"], w, h, "screen", error)) return std::nullopt;
+        s.screen = std::make_pair(w, h);
+    }
+    if (json.contains("digest")) {
+        const Json& d = json["digest"];
+        const bool ok = d.is_array() && std::all_of(d.begin(), d.end(), [](const Json& f) {
+                            return f.is_object() &&
+                                   std::all_of(f.begin(), f.end(), [](const Json& h) { return h.is_null() || h.is_string(); });
+                        });
+        if (!ok) {
+            error = "digest: must be an array, a frame an object of view to hash (or null)";
+            return std::nullopt;
+        }
+        s.digest = d;
+    }
+    if (json.contains("adAnswers")) {
+        const Json& a = json["adAnswers"];
+        const bool ok = a.is_array() && std::all_of(a.begin(), a.end(), [](const Json& x) {
+                            return x.is_object() && x.contains("frame") && x["frame"].is_number_integer() &&
+                                   x.contains("placement") && x["placement"].is_string() && x.contains("result") &&
+                                   x["result"].is_number_integer();
+                        });
+        if (!ok) {
+            error = "adAnswers: must be an array of {\"frame\", \"placement\", \"result\", \"seconds\"}";
+            return std::nullopt;
+        }
+        s.adAnswers = a;
+    }
+    if (json.contains("resume")) {
+        Scenario::Resume r;
+        if (!parseResume(json["resume"], r, error)) return std::nullopt;
+        s.resume = r;
     }
     if (json.contains("steps")) {
         const Json& st = json["steps"];

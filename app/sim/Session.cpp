@@ -1,8 +1,11 @@
 #include "app/sim/Session.h"
 
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include <spdlog/spdlog.h>
 
@@ -13,7 +16,9 @@
 #include "desktop_sdk/DesktopSdk.h"
 #include "desktop_sdk/VideoScreen.h"
 #include "engine/content/OutsideValue.h"
+#include "engine/input/Input.h"
 #include "engine/present/Recorder.h"
+#include "engine/present/WindowInput.h"
 #include "engine/store/Files.h"
 #include "engine/ui/Ui.h"
 #include "scenes/Registry.h"
@@ -23,6 +28,9 @@ namespace sim {
 namespace fs = std::filesystem;
 
 namespace {
+// A window whose drawable is exactly this view.
+eng::WindowMetrics screenOf(int width, int height) { return {width, height, width, height}; }
+
 // Headless runs never read the real clock, so the same scenario prints the same bytes.
 constexpr const char* kDefaultClock = "2026-01-01T09:00:00";
 
@@ -83,6 +91,8 @@ Session::Session(const SessionOptions& options) : options_(options) {
 }
 
 Session::~Session() {
+    if (engine_) engine_->setFrameEndHook(nullptr);
+    adLog_.reset();
     engine_.reset();
     prefs_.reset();
     journal_.reset();
@@ -142,6 +152,19 @@ bool Session::setUp(const Scenario& scenario, std::string& error) {
     if (!applySdkSettings(*sdk_, scenario.sdk, options_.ads, error)) return false;
     // A scenario played as in the window: its videos show the placeholder and take their time.
     if (sdk_->videoScreen()) engine_->module<desktop::VideoScreen>().attach(sdk_);
+    if (scenario.screen) eng::applyWindowSize(*engine_, screenOf(scenario.screen->first, scenario.screen->second));
+    adLog_ = std::make_unique<AdAnswerLog>(*engine_, *sdk_);
+    int64_t firstFrame = 0;
+    if (scenario.resume) {
+        engine_->resumeTime(scenario.resume->time, scenario.resume->fixedOwed);
+        engine_->logicRng().setState(scenario.resume->logicRng);
+        engine_->presentationRng().setState(scenario.resume->presentationRng);
+        engine_->module<eng::Input>().placePointer(
+            {static_cast<float>(scenario.resume->pointerX), static_cast<float>(scenario.resume->pointerY)});
+        firstFrame = scenario.resume->time.frameCount;
+    }
+    if (!scenario.digest.empty()) digest_ = std::make_unique<DigestCheck>(scenario.digest, firstFrame);
+    engine_->setFrameEndHook([this] { frameEnded(); });
 
     try {
         scenes::checkContent(*content_);
@@ -167,6 +190,26 @@ bool Session::setUp(const Scenario& scenario, std::string& error) {
     } catch (const eng::ContentError& e) {
         error = std::string("broken content: ") + e.what();
         return false;
+    }
+    return true;
+}
+
+void Session::frameEnded() {
+    adLog_->frameEnded();
+    if (digest_) digest_->check(*engine_, engine_->time().frameCount);
+    for (const auto& fn : frameObservers_) fn();
+}
+
+bool Session::runToFrame(int64_t frame, std::string& failure) {
+    if (frame < 0) return true;
+    if (engine_->time().frameCount > frame) {
+        failure = "frame " + std::to_string(frame) + " has passed (the run is at frame " +
+                  std::to_string(engine_->time().frameCount) + ")";
+        return false;
+    }
+    while (engine_->time().frameCount < frame && !engine_->quitRequested()) {
+        engine_->step();
+        if (digest_ && digest_->divergence()) return true;  // the run reports it after this step
     }
     return true;
 }
@@ -228,6 +271,31 @@ bool Session::step(const Step& s, std::string& failure) {
         case Step::Kind::Drag:
         case Step::Kind::Hold:
         case Step::Kind::Key: return runInputStep(*engine_, s, failure);
+        case Step::Kind::Frame: return runToFrame(s.frame, failure);
+        case Step::Kind::Pointer:
+            if (!runToFrame(s.frame, failure)) return false;
+            engine_->module<eng::Input>().feedPointer(static_cast<eng::PointerAction>(s.pointer),
+                                                      {static_cast<float>(s.x), static_cast<float>(s.y)});
+            return true;
+        case Step::Kind::KeyDown:
+        case Step::Kind::KeyUp:
+            if (!runToFrame(s.frame, failure)) return false;
+            engine_->module<eng::Input>().feedKey(s.target, s.kind == Step::Kind::KeyDown);
+            return true;
+        case Step::Kind::Screen:
+            if (!runToFrame(s.frame, failure)) return false;
+            eng::applyWindowSize(*engine_, screenOf(s.width, s.height));
+            return true;
+        case Step::Kind::Pause:
+            if (!runToFrame(s.frame, failure)) return false;
+            engine_->setApplicationPaused(s.paused);
+            return true;
+        case Step::Kind::Content: {
+            if (!runToFrame(s.frame, failure)) return false;
+            // As in the window: broken content is shown (logged) and the game plays on with the old.
+            if (std::string why; !reloadContent(s.content, why)) spdlog::error("{}", why);
+            return true;
+        }
         case Step::Kind::Until: {
             const double start = engine_->time().unscaledTime;
             for (;;) {
@@ -277,6 +345,10 @@ bool Session::run(const Scenario& scenario, std::string& failure) {
             ok = false;
             why = "the button \"" + ui.undrawnButtons()[undrawn] + "\" is shown but draws nothing";
         }
+        if (ok && digest_ && digest_->divergence()) {
+            ok = false;
+            why = "the replay diverges from its recording at " + *digest_->divergence();
+        }
         if (!ok) {
             failure = s.describe() + ": " + why;
             return false;
@@ -284,9 +356,47 @@ bool Session::run(const Scenario& scenario, std::string& failure) {
         if (engine_->quitRequested()) {
             // The game quit (its exit dialog's confirm): the run ends here, after that frame.
             spdlog::info("the game quit; the scenario ends at {}", s.describe());
-            return true;
+            break;
         }
     }
+    // Resumed in the middle of a session, the long-lived ad facade starts fresh and asks anew.
+    if (scenario.adAnswers && !scenario.resume) {
+        if (std::string differs = compareAdAnswers(*scenario.adAnswers, adLog_->answers()); !differs.empty()) {
+            failure = "the replay diverges from its recording: " + differs;
+            return false;
+        }
+    }
+    if (digest_ && engine_->time().frameCount < digest_->lastFrame()) {
+        failure = "the replay ended at frame " + std::to_string(engine_->time().frameCount) + ", its recording at frame " +
+                  std::to_string(digest_->lastFrame());
+        return false;
+    }
+    return true;
+}
+
+bool Session::reloadContent(const eng::Json& files, std::string& error) {
+    std::vector<std::pair<std::string, std::optional<eng::Json>>> before;
+    const auto putBack = [&] {
+        for (auto& [path, json] : before)
+            if (json) content_->replace(path, std::move(*json));
+    };
+    try {
+        for (auto it = files.begin(); it != files.end(); ++it) {
+            eng::Json fresh = it->is_null() ? content_->readFromDisk(it.key()) : *it;
+            before.emplace_back(it.key(),
+                                content_->exists(it.key()) ? std::optional(content_->load(it.key()).json()) : std::nullopt);
+            content_->replace(it.key(), std::move(fresh));
+        }
+        scenes::checkContent(*content_);
+    } catch (const eng::ContentError& e) {
+        putBack();
+        error = std::string("broken content: ") + e.what();
+        return false;
+    }
+    // The scene starts again on the new content (a load already coming takes it in itself); the store
+    // is left as the player has it.
+    if (!engine_->scenes().loadPending()) engine_->scenes().load(engine_->scenes().activeIndex());
+    spdlog::info("content reloaded: scene {} starts again", engine_->scenes().activeIndex());
     return true;
 }
 

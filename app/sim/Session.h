@@ -3,10 +3,14 @@
 // a fixed wall clock, and the recorder; a scenario's set-up and steps are applied to it.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/sim/AdAnswers.h"
+#include "app/sim/FrameDigest.h"
 #include "app/sim/Scenario.h"
 #include "app/sim/StateView.h"
 #include "engine/content/Content.h"
@@ -52,10 +56,19 @@ public:
     const std::shared_ptr<desktop::DesktopSdk>& sdk() const { return sdk_; }
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
     eng::Json finalState();
+    // Called at the end of every frame, after the session's own checks (a window's recording).
+    void addFrameObserver(std::function<void()> fn) { frameObservers_.push_back(std::move(fn)); }
+    // The ad answers of this run so far (null before set-up).
+    const AdAnswerLog* adAnswers() const { return adLog_.get(); }
+    // Replaces content files (null: read the file from disk again), checks the whole content, and
+    // loads the current scene again; false with `error` (nothing changed) when the content is broken.
+    bool reloadContent(const eng::Json& files, std::string& error);
 
 private:
     bool step(const Step& s, std::string& failure);
     void runGameSeconds(double seconds);
+    bool runToFrame(int64_t frame, std::string& failure);
+    void frameEnded();
 
     SessionOptions options_;
     std::filesystem::path dataFolder_;
@@ -68,6 +81,9 @@ private:
     std::ofstream trace_;
     std::shared_ptr<desktop::DesktopSdk> sdk_;
     StateViewLookup views_;
+    std::unique_ptr<AdAnswerLog> adLog_;
+    std::unique_ptr<DigestCheck> digest_;
+    std::vector<std::function<void()>> frameObservers_;
 };
 
 }  // namespace sim

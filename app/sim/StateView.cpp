@@ -131,6 +131,7 @@ eng::Json filesView(const fs::path& dataFolder) {
         if (!it->is_regular_file()) continue;
         const std::string rel = fs::relative(it->path(), dataFolder).generic_string();
         if (isStoreFile(rel) || rel.find(".tmp") != std::string::npos) continue;
+        if (rel.rfind(std::string(kBugReportFolder) + "/", 0) == 0) continue;
         names.push_back(rel);
     }
     std::sort(names.begin(), names.end());

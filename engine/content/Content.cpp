@@ -154,16 +154,18 @@ int ContentNode::index(const std::string& key, size_t size) const {
     return v;
 }
 
+Json Content::readFromDisk(const std::string& relativePath) const {
+    const auto text = files::readText(root_ / relativePath);
+    if (!text) throw ContentError("content/" + relativePath, "", "file is missing");
+    JsonReadError error;
+    auto json = readJson(*text, error);
+    if (!json) throw ContentError("content/" + relativePath, error.path, error.problem);
+    return std::move(*json);
+}
+
 ContentNode Content::load(const std::string& relativePath) {
     auto it = cache_.find(relativePath);
-    if (it == cache_.end()) {
-        const auto text = files::readText(root_ / relativePath);
-        if (!text) throw ContentError("content/" + relativePath, "", "file is missing");
-        JsonReadError error;
-        auto json = readJson(*text, error);
-        if (!json) throw ContentError("content/" + relativePath, error.path, error.problem);
-        it = cache_.emplace(relativePath, std::make_shared<Json>(std::move(*json))).first;
-    }
+    if (it == cache_.end()) it = cache_.emplace(relativePath, std::make_shared<Json>(readFromDisk(relativePath))).first;
     return ContentNode(*it->second, "content/" + relativePath, "");
 }
 
@@ -172,7 +174,9 @@ bool Content::exists(const std::string& relativePath) const {
 }
 
 void Content::replace(const std::string& relativePath, Json json) {
-    cache_[relativePath] = std::make_shared<Json>(std::move(json));
+    std::shared_ptr<Json>& slot = cache_[relativePath];
+    if (slot) retired_.push_back(std::move(slot));
+    slot = std::make_shared<Json>(std::move(json));
 }
 
 std::vector<std::string> Content::allFiles() const {

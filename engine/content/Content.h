@@ -80,14 +80,19 @@ public:
     // The parsed file (cached); throws ContentError for a missing or malformed file.
     ContentNode load(const std::string& relativePath);
     bool exists(const std::string& relativePath) const;
-    // Replaces a file's content for this run (scenarios bring their own layouts this way).
+    // Replaces a file's content for this run (scenarios bring their own layouts this way; the window
+    // reloads an edited file this way). What was read of the old content stays valid.
     void replace(const std::string& relativePath, Json json);
+    // The file as it is now, read again from disk; throws ContentError as load does.
+    Json readFromDisk(const std::string& relativePath) const;
     // Every .json file under the root, sorted, as relative paths.
     std::vector<std::string> allFiles() const;
 
 private:
     std::filesystem::path root_;
     std::map<std::string, std::shared_ptr<Json>> cache_;
+    // Replaced files: long-lived objects may still hold nodes of them.
+    std::vector<std::shared_ptr<Json>> retired_;
 };
 
 }  // namespace eng

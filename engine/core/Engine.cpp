@@ -165,6 +165,7 @@ void Engine::frame(double unscaledDelta) {
     forEachModule(&EngineModule::endOfFrame);
     destroyMarked();
     callbacksDone();
+    if (frameEndHook_) frameEndHook_();
 }
 
 void Engine::applySceneLoad() {

@@ -59,6 +59,8 @@ public:
     void step();                           // one frame of config().frameSeconds (headless)
     void stepSeconds(double realSeconds);  // one frame of a measured length (window), capped; none while paused
     void run(int frames);
+    // Called once at the very end of each frame, after destruction (a recording's per-frame digest).
+    void setFrameEndHook(std::function<void()> hook) { frameEndHook_ = std::move(hook); }
     void runFor(double gameSeconds);  // frames until scaled time has advanced this much
     // The game asked to end (the application's quit): whatever drives the frames stops after this one.
     void requestQuit() { quitRequested_ = true; }
@@ -70,6 +72,13 @@ public:
     bool applicationPaused() const { return applicationPaused_; }
 
     const Time& time() const { return time_; }
+    // Before the first frame: the clocks, the frame count and the fixed steps owed go on from these
+    // (a recording that starts in the middle of a session).
+    void resumeTime(const Time& time, double fixedOwed) {
+        time_ = time;
+        fixedAccumulator_ = fixedOwed;
+    }
+    double fixedStepsOwed() const { return fixedAccumulator_; }
     // Clamped to 0 .. Time::kMaxTimeScale; NaN and infinity are refused (logged, the scale unchanged).
     void setTimeScale(double scale);
     double timeScale() const { return time_.timeScale; }
@@ -222,6 +231,7 @@ private:
     Content* content_ = nullptr;
     Engine* previous_ = nullptr;
     Folders folders_;
+    std::function<void()> frameEndHook_;
 };
 
 // The developer setting of the engine running on this thread; off when there is none.

@@ -47,6 +47,8 @@ public:
     const std::string& activeName() const;
     int loadCount() const { return loads_; }
     bool loadPending() const { return queued_.has_value(); }
+    // The scene the next frame loads, when one is queued.
+    std::optional<int> pendingIndex() const { return queued_; }
 
 private:
     friend class Engine;

@@ -29,12 +29,21 @@ bool Input::keyDown(std::string_view name) const { return has(keysDown_, name); 
 bool Input::keyHeld(std::string_view name) const { return has(keysHeld_, name); }
 bool Input::keyUp(std::string_view name) const { return has(keysUp_, name); }
 
-void Input::feedPointer(PointerAction action, Vec2 position) { pointerQueue_.push_back({action, position}); }
+void Input::feedPointer(PointerAction action, Vec2 position) {
+    if (onPointerFed && !readingInput_) onPointerFed(action, position);
+    pointerQueue_.push_back({action, position});
+}
 
-void Input::feedKey(std::string_view name, bool down) { keyQueue_.push_back({keyName(name), down}); }
+void Input::feedKey(std::string_view name, bool down) {
+    if (onKeyFed && !readingInput_) onKeyFed(name, down);
+    keyQueue_.push_back({keyName(name), down});
+}
 
 void Input::readInput() {
+    // The script feeds inside the frame; a recording replays it from its own steps.
+    readingInput_ = true;
     script_.feedFrame(*this);
+    readingInput_ = false;
     takePointerEvents();
     takeKeyEvents();
 }

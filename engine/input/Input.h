@@ -7,6 +7,7 @@
 // is also touch 0. A frame takes in moves up to and including one press, release or cancel of the
 // pointer (and one change per key); later events wait for the next frame, so a press and a release
 // fed between the same two frames still show as two frames and nothing is lost.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,12 @@ public:
     // The hook for real events: positions in pixels from the lower-left corner.
     void feedPointer(PointerAction action, Vec2 position);
     void feedKey(std::string_view name, bool down);
+    // Told of each event fed from outside a frame (the window's), so a session can be recorded.
+    std::function<void(PointerAction, Vec2)> onPointerFed;
+    std::function<void(std::string_view, bool)> onKeyFed;
+
+    // Where the pointer rests, without a move (a recorded session resumed in the middle).
+    void placePointer(Vec2 position) { position_ = position; }
 
     ScriptedInput& script() { return script_; }
     Screen& screen() const;
@@ -81,6 +88,7 @@ private:
     void takeKeyEvents();
 
     ScriptedInput script_;
+    bool readingInput_ = false;
     std::vector<PointerEvent> pointerQueue_;
     std::vector<KeyEvent> keyQueue_;
 

@@ -92,6 +92,25 @@ TEST(OutsideNumbers, AScenarioWithNumbersThatWouldWrapOrNeverEndIsRefusedAtLoad)
         {R"({"content": {"run/swarm.json": )" + deep + "}}", 2, "nested deeper than 256 levels"},
         {R"({"scene": 100, "content": {"run/swarm.json": {"swipeSpeed": 1e39}}})", 2,
          "broken content: content/run/swarm.json at /swipeSpeed: number out of range for a float"},
+        // A recording's members: frames, pixels, screens, the clocks it resumes from.
+        {R"({"steps": [{"frame": 100000001}]})", 2, "steps[0].frame: must be a whole number of frames from 0 to 100000000"},
+        {R"({"steps": [{"frame": -1}]})", 2, "steps[0].frame: must be a whole number of frames"},
+        {R"({"steps": [{"frame": 1.5}]})", 2, "steps[0].frame: must be a whole number of frames"},
+        {R"({"steps": [{"wait": 1, "frame": 3}]})", 2, "steps[0]: \"frame\" goes only with pointer, keyDown"},
+        {R"({"steps": [{"pointer": "press", "x": 1, "y": 1}]})", 2, "steps[0].pointer: must be \"down\", \"move\""},
+        {R"({"steps": [{"pointer": "down", "x": 1e39, "y": 1}]})", 2, "steps[0]: x and y are pixels within 100000"},
+        {R"({"steps": [{"pointer": "down", "x": 1}]})", 2, "steps[0]: missing \"y\""},
+        {R"({"steps": [{"keyDown": ""}]})", 2, "steps[0].keyDown: must be a key's name"},
+        {R"({"steps": [{"screen": {"width": 0, "height": 960}}]})", 2, "steps[0].screen: must be {\"width\": W"},
+        {R"({"screen": {"width": 540, "height": 16385}})", 2, "screen: must be {\"width\": W, \"height\": H}, whole pixels"},
+        {R"({"steps": [{"pause": 1}]})", 2, "steps[0].pause: must be true or false"},
+        {R"({"steps": [{"content": {"../prefs.db": {}}}]})", 2, "steps[0].content: \"../prefs.db\" must be a relative"},
+        {R"({"digest": [{"AD": 5}]})", 2, "digest: must be an array, a frame an object of view to hash"},
+        {R"({"adAnswers": [{"frame": 1}]})", 2, "adAnswers: must be an array of"},
+        {R"({"resume": {"frame": 1, "time": 1e400}})", 2, "at /resume/time: number 1e400 is out of range"},
+        {R"({"resume": {"frame": 1, "time": -1, "unscaledTime": 1, "fixedTime": 1, "fixedOwed": 0, "timeScale": 1,
+            "logicRng": ["0000000000000001", "0", "0", "0"], "presentationRng": ["0000000000000001", "0", "0", "0"]}})",
+         2, "resume: must be {\"frame\""},
     };
     TempDir dir;
     for (const Refusal& c : cases) {
