@@ -7,11 +7,13 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 
 #include "common/SimRun.h"
+#include "engine/store/Files.h"
 
 using nlohmann::json;
 using testing_support::TempDir;
@@ -238,3 +240,29 @@ TEST(WindowDeveloperKeys, ContentSavedWhileTheWindowRunsIsTakenInOrShownAsBroken
 }  // namespace
 
 #endif
+
+namespace {
+std::filesystem::path recordedFolder() {
+    return eng::Folders::findContentFolder("", "").parent_path() / "docs/scenarios/recorded";
+}
+}  // namespace
+
+// The recordings kept in the docs were played in the window with the mouse; each replays to the
+// window's final state kept beside it.
+TEST(KeptRecordings, EachReplaysToTheStateTheWindowEndedIn) {
+    int replayed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(recordedFolder())) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".json" || name.find(".state.json") != std::string::npos) continue;
+        const auto stateFile = entry.path().parent_path() / (entry.path().stem().string() + ".state.json");
+        TempDir dir;
+        const auto r =
+            testing_support::runSim("scenario " + entry.path().string() + " --state " + (dir / "replay.json").string(), dir);
+        // A kept recording plays the game as it was: a change that alters what it plays shows here.
+        const char* again = "; when the game changed on purpose, play the kept recordings again: scripts/record-kept";
+        EXPECT_EQ(r.status, 0) << name << ": " << r.err << again;
+        EXPECT_EQ(withoutLog(readJsonFile(dir / "replay.json")), withoutLog(readJsonFile(stateFile))) << name << again;
+        ++replayed;
+    }
+    EXPECT_GT(replayed, 0) << "no recording in " << recordedFolder();
+}
