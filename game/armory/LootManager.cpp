@@ -34,6 +34,20 @@ void inOneTransaction(eng::Prefs* prefs, F&& writes) {
     if (prefs) prefs->transaction(writes);
     else writes();
 }
+
+// A box's number once stored is never granted again, whatever restarts come between.
+bool grantedBefore(eng::Prefs* prefs, int boxNo) {
+    if (!prefs || PrefKeys::lootBoxOpenedPref.read(*prefs) < boxNo) return false;
+    spdlog::warn("Loot box {} was granted before; it grants nothing again", boxNo);
+    return true;
+}
+
+// Written in the grant's own transaction, so the cards and the box's marks land together.
+void markGranted(eng::Prefs* prefs, int boxNo) {
+    if (!prefs) return;
+    PrefKeys::lootBoxOwedPref.write(*prefs, 0);
+    PrefKeys::lootBoxOpenedPref.write(*prefs, boxNo);
+}
 }  // namespace
 
 LootManager::LootManager() {
@@ -190,10 +204,7 @@ void LootManager::AssignedLoot(int box) {
     mydL = box - 1;
     const DefinedLoot& loot = predefinedLoot[static_cast<size_t>(mydL)];
     eng::Prefs* prefs = engine().prefs();
-    if (prefs && PrefKeys::lootBoxOpenedPref.read(*prefs) >= boxNo_) {
-        spdlog::warn("Loot box {} was granted before; it grants nothing again", boxNo_);
-        return;
-    }
+    if (grantedBefore(prefs, boxNo_)) return;
     inOneTransaction(prefs, [&] {
         for (size_t i = 0; i < loot.lootItems.size() && i < loot.Cards.size(); ++i) {
             const LootItemRef& ref = loot.lootItems[i];
@@ -210,10 +221,7 @@ void LootManager::AssignedLoot(int box) {
             addNums.push_back(granted);
         }
         granted_ = true;
-        if (prefs) {
-            PrefKeys::lootBoxOwedPref.write(*prefs, 0);
-            PrefKeys::lootBoxOpenedPref.write(*prefs, boxNo_);
-        }
+        markGranted(prefs, boxNo_);
     });
     sayWhatItGave();
     vibrate();
@@ -225,10 +233,7 @@ void LootManager::RandomLoot() {
     itemS.clear();
     before_.clear();
     eng::Prefs* prefs = engine().prefs();
-    if (prefs && PrefKeys::lootBoxOpenedPref.read(*prefs) >= boxNo_) {
-        spdlog::warn("Loot box {} was granted before; it grants nothing again", boxNo_);
-        return;
-    }
+    if (grantedBefore(prefs, boxNo_)) return;
     // Never more cards than the pool holds items; one or two items get a card each, of 5 to 10.
     if (static_cast<int>(CardsItems.size()) < randomLootBoxCount) {
         randomLootBoxCount = static_cast<int>(CardsItems.size());
@@ -256,10 +261,7 @@ void LootManager::RandomLoot() {
             itemS.push_back(drawn);
         }
         granted_ = true;
-        if (prefs) {
-            PrefKeys::lootBoxOwedPref.write(*prefs, 0);
-            PrefKeys::lootBoxOpenedPref.write(*prefs, boxNo_);
-        }
+        markGranted(prefs, boxNo_);
     });
     sayWhatItGave();
     vibrate();
